@@ -1,0 +1,69 @@
+#pragma once
+// Finding a document line's bytes and turning them into plain text.
+
+#include <cstdint>
+
+#include "docstore/document_header.h"
+#include "platform/pstring.h"
+
+inline constexpr std::uint8_t kCR = 13;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kFormFeed = 12;
+inline constexpr std::uint8_t kLiteralMarker = 0x01;
+inline constexpr std::uint8_t kRunColouredKind = 27;
+inline constexpr std::uint8_t kRunPlainKind = 0;
+// Emphasis switches: 6/5 emphasis 1, 16/17 emphasis 2, 3/4 emphasis 3.
+inline constexpr std::uint8_t kEmphasis1On = 6, kEmphasis1Off = 5;
+inline constexpr std::uint8_t kEmphasis2On = 16, kEmphasis2Off = 17;
+inline constexpr std::uint8_t kEmphasis3On = 3, kEmphasis3Off = 4;
+inline constexpr std::uint8_t kFirstPhraseCode = 0x7F, kLastPhraseCode = 0xFE;
+
+bool IsEmphasisCode(std::uint8_t b);  // constant-time set test
+bool IsPhraseCode(std::uint8_t b);    // constant-time set test
+
+// The decoder's globals, kept from one call to the next.
+struct DecoderState {
+  std::uint8_t currentChunk = 0;  // index (0 or 1) of the chunk SelectChunk chose last
+  bool lineIsRun = false;         // the line classified last is a run line
+  bool runsColoured = false;      // ... with coloured runs
+  bool runsPlain = false;         // ... with plain runs
+  bool literalLine = false;       // the text line being decoded has the literal marker
+  std::uint8_t runAttr = 0;       // attribute of the run item read last
+  std::uint8_t runChar = 0;       // character of the run item read last
+  std::uint8_t runCount = 0;      // count of the run item read last
+  std::uint8_t runBytes = 0;      // bytes the last ReadRunItem consumed
+};
+
+class LineDecoder {
+ public:
+  // header is the in-memory copy the viewer uses; textColour is the ColourSet's
+  // text colour, the attribute of plain runs (the caller keeps it current).
+  LineDecoder(const DocumentHeader& header, const DocumentImage& image, DecoderState& state,
+              const std::uint8_t& textColour);
+
+  void SelectChunk(std::uint16_t line);
+  void ClassifyLine(std::uint16_t pos);
+  void ResetLineKind();
+  bool IsRunEscape(std::uint16_t pos) const;
+  std::uint8_t ReadRunEscape(std::uint16_t& pos);
+  void ReadRunItem(std::uint16_t& pos);
+  String255 LineText(std::uint16_t line, bool keepCodes);
+
+  // The byte at pos in the current chunk (past the chunk reads as CR).
+  std::uint8_t Byte(std::uint32_t pos) const;
+  const DocumentHeader& header() const { return header_; }
+  DecoderState& state() { return state_; }
+
+ private:
+  const DocumentHeader& header_;
+  const DocumentImage& image_;
+  DecoderState& state_;
+  const std::uint8_t& textColour_;
+};
+
+std::uint8_t BlankIfControl(std::uint8_t ch);
+void TrimRight(String255& s);
+template <std::size_t N>
+void TrimRightAny(PString<N>& s) {
+  while (!s.empty() && s.chars[s.length - 1] == ' ') --s.length;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The process: its command line, environment, files it looks for, and its end.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Process {
+ public:
+  virtual ~Process() = default;
+  virtual const std::vector<std::string>& Arguments() const = 0;  // without the program name
+  virtual std::optional<std::string> Environment(const std::string& name) const = 0;  // name matched without case
+  // Runs the exit handlers (last added first), gives the terminal back and ends
+  // the process. In tests this unwinds to the test with the code.
+  [[noreturn]] virtual void Exit(int code) = 0;
+  virtual void AddExitHandler(std::function<void()> handler) = 0;
+  // The directory that holds the running program, empty when unknown.
+  virtual std::string ProgramDirectory() const = 0;
+};
+
+// Host file services needed so far.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual bool IsRegularFile(const std::string& path) = 0;
+  virtual std::string FullPath(const std::string& path) = 0;
+  // Whole file, empty optional when it cannot be read.
+  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  virtual char PathSeparator() const = 0;      // between directory and name
+  virtual char PathListSeparator() const = 0;  // between directories in PATH
+};

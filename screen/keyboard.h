@@ -1,0 +1,49 @@
+#pragma once
+// Key reading for the whole viewer and the one-line editor.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pstring.h"
+#include "screen/window_stack.h"
+
+// Scan codes the viewer compares with (extended keys).
+namespace scan {
+inline constexpr std::uint8_t F1 = 0x3B, F10 = 0x44, Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B,
+                              Right = 0x4D, End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53,
+                              ShiftF1 = 0x54, ShiftTab = 0x0F, AltC = 0x2E, CtrlPgDn = 0x76, CtrlPgUp = 0x84,
+                              CtrlLeft = 0x73, CtrlRight = 0x74;
+}
+
+struct KeyboardState {
+  bool KeyIsExtended = false;  // the last key read had no character code; its code is the scan code
+  bool MonoMode = false;       // the video mode was 7 when the keyboard started
+  bool InsertMode = true;      // the editor inserts (true) or overwrites
+};
+
+bool InPrintableSet(std::uint8_t ch);  // 32..125
+String255 UpperCased(std::string_view text);
+std::uint8_t UpperCasedCode(std::uint8_t code);
+
+class Keyboard {
+ public:
+  Keyboard(Machine& machine, ScreenOutput& output, WindowStack& windows, KeyboardState& state);
+
+  void InitKeyboardUnit();
+  std::uint8_t NextKey();
+  bool KeyWaiting();
+  void WriteAtCursor(std::uint8_t col, std::uint8_t row, std::string_view text);
+  void ShowNormalCursor();
+  String255 EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t maxLen, std::string_view initial,
+                     std::uint8_t& exitKey);
+  void PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t maxLen, std::string_view prompt, String255& text,
+                  std::uint8_t& exitKey);
+  bool KeyIsExtended() const { return state_.KeyIsExtended; }
+  KeyboardState& state() { return state_; }
+
+ private:
+  Machine& machine_;
+  ScreenOutput& output_;
+  WindowStack& windows_;
+  KeyboardState& state_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// Direct text-screen output: adapter detection, blink control, colours,
+// strings, areas and frames written straight into screen memory.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/pstring.h"
+
+using CellAttr = std::uint8_t;
+
+enum class DisplayKind : std::uint8_t {
+  None = 0,
+  Mda = 1,
+  Cga = 2,
+  McgaMono = 3,
+  McgaColour = 4,
+  EgaMono = 5,
+  EgaColour = 6,
+  VgaMono = 7,
+  VgaColour = 8,
+};
+
+enum class AdapterClass : std::uint8_t { Monochrome = 1, Cga = 2, EgaOrVga = 3 };
+
+struct ScreenOutputState {
+  std::uint16_t ScreenSegment = kColourSegment;  // visible text memory: B000h in mode 7, else B800h
+  std::uint16_t WriteTargetSegment = kColourSegment;  // where direct writes go
+  std::uint16_t WriteTargetOffset = 0;
+  bool RetraceWait = false;  // a CGA: wait for retrace cell by cell
+};
+
+CellAttr ComposeAttr(std::uint8_t fg, std::uint8_t bg);
+PString<80> RunOfChars(std::uint8_t count, char ch);
+String255 FilledString(char ch, std::uint8_t count);
+
+class ScreenOutput {
+ public:
+  ScreenOutput(Machine& machine, ScreenOutputState& state);
+
+  void InitScreenOutput();
+  std::uint8_t CurrentVideoMode();
+  DisplayKind DetectDisplay();
+  bool IsColourDisplay();
+  bool HasEgaOrVga();
+  void EnableBrightBackgrounds(AdapterClass adapterClass);
+  void EnableBlinking(AdapterClass adapterClass);
+
+  void PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, std::string_view text);
+  void PutChars(std::uint8_t col, std::uint8_t row, std::string_view text);
+  void PutAttrs(std::uint8_t col, std::uint8_t row, CellAttr attr, std::uint16_t count);
+  void WriteText(std::uint8_t col, std::uint8_t row, std::uint8_t fg, std::uint8_t bg, std::string_view text);
+  void WriteCentred(std::uint8_t left, std::uint8_t right, std::uint8_t row, std::uint8_t fg, std::uint8_t bg,
+                    std::string_view text);
+  void ClearArea(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, std::uint8_t fg, std::uint8_t bg);
+  void ColourArea(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, std::uint8_t fg, std::uint8_t bg);
+  void DrawFrame(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, std::uint8_t fg, std::uint8_t bg,
+                 std::uint8_t style);
+  void DrawPanel(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, std::uint8_t fg, std::uint8_t bg,
+                 std::uint8_t style);
+
+  // Moves one screen word with the retrace wait when RetraceWait is set (for the window stack).
+  std::uint16_t ReadWord(std::uint32_t offset);
+  void WriteWord(std::uint32_t offset, std::uint16_t word);
+  static std::uint32_t CellOffset(std::uint8_t col, std::uint8_t row) { return (row - 1u) * 160u + (col - 1u) * 2u; }
+
+  Machine& machine() { return machine_; }
+  ScreenOutputState& state() { return state_; }
+
+ private:
+  Machine& machine_;
+  ScreenOutputState& state_;
+};
