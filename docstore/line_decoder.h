@@ -1,6 +1,9 @@
 #pragma once
 // Finding a document line's bytes and turning them into plain text.
+// The document is trusted by the viewer, but every read here stays inside
+// the chunk: a byte past its end reads as CR, so a damaged line only ends early.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "docstore/document_header.h"
@@ -17,6 +20,11 @@ inline constexpr std::uint8_t kEmphasis1On = 6, kEmphasis1Off = 5;
 inline constexpr std::uint8_t kEmphasis2On = 16, kEmphasis2Off = 17;
 inline constexpr std::uint8_t kEmphasis3On = 3, kEmphasis3Off = 4;
 inline constexpr std::uint8_t kFirstPhraseCode = 0x7F, kLastPhraseCode = 0xFE;
+// A run escape is 0, 0 and a digit; the digits stand for these values.
+inline constexpr std::uint8_t kRunEscapeDigitFirst = '1';
+inline constexpr std::uint8_t kRunEscapeValues[5] = {9, 10, 13, 26, 27};
+inline constexpr std::size_t kMaxLineText = 255;  // characters LineText gives at most
+inline constexpr std::size_t kTabWidth = 8;       // blanks a TAB stands for
 
 bool IsEmphasisCode(std::uint8_t b);  // constant-time set test
 bool IsPhraseCode(std::uint8_t b);    // constant-time set test
@@ -51,6 +59,10 @@ class LineDecoder {
 
   // The byte at pos in the current chunk (past the chunk reads as CR).
   std::uint8_t Byte(std::uint32_t pos) const;
+  // Offset of line n in its chunk (0 for n outside the line table).
+  std::uint16_t LineStart(std::uint16_t line) const;
+  // Lines that exist in the chunks: text lines, then picture lines.
+  std::uint16_t LastStoredLine() const;
   const DocumentHeader& header() const { return header_; }
   DecoderState& state() { return state_; }
 
@@ -61,6 +73,8 @@ class LineDecoder {
   const std::uint8_t& textColour_;
 };
 
+// The value a run escape's third byte stands for.
+std::uint8_t RunEscapeValue(std::uint8_t digit);
 std::uint8_t BlankIfControl(std::uint8_t ch);
 void TrimRight(String255& s);
 template <std::size_t N>

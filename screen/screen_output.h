@@ -3,6 +3,7 @@
 // strings, areas and frames written straight into screen memory.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -30,6 +31,9 @@ struct ScreenOutputState {
   std::uint16_t WriteTargetOffset = 0;
   bool RetraceWait = false;  // a CGA: wait for retrace cell by cell
 };
+
+// Kinds 1, 3, 5 and 7: a monochrome monitor.
+bool IsMonochromeKind(DisplayKind kind);
 
 CellAttr ComposeAttr(std::uint8_t fg, std::uint8_t bg);
 PString<80> RunOfChars(std::uint8_t count, char ch);
@@ -63,6 +67,8 @@ class ScreenOutput {
   // Moves one screen word with the retrace wait when RetraceWait is set (for the window stack).
   std::uint16_t ReadWord(std::uint32_t offset);
   void WriteWord(std::uint32_t offset, std::uint16_t word);
+  // The screen memory from WriteTarget to the last cell of the screen.
+  std::span<std::uint8_t> TargetBytes();
   static std::uint32_t CellOffset(std::uint8_t col, std::uint8_t row) { return (row - 1u) * 160u + (col - 1u) * 2u; }
 
   Machine& machine() { return machine_; }

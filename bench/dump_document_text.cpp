@@ -1,0 +1,45 @@
+// Prints the plain text of every line of a document image (.img), one line
+// each, as the page display shows it (hidden prefixes left out), so that
+// another pager can be given the same text. Used by compare_less.sh.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "docstore/document_image.h"
+#include "docstore/line_decoder.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DOCUMENT.img\n", argv[0]);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto image = ViewImageBytes(bytes.data(), bytes.size());
+  if (!image) {
+    std::fprintf(stderr, "%s: not a document image\n", argv[1]);
+    return 1;
+  }
+  DecoderState state;
+  const std::uint8_t textColour = 0x07;
+  LineDecoder decoder(*image->header, *image, state, textColour);
+  for (std::uint16_t n = 1; n <= image->header->lineCount; ++n) {
+    std::string text(decoder.LineText(n, false).view());
+    if (text.rfind("-C-", 0) == 0) {
+      text.erase(0, 3);
+    } else if (text.rfind("[X", 0) == 0 && text.find(']') != std::string::npos) {
+      text.erase(0, text.find(']') + 1);
+    }
+    std::string shown;
+    for (const char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b == image->header->hiddenChar) continue;
+      shown += (b >= 32 && b < 127) ? c : (b == 12 ? ' ' : '?');
+    }
+    std::printf("%s\n", shown.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,215 @@
+#include "docbuild/line_parser.h"
+
+#include "docbuild/cp437.h"
+#include "docbuild/line_encoder.h"
+#include "docstore/line_decoder.h"
+
+namespace {
+
+constexpr std::size_t kMaxColumns = 255;
+
+// A marker in braces and the bytes it stands for; an empty text means the
+// document's hidden character.
+struct Marker {
+  std::string_view name;  // between the braces
+  std::string_view bytes; // what it gives
+};
+
+constexpr Marker kMarkers[] = {
+    {"1", "\x06"}, {"2", "\x10"}, {"3", "\x03"}, {"/1", "\x05"}, {"/2", "\x11"},
+    {"/3", "\x04"}, {"tab", "\t"}, {"ff", "\x0C"}, {"break", ""},
+};
+
+// A CP437 byte that a plain character may not give: it would act as a code.
+const char* CodeMeaning(std::uint8_t b, std::uint8_t hidden) {
+  if (IsEmphasisCode(b)) return "an emphasis code";
+  if (b == kTab) return "TAB";
+  if (b == kCR) return "CR, the end of a line";
+  if (b == kFormFeed) return "a form feed";
+  if (b == hidden) return "this document's page-break mark";
+  return nullptr;
+}
+
+std::string HexByte(std::uint8_t b) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[b >> 4], kDigits[b & 15]};
+}
+
+// Checks the text's characters and screen columns. columnOf[i] is the
+// source column of text[i].
+bool CheckLimits(const std::string& text, const std::vector<std::uint32_t>& columnOf, std::uint32_t line,
+                 const BuildSettings& settings, Diagnostics& diags) {
+  std::size_t chars = 0;
+  std::size_t columns = settings.leftMargin;
+  const std::size_t prefix = PrefixLength(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint8_t b = static_cast<std::uint8_t>(text[i]);
+    std::size_t width = b == kTab ? kTabWidth : 1;
+    chars += width;
+    if (chars > kMaxLineText) {
+      diags.Error({line, columnOf[i]}, "the line is longer than 255 characters");
+      return false;
+    }
+    if (i >= prefix && !IsEmphasisCode(b) && b != settings.hiddenChar) columns += width;
+    if (columns > kMaxColumns) {
+      diags.Error({line, columnOf[i]}, "the line takes more than 255 columns on screen (left margin " +
+                                           std::to_string(settings.leftMargin) + " included)");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePosition first,
+                                         const BuildSettings& settings, Diagnostics& diags) {
+  std::string text;
+  std::vector<std::uint32_t> columnOf;
+  bool ok = true;
+  auto put = [&](std::string_view bytes, std::uint32_t column) {
+    text.append(bytes);
+    columnOf.insert(columnOf.end(), bytes.size(), column);
+  };
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const std::uint32_t column = first.column + static_cast<std::uint32_t>(i);
+    const SourcePosition at{first.line, column};
+    char32_t c = chars[i];
+    if (c == '\t') {
+      put("\t", column);
+      continue;
+    }
+    if (c == '{') {
+      if (i + 1 < chars.size() && chars[i + 1] == '{') {
+        put("{", column);
+        ++i;
+        continue;
+      }
+      std::size_t close = chars.find(U'}', i + 1);
+      if (close == std::u32string_view::npos) {
+        diags.Error(at, "a { without its closing }; write {{ for a { of the text");
+        return std::nullopt;
+      }
+      std::u32string_view name = chars.substr(i + 1, close - i - 1);
+      bool known = false;
+      for (const Marker& m : kMarkers) {
+        if (!Equals(name, m.name)) continue;
+        known = true;
+        if (m.bytes.empty())
+          put(std::string(1, static_cast<char>(settings.hiddenChar)), column);
+        else
+          put(m.bytes, column);
+      }
+      if (!known && name.size() == 3 && (name[0] == 'x' || name[0] == 'X')) {
+        if (std::optional<std::uint8_t> b = ReadHexByte(name.substr(1))) {
+          known = true;
+          if (*b == kCR) {
+            diags.Error(at, "{x0D} is the end of a line and cannot stand in one");
+            ok = false;
+          } else if (*b == settings.hiddenChar) {
+            diags.Error(at, "{x" + HexByte(*b) + "} is this document's page-break mark; write {break}");
+            ok = false;
+          } else {
+            put(std::string(1, static_cast<char>(*b)), column);
+          }
+        }
+      }
+      if (!known) {
+        diags.Error(at, "unknown marker {" + Printable(name) + "}");
+        return std::nullopt;
+      }
+      i = close;
+      continue;
+    }
+    std::optional<std::uint8_t> b = Cp437FromUnicode(c);
+    if (!b) {
+      diags.Error(at, c < 0x20 || c == 0x7F ? "the control character " + CodePointName(c) +
+                                                  " cannot stand in the text; write it as {xHH}"
+                                            : "the character " + CodePointName(c) + " has no code page 437 form");
+      ok = false;
+      continue;
+    }
+    if (const char* meaning = CodeMeaning(*b, settings.hiddenChar)) {
+      diags.Error(at, "the character " + Printable(chars.substr(i, 1)) + " is the byte " + HexByte(*b) + ", " +
+                          meaning + (*b == settings.hiddenChar ? "; write {break} for a page break"
+                                                               : "; write the marker for it, or {xHH}"));
+      ok = false;
+      continue;
+    }
+    put(std::string(1, static_cast<char>(*b)), column);
+  }
+  if (!ok) return std::nullopt;
+  if (text.starts_with("[X") && text.find(']') == std::string::npos) {
+    diags.Error(first, "the program tag [X... is not closed by a ] in this line");
+    return std::nullopt;
+  }
+  if (!settings.phraseCoding && !text.empty() && (text[0] == 0 || text[0] == 27)) {
+    diags.Error(first, "without phrase coding a text line cannot begin with the byte 00 or 1B (it would be read as "
+                       "a run line)");
+    return std::nullopt;
+  }
+  if (!CheckLimits(text, columnOf, first.line, settings, diags)) return std::nullopt;
+  return text;
+}
+
+std::optional<std::vector<RunItem>> ParseRunItems(std::u32string_view chars, SourcePosition first, bool coloured,
+                                                  const BuildSettings& settings, Diagnostics& diags) {
+  std::vector<RunItem> items;
+  std::size_t cells = 0;
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < chars.size() && chars[i] == ' ') ++i;
+  };
+  skipBlanks();
+  while (i < chars.size()) {
+    const SourcePosition itemAt{first.line, first.column + static_cast<std::uint32_t>(i)};
+    const std::string form = coloured ? "<attr>:<char>*<count>, e.g. 1E:'#'*10" : "<char>*<count>, e.g. '*'*10";
+    RunItem item;
+    std::size_t j = i;
+    if (coloured) {
+      std::optional<std::uint8_t> attr =
+          j + 3 <= chars.size() && chars[j + 2] == ':' ? ReadHexByte(chars.substr(j, 2)) : std::nullopt;
+      if (!attr) {
+        diags.Error(itemAt, "a run item is written " + form);
+        return std::nullopt;
+      }
+      item.attr = *attr;
+      j += 3;
+    }
+    const SourcePosition charAt{first.line, first.column + static_cast<std::uint32_t>(j)};
+    if (j + 3 <= chars.size() && chars[j] == '\'' && chars[j + 2] == '\'') {
+      std::optional<std::uint8_t> b = Cp437FromUnicode(chars[j + 1]);
+      if (!b) {
+        diags.Error(charAt, "the character " + CodePointName(chars[j + 1]) + " has no code page 437 form");
+        return std::nullopt;
+      }
+      item.ch = *b;
+      j += 3;
+    } else if (j + 3 <= chars.size() && (chars[j] == 'x' || chars[j] == 'X') && ReadHexByte(chars.substr(j + 1, 2))) {
+      item.ch = *ReadHexByte(chars.substr(j + 1, 2));
+      j += 3;
+    } else {
+      diags.Error(charAt, "a run's character is one character in single quotes or x and two hex digits");
+      return std::nullopt;
+    }
+    std::size_t end = chars.find(U' ', j);
+    if (end == std::u32string_view::npos) end = chars.size();
+    std::optional<std::uint32_t> count =
+        j < end && chars[j] == '*' ? ReadDecimal(chars.substr(j + 1, end - j - 1), 255) : std::nullopt;
+    if (!count) {
+      diags.Error({first.line, first.column + static_cast<std::uint32_t>(j)},
+                  "a run's count is * and a number 0..255 (" + form + ")");
+      return std::nullopt;
+    }
+    item.count = static_cast<std::uint8_t>(*count);
+    cells += item.count;
+    if (cells > kMaxLineText || cells + settings.leftMargin > kMaxColumns) {
+      diags.Error(itemAt, "the runs fill more than 255 characters or columns (left margin included)");
+      return std::nullopt;
+    }
+    items.push_back(item);
+    i = end;
+    skipBlanks();
+  }
+  return items;
+}

@@ -1,0 +1,265 @@
+#include "docstore/document_validator.h"
+
+#include <string_view>
+
+#include "docstore/document_image.h"
+#include "docstore/line_decoder.h"
+#include "docstore/phrase_table.h"
+
+namespace {
+
+// Collects problems up to the listing limit and counts the rest.
+struct Problems {
+  std::vector<std::string> list;  // problems in words
+  std::size_t leftOut = 0;        // problems past the limit
+
+  void Add(std::string text) {
+    if (list.size() < kMaxProblemsListed)
+      list.push_back(std::move(text));
+    else
+      ++leftOut;
+  }
+  std::vector<std::string> Finish() {
+    if (leftOut > 0) list.push_back("and " + std::to_string(leftOut) + " more problems");
+    return std::move(list);
+  }
+};
+
+std::string Hex(unsigned value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
+}
+
+template <std::size_t N>
+void CheckString(Problems& problems, const PString<N>& s, const std::string& name) {
+  if (s.length > N)
+    problems.Add(name + " has length " + std::to_string(s.length) + ", over its capacity of " + std::to_string(N));
+}
+
+void CheckOptions(Problems& problems, const DocumentHeader& h) {
+  if (h.colourScheme > 18) problems.Add("the colour scheme is " + std::to_string(h.colourScheme) + ", not 0..18");
+  if (h.menuStyle < 1 || h.menuStyle > 50)
+    problems.Add("the menu style is " + std::to_string(h.menuStyle) + ", not 1..50");
+  if (h.outputLevel > 3) problems.Add("the output level is " + std::to_string(h.outputLevel) + ", not 0..3");
+  if (h.outputLevel == 3 && h.blockLimit < 1) problems.Add("output level 3 needs a block limit of at least 1");
+  std::uint8_t hidden = h.hiddenChar;
+  if (IsEmphasisCode(hidden) || IsPhraseCode(hidden) || hidden == kTab || hidden == kCR)
+    problems.Add("the hidden character " + Hex(hidden) + " is an emphasis code, a phrase code, TAB or CR");
+}
+
+void CheckStrings(Problems& problems, const DocumentHeader& h) {
+  CheckString(problems, h.title, "the title");
+  if (h.headingCount > kMaxHeadings)
+    problems.Add("the heading count is " + std::to_string(h.headingCount) + ", over 3");
+  for (std::size_t t = 1; t <= h.headingCount && t <= kMaxHeadings; ++t)
+    CheckString(problems, h.heading[t], "heading " + std::to_string(t));
+  if (h.menuCount > kMaxMenuEntries)
+    problems.Add("the menu count is " + std::to_string(h.menuCount) + ", over 56");
+  for (std::size_t i = 1; i <= h.menuCount && i <= kMaxMenuEntries; ++i)
+    CheckString(problems, h.menuEntry[i], "menu entry " + std::to_string(i));
+  if (h.infoCount > kMaxInfoLines) problems.Add("the info count is " + std::to_string(h.infoCount) + ", over 10");
+  for (std::size_t i = 1; i <= h.infoCount && i <= kMaxInfoLines; ++i)
+    CheckString(problems, h.infoLine[i], "info line " + std::to_string(i));
+}
+
+void CheckSections(Problems& problems, const DocumentHeader& h) {
+  if (h.sectionCount > kMaxSections) {
+    problems.Add("the section count is " + std::to_string(h.sectionCount) + ", over 140");
+    return;
+  }
+  for (std::size_t i = 1; i <= h.sectionCount; ++i) {
+    std::uint16_t start = h.sectionStart[i];
+    if (start < 1 || start > h.lineCount)
+      problems.Add("section " + std::to_string(i) + " starts at line " + std::to_string(start) +
+                   ", outside the text lines 1.." + std::to_string(h.lineCount));
+    if (i > 1 && start <= h.sectionStart[i - 1])
+      problems.Add("section " + std::to_string(i) + " does not start after section " + std::to_string(i - 1));
+  }
+  if (h.menuCount != 0 && h.menuCount != h.sectionCount)
+    problems.Add("the menu has " + std::to_string(h.menuCount) + " entries but the document has " +
+                 std::to_string(h.sectionCount) + " sections");
+}
+
+// The chunk (0 or 1) that holds a line, as the viewer chooses it.
+std::size_t ChunkOf(const DocumentHeader& h, std::size_t chunkCount, std::size_t line) {
+  return (chunkCount == 2 && line > h.chunkLastLine[1]) ? 1 : 0;
+}
+
+void CheckChunkTable(Problems& problems, const DocumentHeader& h, std::size_t chunkCount, std::size_t lastLine) {
+  if (chunkCount == 1 && h.chunkLastLine[1] != lastLine)
+    problems.Add("the first chunk's last line is " + std::to_string(h.chunkLastLine[1]) + ", not the document's last line " +
+                 std::to_string(lastLine));
+  if (chunkCount == 2) {
+    if (h.chunkLastLine[1] < 1 || h.chunkLastLine[1] >= lastLine)
+      problems.Add("the first chunk's last line " + std::to_string(h.chunkLastLine[1]) +
+                   " leaves no lines for the second chunk");
+    if (h.chunkLastLine[2] != lastLine)
+      problems.Add("the second chunk's last line is " + std::to_string(h.chunkLastLine[2]) + ", not " +
+                   std::to_string(lastLine));
+  }
+  for (std::size_t k = chunkCount + 1; k <= kChunkTableEntries; ++k)
+    if (h.chunkLastLine[k] != 0) problems.Add("chunk table entry " + std::to_string(k) + " is not 0");
+}
+
+void CheckLines(Problems& problems, const DocumentImage& image, std::size_t lastLine) {
+  const DocumentHeader& h = *image.header;
+  std::size_t previousChunk = 0;
+  std::uint32_t previousEnd = 0;  // offset after the previous line's CR in its chunk
+  for (std::size_t n = 1; n <= lastLine; ++n) {
+    const std::string name = "line " + std::to_string(n);
+    std::size_t k = ChunkOf(h, image.chunkCount, n);
+    std::uint32_t start = h.lineStart[n];
+    if (n > 1 && k == previousChunk && start < previousEnd) {
+      problems.Add(name + " does not follow line " + std::to_string(n - 1) + " in its chunk");
+    }
+    if (n > 1 && k != previousChunk && start != 0) problems.Add(name + " starts the second chunk but not at offset 0");
+    previousChunk = k;
+    if (start >= kChunkBytes) {
+      problems.Add(name + " starts at " + std::to_string(start) + ", past the end of its chunk");
+      continue;
+    }
+    LineMeasure m = MeasureLine(image.chunks[k]->data(), kChunkBytes, start, h);
+    if (!m.fault.empty()) problems.Add(name + ": " + m.fault);
+    if (!m.ended) {
+      problems.Add(name + " has no CR before the end of its chunk");
+      previousEnd = kChunkBytes;
+      continue;
+    }
+    previousEnd = m.crPos + 1;
+    if (m.characters > kMaxLineText)
+      problems.Add(name + " has " + std::to_string(m.characters) + " characters, over 255");
+    if (m.columns + h.leftMargin > 255)
+      problems.Add(name + " takes " + std::to_string(m.columns + h.leftMargin) + " columns with the margin, over 255");
+  }
+}
+
+}  // namespace
+
+LineMeasure MeasureLine(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
+                        const DocumentHeader& header) {
+  LineMeasure m;
+  auto at = [&](std::uint32_t p) -> int { return p < chunkSize ? chunk[p] : -1; };
+  std::uint8_t kind = pos < chunkSize ? chunk[pos] : kCR;
+  if (kind == kRunColouredKind || kind == kRunPlainKind) {
+    const int fields = kind == kRunColouredKind ? 3 : 2;
+    ++pos;
+    while (at(pos) >= 0 && at(pos) != kCR) {
+      std::uint8_t values[3] = {0, 0, 0};
+      for (int f = 0; f < fields; ++f) {
+        int b = at(pos);
+        if (b < 0) return m;
+        if (b == kCR) {
+          m.fault = "a run item is cut short by the line's CR";
+          m.ended = true;
+          m.crPos = pos;
+          return m;
+        }
+        if (b == 0 && at(pos + 1) == 0) {
+          int digit = at(pos + 2);
+          if (digit < 0) return m;
+          if (digit == kCR) {
+            m.fault = "a run escape ends in a CR";
+            m.ended = true;
+            m.crPos = pos + 2;
+            return m;
+          }
+          values[f] = RunEscapeValue(static_cast<std::uint8_t>(digit));
+          pos += 3;
+        } else {
+          values[f] = static_cast<std::uint8_t>(b);
+          pos += 1;
+        }
+      }
+      m.characters += values[fields - 1];
+      m.columns += values[fields - 1];
+    }
+    m.ended = at(pos) == kCR;
+    m.crPos = pos;
+    return m;
+  }
+
+  const bool phrased = header.phraseCoded != 0;
+  const bool literal = phrased && kind == kLiteralMarker;
+  if (literal) ++pos;
+  std::string text;  // the decoded text, codes kept, to find a hidden prefix
+  std::size_t columns = 0;
+  for (int b = at(pos); b >= 0 && b != kCR; b = at(++pos)) {
+    std::uint8_t c = static_cast<std::uint8_t>(b);
+    if (c == kTab) {
+      text.append(kTabWidth, ' ');
+      columns += kTabWidth;
+    } else if (phrased && !literal && IsPhraseCode(c)) {
+      std::string_view phrase = PhraseOf(c).view();
+      text.append(phrase);
+      columns += phrase.size();
+    } else {
+      text.push_back(static_cast<char>(c));
+      if (!IsEmphasisCode(c) && c != header.hiddenChar) ++columns;
+    }
+  }
+  if (at(pos) != kCR) return m;
+  m.ended = true;
+  m.crPos = pos;
+  m.characters = text.size();
+  // The page display hides the screen-only marker and a program tag.
+  std::size_t hidden = 0;
+  if (text.starts_with("-C-")) {
+    hidden = 3;
+  } else if (text.starts_with("[X")) {
+    std::size_t close = text.find(']');
+    if (close == std::string::npos) {
+      m.fault = "its program tag has no closing ]";
+    } else {
+      for (std::size_t i = 0; i <= close; ++i) {
+        std::uint8_t c = static_cast<std::uint8_t>(text[i]);
+        if (!IsEmphasisCode(c) && c != header.hiddenChar) ++hidden;
+      }
+    }
+  }
+  m.columns = columns >= hidden ? columns - hidden : 0;
+  return m;
+}
+
+std::vector<std::string> ValidateDocument(const DocumentImage& image) {
+  Problems problems;
+  if (image.header == nullptr || image.chunkCount < 1 || image.chunkCount > kMaxChunks) {
+    problems.Add("the image has no header or not one or two chunks");
+    return problems.Finish();
+  }
+  for (std::size_t k = 0; k < image.chunkCount; ++k)
+    if (image.chunks[k] == nullptr) {
+      problems.Add("chunk " + std::to_string(k + 1) + " is missing");
+      return problems.Finish();
+    }
+  const DocumentHeader& h = *image.header;
+  if (h.chunkCount != image.chunkCount)
+    problems.Add("the header counts " + std::to_string(h.chunkCount) + " chunks but the image holds " +
+                 std::to_string(image.chunkCount));
+  CheckOptions(problems, h);
+  CheckStrings(problems, h);
+  std::size_t pictures = h.menuPicture != 0 ? h.pictureLines : 0;
+  std::size_t lastLine = h.lineCount + pictures;
+  if (h.lineCount < 1) problems.Add("the document has no lines");
+  if (lastLine > kMaxLines) {
+    problems.Add("the document has " + std::to_string(lastLine) + " lines, over 16800");
+    return problems.Finish();
+  }
+  CheckSections(problems, h);
+  CheckChunkTable(problems, h, image.chunkCount, lastLine);
+  CheckLines(problems, image, lastLine);
+  return problems.Finish();
+}
+
+std::vector<std::string> ValidateImageBytes(const std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size < kHeaderBytes)
+    return {"the image has " + std::to_string(bytes == nullptr ? 0 : size) + " bytes, fewer than its header's " +
+            std::to_string(kHeaderBytes)};
+  std::uint8_t chunkCount = bytes[offsetof(DocumentHeader, chunkCount)];
+  if (chunkCount < 1 || chunkCount > kMaxChunks)
+    return {"the header counts " + std::to_string(chunkCount) + " chunks, not 1 or 2"};
+  if (size != ImageBytes(chunkCount))
+    return {"the image has " + std::to_string(size) + " bytes, but a header and " + std::to_string(chunkCount) +
+            " chunk" + (chunkCount == 1 ? "" : "s") + " take " + std::to_string(ImageBytes(chunkCount))};
+  std::optional<DocumentImage> image = ViewImageBytes(bytes, size);
+  return ValidateDocument(*image);
+}

@@ -1,0 +1,141 @@
+#include "docstore/line_decoder.h"
+
+#include "docstore/phrase_table.h"
+
+namespace {
+
+// A 256-bit set of byte values, tested in constant time.
+struct ByteSet {
+  std::uint64_t words[4] = {0, 0, 0, 0};  // bit b % 64 of word b / 64 is member b
+
+  constexpr void Add(std::uint8_t b) { words[b >> 6] |= std::uint64_t{1} << (b & 63); }
+  constexpr bool Has(std::uint8_t b) const { return (words[b >> 6] >> (b & 63)) & 1; }
+};
+
+constexpr ByteSet MakeEmphasisSet() {
+  ByteSet set;
+  for (std::uint8_t b : {kEmphasis1On, kEmphasis1Off, kEmphasis2On, kEmphasis2Off, kEmphasis3On, kEmphasis3Off})
+    set.Add(b);
+  return set;
+}
+
+constexpr ByteSet MakePhraseSet() {
+  ByteSet set;
+  for (unsigned b = kFirstPhraseCode; b <= kLastPhraseCode; ++b) set.Add(static_cast<std::uint8_t>(b));
+  return set;
+}
+
+constexpr ByteSet kEmphasisSet = MakeEmphasisSet();
+constexpr ByteSet kPhraseSet = MakePhraseSet();
+
+void AppendRepeated(String255& s, char c, std::size_t count) {
+  while (count-- > 0 && !s.Full()) s.Append(c);
+}
+
+}  // namespace
+
+bool IsEmphasisCode(std::uint8_t b) { return kEmphasisSet.Has(b); }
+bool IsPhraseCode(std::uint8_t b) { return kPhraseSet.Has(b); }
+
+std::uint8_t RunEscapeValue(std::uint8_t digit) {
+  unsigned index = static_cast<unsigned>(digit) - kRunEscapeDigitFirst;
+  return index < sizeof kRunEscapeValues ? kRunEscapeValues[index] : 0;
+}
+
+std::uint8_t BlankIfControl(std::uint8_t ch) { return ch < 32 ? ' ' : ch; }
+
+void TrimRight(String255& s) { TrimRightAny(s); }
+
+LineDecoder::LineDecoder(const DocumentHeader& header, const DocumentImage& image, DecoderState& state,
+                         const std::uint8_t& textColour)
+    : header_(header), image_(image), state_(state), textColour_(textColour) {}
+
+std::uint8_t LineDecoder::Byte(std::uint32_t pos) const {
+  const TextChunk* chunk = state_.currentChunk < kMaxChunks ? image_.chunks[state_.currentChunk] : nullptr;
+  if (chunk == nullptr || pos >= kChunkBytes) return kCR;
+  return (*chunk)[pos];
+}
+
+std::uint16_t LineDecoder::LineStart(std::uint16_t line) const {
+  if (line < 1 || line > kMaxLines) return 0;
+  return header_.lineStart[line];
+}
+
+std::uint16_t LineDecoder::LastStoredLine() const {
+  std::uint32_t last = header_.lineCount;
+  if (header_.menuPicture != 0) last += header_.pictureLines;
+  return static_cast<std::uint16_t>(last > kMaxLines ? kMaxLines : last);
+}
+
+void LineDecoder::SelectChunk(std::uint16_t line) {
+  state_.currentChunk = (image_.chunkCount == 2 && line > header_.chunkLastLine[1]) ? 1 : 0;
+}
+
+void LineDecoder::ClassifyLine(std::uint16_t pos) {
+  std::uint8_t kind = Byte(pos);
+  state_.runsColoured = kind == kRunColouredKind;
+  state_.runsPlain = kind == kRunPlainKind;
+  state_.lineIsRun = state_.runsColoured || state_.runsPlain;
+}
+
+void LineDecoder::ResetLineKind() {
+  state_.lineIsRun = false;
+  state_.runsColoured = false;
+  state_.runsPlain = false;
+}
+
+bool LineDecoder::IsRunEscape(std::uint16_t pos) const {
+  return Byte(pos) == 0 && Byte(static_cast<std::uint32_t>(pos) + 1) == 0;
+}
+
+std::uint8_t LineDecoder::ReadRunEscape(std::uint16_t& pos) {
+  std::uint8_t value = RunEscapeValue(Byte(static_cast<std::uint32_t>(pos) + 2));
+  pos = static_cast<std::uint16_t>(pos + 3);
+  state_.runBytes = static_cast<std::uint8_t>(state_.runBytes + 3);
+  return value;
+}
+
+void LineDecoder::ReadRunItem(std::uint16_t& pos) {
+  state_.runBytes = 0;
+  if (Byte(pos) == kCR) return;
+  auto field = [&]() -> std::uint8_t {
+    if (IsRunEscape(pos)) return ReadRunEscape(pos);
+    std::uint8_t value = Byte(pos);
+    pos = static_cast<std::uint16_t>(pos + 1);
+    state_.runBytes = static_cast<std::uint8_t>(state_.runBytes + 1);
+    return value;
+  };
+  state_.runAttr = state_.runsColoured ? field() : textColour_;
+  state_.runChar = field();
+  state_.runCount = field();
+}
+
+String255 LineDecoder::LineText(std::uint16_t line, bool keepCodes) {
+  String255 text;
+  if (line < 1 || line > header_.lineCount || line > kMaxLines) return text;
+  SelectChunk(line);
+  std::uint16_t pos = LineStart(line);
+  ClassifyLine(pos);
+  if (state_.lineIsRun) {
+    ++pos;
+    // Offsets stay below kChunkBytes + 9 here, so they never wrap.
+    while (Byte(pos) != kCR) {
+      ReadRunItem(pos);
+      AppendRepeated(text, static_cast<char>(BlankIfControl(state_.runChar)), state_.runCount);
+    }
+    return text;
+  }
+  const bool phrased = header_.phraseCoded != 0;
+  state_.literalLine = phrased && Byte(pos) == kLiteralMarker;
+  if (state_.literalLine) ++pos;
+  for (std::uint8_t b = Byte(pos); b != kCR; b = Byte(++pos)) {
+    if (b == kTab) {
+      AppendRepeated(text, ' ', kTabWidth);
+    } else if (phrased && !state_.literalLine && IsPhraseCode(b)) {
+      text.Append(PhraseOf(b).view());
+    } else if (keepCodes || !IsEmphasisCode(b)) {
+      text.Append(static_cast<char>(b));
+    }
+  }
+  return text;
+}

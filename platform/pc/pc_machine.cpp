@@ -1,0 +1,63 @@
+#include "platform/pc/pc_machine.h"
+
+PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files)
+    : PcMachine(config, keyboard, process, files, std::make_unique<RealSleeper>(), nullptr) {}
+
+PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files,
+                     Sleeper& sleeper)
+    : PcMachine(config, keyboard, process, files, nullptr, &sleeper) {}
+
+PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files,
+                     std::unique_ptr<RealSleeper> own, Sleeper* given)
+    : ownSleeper_(std::move(own)),
+      sleeper_(given != nullptr ? *given : *ownSleeper_),
+      display_(PowerOn(config)),
+      memory_(*display_),
+      bios_(*display_, memory_),
+      ports_(*display_),
+      console_(*display_, bios_, memory_, ports_, sleeper_),
+      heap_(config.heapBytes),
+      machine_{bios_, bios_, memory_, ports_, keyboard, console_, heap_, process, files} {}
+
+std::unique_ptr<PcDisplayState> PcMachine::PowerOn(const PcConfig& config) {
+  auto state = std::make_unique<PcDisplayState>();
+  state->adapter = config.adapter;
+  const AdapterTraits& traits = TraitsOf(config.adapter);
+  PcVideoMemory memory(*state);
+  PcBios bios(*state, memory);
+  state->mode = traits.defaultTextMode;  // the power-on mode set below must find a mode
+  const bool known = SupportsTextMode(traits, config.initialMode) || SupportsGraphicsMode(traits, config.initialMode);
+  bios.SetMode(known ? config.initialMode : traits.defaultTextMode);
+  if (config.rows != 25) bios.SetTextRows(config.rows);
+  state->scrollCount = 0;
+  return state;
+}
+
+std::uint8_t PcMachine::Rows() { return display_->rows; }
+
+std::span<const std::uint8_t> PcMachine::Cells() {
+  return memory_.Segment(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * 160);
+}
+
+bool PcMachine::InTextMode() { return IsTextMode(display_->mode); }
+
+bool PcMachine::Monochrome() { return display_->mode == 7; }
+
+bool PcMachine::BlinkEnabled() { return display_->blink; }
+
+bool PcMachine::CursorVisible() {
+  // Bit 5 of the start line hides it; a start line below the cell shows nothing.
+  return (display_->cursorStart & 0x20) == 0 && (display_->cursorStart & 0x1F) < display_->characterHeight;
+}
+
+std::uint8_t PcMachine::CursorColumn() { return static_cast<std::uint8_t>(display_->cursorColumn[0] + 1); }
+
+std::uint8_t PcMachine::CursorRow() { return static_cast<std::uint8_t>(display_->cursorRow[0] + 1); }
+
+std::uint8_t PcMachine::CursorStartLine() { return display_->cursorStart & 0x1F; }
+
+std::uint8_t PcMachine::CursorEndLine() { return display_->cursorEnd & 0x1F; }
+
+std::uint8_t PcMachine::CharacterHeight() { return display_->characterHeight; }
+
+std::optional<ScrollEvent> PcMachine::TakeScroll() { return memory_.TakeScroll(); }

@@ -1,0 +1,22 @@
+#pragma once
+// The I/O ports of the modelled display: the CGA mode control register 3D8h
+// and the display status register 3DAh. Other ports read FFh, as an empty bus.
+
+#include "platform/hardware.h"
+#include "platform/pc/pc_state.h"
+
+class PcPorts : public IoPorts {
+ public:
+  explicit PcPorts(PcDisplayState& state) : state_(state) {}
+  std::uint8_t In(std::uint16_t port) override;
+  void Out(std::uint16_t port, std::uint8_t value) override;
+
+ private:
+  PcDisplayState& state_;
+};
+
+// Bits of the status register 3DAh.
+inline constexpr std::uint8_t kStatusHorizontalRetrace = 0x01;
+inline constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
+// Bit 5 of the mode control register: attribute bit 7 blinks.
+inline constexpr std::uint8_t kModeControlBlink = 0x20;

@@ -1,0 +1,32 @@
+#pragma once
+// Reads keys out of the bytes a terminal sends: xterm and its kin (CSI and SS3
+// with modifier parameters), the Linux console, rxvt, screen and tmux, plain
+// characters, control bytes, UTF-8, and Esc as an Alt prefix. Pure: bytes in,
+// one result out.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/keyboard_bios.h"
+
+// The few codes on which terminals disagree: ESC [23~ and ESC [24~ are F11
+// and F12 in xterm's family but Shift-F1 and Shift-F2 on the Linux console and rxvt.
+enum class TerminalFamily : std::uint8_t { Xterm, Linux, Rxvt };
+
+enum class ParseOutcome : std::uint8_t {
+  Key,       // the first `consumed` bytes are one key
+  NeedMore,  // the bytes so far begin a longer sequence; nothing consumed
+  Rejected,  // the first `consumed` bytes are no key and are dropped
+};
+
+struct ParseResult {
+  ParseOutcome outcome = ParseOutcome::NeedMore;  // what the bytes were
+  BiosKey key;                                    // the key, for ParseOutcome::Key
+  std::size_t consumed = 0;                       // bytes taken from the front
+};
+
+// Longest escape sequence taken; a longer one is dropped.
+inline constexpr std::size_t kMaxSequenceBytes = 32;
+
+ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, TerminalFamily family);

@@ -1,0 +1,63 @@
+#include "platform/terminal/terminal_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/terminal/pc_keys.h"
+
+namespace {
+
+void PushKey(TerminalInput& input, BiosKey key) {
+  if (input.keyCount < input.keys.size()) input.keys[input.keyCount++] = key;
+}
+
+void DropBytes(TerminalInput& input, std::size_t count) {
+  count = std::min<std::size_t>(count, input.byteCount);
+  std::memmove(input.bytes.data(), input.bytes.data() + count, input.byteCount - count);
+  input.byteCount = static_cast<std::uint8_t>(input.byteCount - count);
+}
+
+void Decode(TerminalInput& input) {
+  while (input.byteCount > 0) {
+    ParseResult result = ParseTerminalKey(std::span(input.bytes.data(), input.byteCount), input.family);
+    if (result.outcome == ParseOutcome::NeedMore) {
+      if (input.byteCount < input.bytes.size()) return;
+      result.consumed = 1;  // cannot happen with sequences of bounded length; never stall
+    }
+    if (result.outcome == ParseOutcome::Key) PushKey(input, result.key);
+    DropBytes(input, std::max<std::size_t>(result.consumed, 1));
+  }
+}
+
+}  // namespace
+
+void FeedInput(TerminalInput& input, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    std::size_t room = input.bytes.size() - input.byteCount;
+    std::size_t n = std::min(room, bytes.size());
+    std::memcpy(input.bytes.data() + input.byteCount, bytes.data(), n);
+    input.byteCount = static_cast<std::uint8_t>(input.byteCount + n);
+    bytes = bytes.subspan(n);
+    Decode(input);
+  }
+}
+
+bool InputPending(const TerminalInput& input) { return input.byteCount > 0; }
+
+void ExpirePending(TerminalInput& input) {
+  while (input.byteCount > 0) {
+    if (input.bytes[0] == 0x1B) PushKey(input, PcKeyWith(PcKey::Escape, 0));
+    DropBytes(input, 1);
+    Decode(input);
+  }
+}
+
+bool HasKey(const TerminalInput& input) { return input.keyCount > 0; }
+
+std::optional<BiosKey> TakeKey(TerminalInput& input) {
+  if (input.keyCount == 0) return std::nullopt;
+  BiosKey key = input.keys[0];
+  std::copy(input.keys.begin() + 1, input.keys.begin() + input.keyCount, input.keys.begin());
+  --input.keyCount;
+  return key;
+}

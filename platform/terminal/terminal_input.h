@@ -1,0 +1,33 @@
+#pragma once
+// The keys a terminal has sent, as the keyboard BIOS buffers them: bytes not
+// yet read as keys (an unfinished sequence) and the keys read from them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/keyboard_bios.h"
+#include "platform/terminal/key_parser.h"
+
+struct TerminalInput {
+  TerminalFamily family = TerminalFamily::Xterm;  // how to read the disputed codes
+  std::array<std::uint8_t, 64> bytes{};           // received, not yet a key (an unfinished sequence)
+  std::uint8_t byteCount = 0;                     // bytes in use
+  std::array<BiosKey, 32> keys{};                 // keys read, oldest first
+  std::uint8_t keyCount = 0;                      // keys in use; keys past the end are dropped, as the BIOS does
+};
+
+// Takes bytes from the terminal and reads every key they complete.
+void FeedInput(TerminalInput& input, std::span<const std::uint8_t> bytes);
+
+// Bytes wait that may still become a longer sequence (an Esc, or part of a character).
+bool InputPending(const TerminalInput& input);
+
+// The waiting bytes are old: an Esc on its own is the Esc key, anything else
+// unfinished is dropped.
+void ExpirePending(TerminalInput& input);
+
+bool HasKey(const TerminalInput& input);
+// The oldest key, taken out; empty when there is none.
+std::optional<BiosKey> TakeKey(TerminalInput& input);

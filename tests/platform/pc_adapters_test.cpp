@@ -1,0 +1,274 @@
+// The PC model's adapters as the viewer's detection sees them, and the
+// register-level answers of the modelled BIOS.
+
+#include <gtest/gtest.h>
+
+#include "platform/pc/pc_machine.h"
+#include "screen/screen_output.h"
+#include "tests/support/test_pc.h"
+
+namespace {
+
+enum class BlinkPath { ModePort, Bios, None };
+
+struct AdapterCase {
+  AdapterModel adapter;
+  std::uint8_t mode;
+  DisplayKind kind;
+  AdapterClass adapterClass;
+  std::uint16_t segment;
+  bool retraceWait;
+  BlinkPath blinkPath;
+};
+
+AdapterClass ClassByRule(ScreenOutput& out) {
+  if (!out.IsColourDisplay()) return AdapterClass::Monochrome;
+  return out.HasEgaOrVga() ? AdapterClass::EgaOrVga : AdapterClass::Cga;
+}
+
+const AdapterCase kAdapterCases[] = {
+    {AdapterModel::Mda, 7, DisplayKind::Mda, AdapterClass::Monochrome, kMonoSegment, false, BlinkPath::None},
+    {AdapterModel::Cga, 3, DisplayKind::Cga, AdapterClass::Cga, kColourSegment, true, BlinkPath::ModePort},
+    {AdapterModel::Cga, 2, DisplayKind::Cga, AdapterClass::Monochrome, kColourSegment, true, BlinkPath::None},
+    {AdapterModel::EgaMono, 7, DisplayKind::EgaMono, AdapterClass::Monochrome, kMonoSegment, false, BlinkPath::None},
+    {AdapterModel::EgaColour, 3, DisplayKind::EgaColour, AdapterClass::EgaOrVga, kColourSegment, false,
+     BlinkPath::Bios},
+    {AdapterModel::McgaMono, 3, DisplayKind::McgaMono, AdapterClass::Monochrome, kColourSegment, false,
+     BlinkPath::None},
+    {AdapterModel::McgaColour, 3, DisplayKind::McgaColour, AdapterClass::EgaOrVga, kColourSegment, false,
+     BlinkPath::Bios},
+    {AdapterModel::VgaMono, 7, DisplayKind::VgaMono, AdapterClass::Monochrome, kMonoSegment, false, BlinkPath::None},
+    {AdapterModel::VgaColour, 3, DisplayKind::VgaColour, AdapterClass::EgaOrVga, kColourSegment, false,
+     BlinkPath::Bios},
+};
+
+TEST(PcAdapters, DetectionClassSegmentRetraceAndBlinkControl) {
+  for (const AdapterCase& c : kAdapterCases) {
+    SCOPED_TRACE(std::string(TraitsOf(c.adapter).name) + " in mode " + std::to_string(c.mode));
+    TestPc t({.adapter = c.adapter, .initialMode = c.mode});
+    ScreenOutputState state;
+    ScreenOutput out(t.machine(), state);
+    out.InitScreenOutput();
+
+    EXPECT_EQ(out.CurrentVideoMode(), c.mode);
+    EXPECT_EQ(out.DetectDisplay(), c.kind);
+    const AdapterClass adapterClass = ClassByRule(out);
+    EXPECT_EQ(adapterClass, c.adapterClass);
+    EXPECT_EQ(state.ScreenSegment, c.segment);
+    EXPECT_EQ(state.WriteTargetSegment, c.segment);
+    EXPECT_EQ(state.RetraceWait, c.retraceWait);
+
+    // Writes land in the visible page and wait for the retrace only on a CGA.
+    const std::uint32_t readsBefore = t.StatusReads();
+    out.PutCells(1, 1, 0x1E, "Hi");
+    EXPECT_EQ(t.RowTrimmed(1), "Hi");
+    EXPECT_EQ(t.AttrAt(2, 1), 0x1E);
+    EXPECT_EQ(t.StatusReads() > readsBefore, c.retraceWait);
+
+    const std::uint8_t modePortAtStart = t.pc.display().modeControl;
+    ASSERT_TRUE(t.pc.BlinkEnabled());
+    out.EnableBrightBackgrounds(adapterClass);
+    EXPECT_EQ(t.pc.BlinkEnabled(), c.blinkPath == BlinkPath::None);
+    EXPECT_EQ(t.pc.display().modeControl, c.blinkPath == BlinkPath::ModePort ? 0x09 : modePortAtStart);
+    out.EnableBlinking(adapterClass);
+    EXPECT_TRUE(t.pc.BlinkEnabled());
+    EXPECT_EQ(t.pc.display().modeControl, c.blinkPath == BlinkPath::ModePort ? 0x29 : modePortAtStart);
+  }
+}
+
+// Probes as the viewer makes them, and which adapters answer each.
+struct ProbeCase {
+  const char* name;
+  Registers in;
+  AdapterModel answeredBy[4];
+  int answering;
+};
+
+const ProbeCase kProbes[] = {
+    {"1A00h display combination", {.ax = 0x1A00}, {AdapterModel::McgaMono, AdapterModel::McgaColour,
+                                                   AdapterModel::VgaMono, AdapterModel::VgaColour}, 4},
+    {"12h BL=10h EGA information", {.ax = 0x1200, .bx = 0x0010, .cx = 0xFFFF},
+     {AdapterModel::EgaMono, AdapterModel::EgaColour, AdapterModel::VgaMono, AdapterModel::VgaColour}, 4},
+    {"1C00h state buffer size", {.ax = 0x1C00, .cx = 0x0007}, {AdapterModel::VgaMono, AdapterModel::VgaColour}, 2},
+    {"1200h BL=32h video addressing", {.ax = 0x1200, .bx = 0x0032},
+     {AdapterModel::McgaMono, AdapterModel::McgaColour, AdapterModel::VgaMono, AdapterModel::VgaColour}, 4},
+    {"function FEh, known to none", {.ax = 0xFE00, .bx = 0x1234, .cx = 0x5678, .dx = 0x9ABC}, {}, 0},
+};
+
+bool Answers(const ProbeCase& probe, AdapterModel model) {
+  for (int i = 0; i < probe.answering; ++i)
+    if (probe.answeredBy[i] == model) return true;
+  return false;
+}
+
+TEST(PcBiosRegisters, AProbeTheAdapterLacksLeavesEveryRegisterUntouched) {
+  for (int m = 0; m < kAdapterModelCount; ++m) {
+    const auto model = static_cast<AdapterModel>(m);
+    TestPc t({.adapter = model});
+    for (const ProbeCase& probe : kProbes) {
+      SCOPED_TRACE(std::string(TraitsOf(model).name) + ": " + probe.name);
+      Registers regs = probe.in;
+      t.pc.bios().Int10(regs);
+      EXPECT_EQ(regs != probe.in, Answers(probe, model));
+    }
+  }
+}
+
+TEST(PcBiosRegisters, AnswersCarryTheAdapterValues) {
+  TestPc mcga({.adapter = AdapterModel::McgaColour});
+  Registers regs{.ax = 0x1A00};
+  mcga.pc.bios().Int10(regs);
+  EXPECT_EQ(regs.al(), 0x1A);
+  EXPECT_EQ(regs.bl(), 0x0C);
+
+  TestPc egaMono({.adapter = AdapterModel::EgaMono, .initialMode = 7});
+  regs = Registers{.ax = 0x1200, .bx = 0x0010, .cx = 0xFFFF};
+  egaMono.pc.bios().Int10(regs);
+  EXPECT_EQ(regs.bh(), 1);  // monochrome in effect
+  EXPECT_NE(regs.cx, 0xFFFF);
+
+  TestPc vga;
+  regs = Registers{.ax = 0x1C00, .cx = 0x0007};
+  vga.pc.bios().Int10(regs);
+  EXPECT_EQ(regs.al(), 0x1C);
+}
+
+TEST(PcBiosRegisters, EquipmentListTellsMonochromeFromColourInBits4And5) {
+  const std::pair<AdapterModel, std::uint16_t> cases[] = {
+      {AdapterModel::Mda, 0x30}, {AdapterModel::Cga, 0x20}, {AdapterModel::EgaMono, 0x30},
+      {AdapterModel::EgaColour, 0x20}, {AdapterModel::VgaColour, 0x20}};
+  for (const auto& [model, bits] : cases) {
+    TestPc t({.adapter = model});
+    Registers regs;
+    t.pc.bios().Int11(regs);
+    EXPECT_EQ(regs.ax & 0x30, bits) << TraitsOf(model).name;
+  }
+}
+
+TEST(PcBiosRegisters, BlinkToggleIsIgnoredBeforeTheEga) {
+  for (AdapterModel model : {AdapterModel::Mda, AdapterModel::Cga}) {
+    TestPc t({.adapter = model});
+    t.machine().video.SetBlinking(false);
+    EXPECT_TRUE(t.pc.BlinkEnabled()) << TraitsOf(model).name;
+  }
+  TestPc mcga({.adapter = AdapterModel::McgaColour});
+  mcga.machine().video.SetBlinking(false);
+  EXPECT_FALSE(mcga.pc.BlinkEnabled());
+}
+
+TEST(PcPorts, StatusPortRetraceBitsAdvanceSoWaitsEnd) {
+  TestPc t({.adapter = AdapterModel::Cga});
+  int horizontalSet = 0, verticalSet = 0, longestWithoutHorizontal = 0, run = 0;
+  for (int i = 0; i < 64; ++i) {
+    const std::uint8_t status = t.machine().ports.In(kCgaStatusPort);
+    horizontalSet += (status & 0x01) != 0;
+    verticalSet += (status & 0x08) != 0;
+    run = (status & 0x01) ? 0 : run + 1;
+    longestWithoutHorizontal = std::max(longestWithoutHorizontal, run);
+  }
+  EXPECT_GT(horizontalSet, 0);
+  EXPECT_LT(horizontalSet, 64);
+  EXPECT_GT(verticalSet, 0);
+  EXPECT_LT(verticalSet, 64);
+  EXPECT_LE(longestWithoutHorizontal, 2);
+}
+
+TEST(PcPorts, ModeControlBlinkBitActsOnlyOnACga) {
+  TestPc cga({.adapter = AdapterModel::Cga});
+  cga.machine().ports.Out(kCgaModeControlPort, 0x09);
+  EXPECT_FALSE(cga.pc.BlinkEnabled());
+  cga.machine().ports.Out(kCgaModeControlPort, 0x29);
+  EXPECT_TRUE(cga.pc.BlinkEnabled());
+
+  TestPc vga;
+  vga.machine().ports.Out(kCgaModeControlPort, 0x09);
+  EXPECT_TRUE(vga.pc.BlinkEnabled());
+}
+
+TEST(PcModes, StartsInAGraphicsModeAndSwitchesBackToClearedText) {
+  const std::pair<AdapterModel, std::uint8_t> cases[] = {{AdapterModel::VgaColour, 0x12},
+                                                         {AdapterModel::Cga, 0x04},
+                                                         {AdapterModel::EgaColour, 0x10}};
+  for (const auto& [model, graphics] : cases) {
+    SCOPED_TRACE(TraitsOf(model).name);
+    TestPc t({.adapter = model, .initialMode = graphics});
+    EXPECT_FALSE(t.pc.InTextMode());
+    EXPECT_EQ(t.machine().video.CurrentMode(), graphics);
+    t.machine().video.SetMode(3);
+    EXPECT_TRUE(t.pc.InTextMode());
+    EXPECT_EQ(t.machine().video.CurrentMode(), 3);
+    EXPECT_EQ(t.RowText(25), std::string(80, ' '));
+    EXPECT_EQ(t.AttrAt(80, 25), 0x07);
+  }
+}
+
+TEST(PcModes, AModeTheAdapterLacksIsNotSet) {
+  TestPc mda({.adapter = AdapterModel::Mda, .initialMode = 7});
+  mda.machine().video.SetMode(3);
+  EXPECT_EQ(mda.machine().video.CurrentMode(), 7);
+  // A power-on mode the adapter lacks gives its own text mode.
+  TestPc mdaDefault({.adapter = AdapterModel::Mda});
+  EXPECT_EQ(mdaDefault.machine().video.CurrentMode(), 7);
+  EXPECT_TRUE(mdaDefault.pc.Monochrome());
+}
+
+TEST(PcModes, RowsFollowTheAdapter) {
+  struct RowsCase {
+    AdapterModel model;
+    std::uint8_t asked, got;
+  } cases[] = {{AdapterModel::VgaColour, 50, 50}, {AdapterModel::VgaColour, 43, 43},
+               {AdapterModel::EgaColour, 43, 43}, {AdapterModel::EgaColour, 50, 25},
+               {AdapterModel::Cga, 43, 25},       {AdapterModel::McgaColour, 50, 25}};
+  for (const RowsCase& c : cases) {
+    TestPc t({.adapter = c.model, .rows = c.asked});
+    EXPECT_EQ(t.pc.Rows(), c.got) << TraitsOf(c.model).name << " asked " << int(c.asked);
+    EXPECT_EQ(t.machine().video.TextRows(), c.got);
+    EXPECT_EQ(t.machine().console.WindowBottom() + 1, c.got);
+    EXPECT_EQ(t.pc.Cells().size(), c.got * 160u);
+  }
+}
+
+TEST(PcCursor, HiddenCursorReadsBackWithTheHideBitOnly) {
+  TestPc t;
+  t.machine().video.SetCursorShape(0x20, 0x00);
+  EXPECT_FALSE(t.pc.CursorVisible());
+  const CursorReading reading = t.machine().video.ReadCursor(0);
+  EXPECT_EQ(reading.startLine, 0x20);
+  EXPECT_EQ(reading.endLine, 0x00);
+  EXPECT_EQ(reading.startLine & 0x0F, 0);
+
+  t.machine().video.SetCursorShape(6, 7);
+  t.machine().video.SetCursorPosition(0, 4, 9);
+  EXPECT_TRUE(t.pc.CursorVisible());
+  EXPECT_EQ(t.pc.CursorColumn(), 10);
+  EXPECT_EQ(t.pc.CursorRow(), 5);
+  EXPECT_EQ(t.pc.CursorStartLine(), 6);
+  EXPECT_EQ(t.pc.CursorEndLine(), 7);
+}
+
+TEST(PcBiosScroll, ScrollMovesRowsBlanksInAttrAndReportsFullWidthScrolls) {
+  TestPc t;
+  auto cells = t.machine().memory.Segment(kColourSegment);
+  for (int row = 0; row < 25; ++row) cells[row * 160] = static_cast<std::uint8_t>('A' + row);
+  t.machine().video.ScrollWindow(1, 0, 23, 79, 2, 0x1F);  // rows 2..24 up by two
+  EXPECT_EQ(t.CharAt(1, 1), 'A');
+  EXPECT_EQ(t.CharAt(1, 2), 'D');
+  EXPECT_EQ(t.CharAt(1, 22), 'X');
+  EXPECT_EQ(t.CharAt(1, 23), ' ');
+  EXPECT_EQ(t.AttrAt(1, 24), 0x1F);
+  EXPECT_EQ(t.CharAt(1, 25), 'Y');
+  const auto event = t.pc.TakeScroll();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->top, 2);
+  EXPECT_EQ(event->bottom, 24);
+  EXPECT_EQ(event->lines, 2);
+  EXPECT_FALSE(t.pc.TakeScroll());
+
+  // Part of a row, or a whole clear, is no terminal scroll.
+  t.machine().video.ScrollWindow(0, 10, 5, 20, 1, 0x07);
+  t.machine().video.ScrollWindow(0, 0, 24, 79, 0, 0x07);
+  EXPECT_FALSE(t.pc.TakeScroll());
+  EXPECT_EQ(t.RowText(1), std::string(80, ' '));
+}
+
+}  // namespace

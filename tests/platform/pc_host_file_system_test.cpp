@@ -1,0 +1,52 @@
+// The host file system as the process sees it, on real files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host_file_system.h"
+
+namespace {
+
+class HostFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/hostfs_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = std::filesystem::canonical(pattern).string();
+    std::ofstream(dir + "/HELP.DOC", std::ios::binary) << std::string("line\r\n\0\xB0", 8);
+    std::filesystem::create_directory(dir + "/sub");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+  HostFileSystem files;
+};
+
+TEST_F(HostFileSystemTest, OnlyRegularFilesCount) {
+  EXPECT_TRUE(files.IsRegularFile(dir + "/HELP.DOC"));
+  EXPECT_FALSE(files.IsRegularFile(dir + "/sub"));
+  EXPECT_FALSE(files.IsRegularFile(dir + "/missing"));
+  EXPECT_FALSE(files.IsRegularFile(""));
+}
+
+TEST_F(HostFileSystemTest, ReadFileGivesEveryByte) {
+  EXPECT_EQ(files.ReadFile(dir + "/HELP.DOC"), std::string("line\r\n\0\xB0", 8));
+  EXPECT_FALSE(files.ReadFile(dir + "/sub"));
+  EXPECT_FALSE(files.ReadFile(dir + "/missing"));
+}
+
+TEST_F(HostFileSystemTest, FullPathIsAbsoluteAndFolded) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  EXPECT_EQ(files.FullPath("HELP.DOC"), dir + "/HELP.DOC");
+  EXPECT_EQ(files.FullPath("./sub/../HELP.DOC"), dir + "/HELP.DOC");
+  EXPECT_EQ(files.FullPath("sub/new/../x.txt"), dir + "/sub/x.txt");  // need not exist
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(files.FullPath("/"), "/");
+  EXPECT_EQ(files.PathSeparator(), '/');
+  EXPECT_EQ(files.PathListSeparator(), ':');
+}
+
+}  // namespace

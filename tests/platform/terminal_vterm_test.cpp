@@ -1,0 +1,219 @@
+// The writer's bytes fed into a real terminal emulator (libvterm), read back
+// cell by cell: the emulator must show exactly the PC's video memory.
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/cell_look.h"
+#include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/terminal_frame.h"
+
+namespace {
+
+void SetCell(TerminalFrame& frame, int row, int column, std::uint8_t ch, std::uint8_t attr) {
+  std::size_t i = static_cast<std::size_t>((row - 1) * kRowBytes + (column - 1) * 2);
+  frame.cells[i] = ch;
+  frame.cells[i + 1] = attr;
+}
+
+class VtermScreen : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { Open(static_cast<std::uint8_t>(GetParam())); }
+  void TearDown() override { vterm_free(vt_); }
+
+  void Open(std::uint8_t rows) {
+    rows_ = rows;
+    vt_ = vterm_new(rows, kScreenColumns);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_ = VTermScreenCallbacks{};
+    callbacks_.settermprop = &VtermScreen::OnTermProp;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+    InvalidatePicture(picture_, rows);
+  }
+
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<VtermScreen*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = value->number;
+    return 1;
+  }
+
+  void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}) {
+    std::string out;
+    WriteFrame(picture_, frame, scrolls, WriterOptions{}, out);
+    bytesSent_ = out.size();
+    vterm_input_write(vt_, out.data(), out.size());
+  }
+
+  // Every cell of the emulator against the frame, and the cursor.
+  void ExpectShows(const TerminalFrame& frame, const std::string& when) {
+    int mismatches = 0;
+    for (int r = 1; r <= frame.rows && mismatches < 5; ++r) {
+      for (int c = 1; c <= kScreenColumns && mismatches < 5; ++c) {
+        CellLook want = LookOfCell(frame.Char(r, c), frame.Attr(r, c), frame.monochrome, frame.blinkEnabled);
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+        char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+        bool ok = shown == Cp437ToUnicode(want.glyph) && cell.attrs.blink == want.style.blink;
+        if (want.style.colour) {
+          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg) &&
+               cell.fg.indexed.idx == want.style.foreground && cell.bg.indexed.idx == want.style.background &&
+               !cell.attrs.reverse;
+        } else {
+          ok = ok && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
+               cell.attrs.reverse == want.style.reverse && (cell.attrs.underline != 0) == want.style.underline &&
+               cell.attrs.bold == want.style.bold;
+        }
+        if (!ok) {
+          ++mismatches;
+          ADD_FAILURE() << when << ": cell " << r << "," << c << " shows U+" << std::hex << int(shown) << " fg "
+                        << int(cell.fg.indexed.idx) << " bg " << int(cell.bg.indexed.idx) << ", memory has "
+                        << int(frame.Char(r, c)) << "/" << int(frame.Attr(r, c));
+        }
+      }
+    }
+    EXPECT_EQ(cursorVisible_, frame.cursorVisible) << when;
+    if (frame.cursorVisible) {
+      VTermPos pos;
+      vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+      EXPECT_EQ(pos.row + 1, frame.cursorRow) << when;
+      EXPECT_EQ(pos.col + 1, frame.cursorColumn) << when;
+      EXPECT_EQ(cursorShape_, frame.cursorShape == CursorShape::Block ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                                                      : VTERM_PROP_CURSORSHAPE_UNDERLINE)
+          << when;
+    }
+  }
+
+  // A screen full of every character in many colours.
+  TerminalFrame VariedFrame() {
+    TerminalFrame frame;
+    ClearFrame(frame, rows_);
+    frame.blinkEnabled = false;
+    for (int r = 1; r <= rows_; ++r) {
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        int i = (r - 1) * kScreenColumns + (c - 1);
+        SetCell(frame, r, c, static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>((i / 5) * 13));
+      }
+    }
+    return frame;
+  }
+
+  std::uint8_t rows_ = 25;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  TerminalPicture picture_;
+  bool cursorVisible_ = true;
+  int cursorShape_ = 0;
+  std::size_t bytesSent_ = 0;
+};
+
+TEST_P(VtermScreen, FullPaintShowsEveryCellAndColour) {
+  TerminalFrame frame = VariedFrame();
+  Show(frame);
+  ExpectShows(frame, "bright backgrounds");
+  frame.blinkEnabled = true;
+  Show(frame);
+  ExpectShows(frame, "blinking");
+}
+
+TEST_P(VtermScreen, MonochromeShowsIntensityUnderlineReverseAndInvisible) {
+  TerminalFrame frame = VariedFrame();
+  frame.monochrome = true;
+  frame.blinkEnabled = true;
+  const std::uint8_t attrs[] = {0x07, 0x0F, 0x70, 0x01, 0x09, 0x00, 0x08, 0x80, 0x88, 0x87, 0xF0};
+  for (int c = 1; c <= kScreenColumns; ++c) SetCell(frame, 2, c, 'M', attrs[c % std::size(attrs)]);
+  Show(frame);
+  ExpectShows(frame, "monochrome");
+}
+
+TEST_P(VtermScreen, ChangesAndCursorFollowTheMemory) {
+  std::mt19937 random(99);
+  TerminalFrame frame = VariedFrame();
+  Show(frame);
+  for (int round = 0; round < 60; ++round) {
+    int changes = static_cast<int>(random() % 40);
+    for (int i = 0; i < changes; ++i) {
+      int r = 1 + static_cast<int>(random() % rows_);
+      int c = 1 + static_cast<int>(random() % kScreenColumns);
+      // Runs of neighbouring changes as well as lone cells.
+      int run = random() % 4 == 0 ? static_cast<int>(random() % 12) : 1;
+      std::uint8_t attr = static_cast<std::uint8_t>(random());
+      for (int k = 0; k < run && c + k <= kScreenColumns; ++k) {
+        SetCell(frame, r, c + k, static_cast<std::uint8_t>(random()), random() % 2 ? attr : frame.Attr(r, c + k));
+      }
+    }
+    frame.cursorVisible = random() % 3 != 0;
+    frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
+    frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+    frame.cursorShape = random() % 2 ? CursorShape::Block : CursorShape::Underline;
+    if (round % 10 == 9) frame.blinkEnabled = !frame.blinkEnabled;
+    Show(frame);
+    ExpectShows(frame, "round " + std::to_string(round));
+    if (HasFailure()) return;
+  }
+}
+
+// The PC scrolls rows top..bottom by lines (positive up), leaving blank rows in attr.
+void ScrollFrame(TerminalFrame& frame, const ScrollEvent& e, std::uint8_t attr) {
+  int height = e.bottom - e.top + 1;
+  int n = std::min(std::abs(e.lines), height);
+  std::vector<std::uint8_t> rows(frame.cells.begin() + (e.top - 1) * kRowBytes,
+                                 frame.cells.begin() + e.bottom * kRowBytes);
+  for (int r = e.top; r <= e.bottom; ++r) {
+    int from = e.lines > 0 ? r + n : r - n;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      if (from >= e.top && from <= e.bottom) {
+        std::size_t i = static_cast<std::size_t>((from - e.top) * kRowBytes + (c - 1) * 2);
+        SetCell(frame, r, c, rows[i], rows[i + 1]);
+      } else {
+        SetCell(frame, r, c, ' ', attr);
+      }
+    }
+  }
+}
+
+TEST_P(VtermScreen, ScrollsOfTheTextAreaShowTheShiftedScreen) {
+  std::mt19937 random(7);
+  TerminalFrame frame = VariedFrame();
+  Show(frame);
+  const std::uint8_t last = static_cast<std::uint8_t>(rows_ - 1);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<ScrollEvent> scrolls;
+    int count = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < count; ++i) {
+      ScrollEvent e{2, last, random() % 2 ? 1 : -1};
+      if (round % 8 == 7) e = ScrollEvent{1, rows_, 3};  // the whole screen, several lines
+      ScrollFrame(frame, e, 0x1E);
+      scrolls.push_back(e);
+    }
+    // The new line is drawn after the scroll.
+    int newRow = scrolls.back().lines > 0 ? scrolls.back().bottom : scrolls.back().top;
+    for (int c = 1; c <= 40; ++c) SetCell(frame, newRow, c, static_cast<std::uint8_t>('A' + round % 26), 0x1E);
+    Show(frame, scrolls);
+    ExpectShows(frame, "scroll round " + std::to_string(round));
+    if (HasFailure()) return;
+  }
+}
+
+TEST_P(VtermScreen, OneLineScrollIsCheap) {
+  TerminalFrame frame = VariedFrame();
+  Show(frame);
+  ScrollEvent e{2, static_cast<std::uint8_t>(rows_ - 1), 1};
+  ScrollFrame(frame, e, 0x1E);
+  for (int c = 1; c <= kScreenColumns; ++c) SetCell(frame, e.bottom, c, 'n', 0x1E);
+  Show(frame, {e});
+  ExpectShows(frame, "after one line");
+  EXPECT_LT(bytesSent_, static_cast<std::size_t>(kScreenColumns + 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VtermScreen, ::testing::Values(25, 50));
+
+}  // namespace

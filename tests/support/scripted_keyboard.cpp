@@ -1,0 +1,69 @@
+#include "tests/support/scripted_keyboard.h"
+
+namespace {
+// Scan codes of the plain keys the viewer's tests type (US layout).
+std::uint8_t ScanCodeOf(std::uint8_t ch) {
+  static constexpr std::string_view kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
+  static constexpr std::uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2B};
+  if (ch >= 'A' && ch <= 'Z') ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
+  for (std::size_t r = 0; r < std::size(kRows); ++r) {
+    const std::size_t at = kRows[r].find(static_cast<char>(ch));
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kFirst[r] + at);
+  }
+  if (ch == ' ') return 0x39;
+  if (ch == 13) return 0x1C;
+  if (ch == 27) return 0x01;
+  if (ch == 8) return 0x0E;
+  if (ch == 9) return 0x0F;
+  return 0;
+}
+}  // namespace
+
+ScriptedKeyboard& ScriptedKeyboard::Type(std::string_view text) {
+  for (char c : text) Key(static_cast<std::uint8_t>(c), ScanCodeOf(static_cast<std::uint8_t>(c)));
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Key(std::uint8_t character, std::uint8_t scanCode) {
+  script_.push_back(Entry{BiosKey{character, scanCode}, 0});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Extended(std::uint8_t scanCode) { return Key(0, scanCode); }
+
+ScriptedKeyboard& ScriptedKeyboard::Pause(unsigned polls) {
+  if (polls > 0) script_.push_back(Entry{BiosKey{}, polls});
+  return *this;
+}
+
+bool ScriptedKeyboard::KeyWaiting() {
+  if (script_.empty()) return false;
+  Entry& front = script_.front();
+  if (front.polls > 0) {
+    if (--front.polls == 0) script_.pop_front();
+    return false;
+  }
+  return true;
+}
+
+BiosKey ScriptedKeyboard::ReadKey() {
+  // The BIOS read waits through any pause.
+  while (!script_.empty() && script_.front().polls > 0) script_.pop_front();
+  if (script_.empty()) throw ScriptExhausted();
+  const BiosKey key = script_.front().key;
+  script_.pop_front();
+  ++keysRead_;
+  return key;
+}
+
+void ScriptedKeyboard::Idle() {
+  ++idleCalls_;
+  if (script_.empty()) throw ScriptExhausted();
+}
+
+std::size_t ScriptedKeyboard::KeysLeft() const {
+  std::size_t keys = 0;
+  for (const Entry& e : script_)
+    if (e.polls == 0) ++keys;
+  return keys;
+}

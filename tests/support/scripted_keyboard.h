@@ -1,0 +1,55 @@
+#pragma once
+// A keyboard whose keys come from a script written by the test.
+//
+//   keys.Type("abc").Extended(scan::Home).Enter();
+//
+// KeyWaiting answers whether a scripted key is left (Pause(n) makes the next n
+// polls answer false first, for loops that poll for an interrupting key).
+// Reading past the end of the script, or idling for a key when none is left,
+// throws ScriptExhausted at once instead of hanging the test.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/keyboard_bios.h"
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the keyboard script has no more keys, but the program waits for one") {}
+};
+
+class ScriptedKeyboard : public KeyboardBios {
+ public:
+  // Plain characters (CP437 bytes), each with its usual scan code where it has one.
+  ScriptedKeyboard& Type(std::string_view text);
+  // One key with character and scan code as the BIOS gives them.
+  ScriptedKeyboard& Key(std::uint8_t character, std::uint8_t scanCode);
+  // An extended key: character 0, the scan code (see scan:: in screen/keyboard.h).
+  ScriptedKeyboard& Extended(std::uint8_t scanCode);
+  ScriptedKeyboard& Enter() { return Key(13, 0x1C); }
+  ScriptedKeyboard& Esc() { return Key(27, 0x01); }
+  ScriptedKeyboard& Backspace() { return Key(8, 0x0E); }
+  ScriptedKeyboard& Tab() { return Key(9, 0x0F); }
+  // The next `polls` calls of KeyWaiting answer false before the script goes on.
+  ScriptedKeyboard& Pause(unsigned polls);
+
+  bool KeyWaiting() override;
+  BiosKey ReadKey() override;
+  void Idle() override;
+
+  std::size_t KeysLeft() const;         // scripted keys not yet read
+  unsigned idleCalls() const { return idleCalls_; }
+  unsigned keysRead() const { return keysRead_; }
+
+ private:
+  struct Entry {
+    BiosKey key;         // the key, when polls is 0
+    unsigned polls = 0;  // a pause: KeyWaiting answers false this many times
+  };
+
+  std::deque<Entry> script_;  // what is still to come, front first
+  unsigned idleCalls_ = 0;    // Idle calls so far
+  unsigned keysRead_ = 0;     // ReadKey calls so far
+};

@@ -1,0 +1,31 @@
+#include "tests/support/test_process.h"
+
+#include <cctype>
+
+namespace {
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+}  // namespace
+
+std::optional<std::string> TestProcess::Environment(const std::string& name) const {
+  const auto at = environment_.find(Upper(name));
+  if (at == environment_.end()) return std::nullopt;
+  return at->second;
+}
+
+void TestProcess::SetEnvironment(const std::string& name, const std::string& value) {
+  environment_[Upper(name)] = value;
+}
+
+void TestProcess::UnsetEnvironment(const std::string& name) { environment_.erase(Upper(name)); }
+
+void TestProcess::Exit(int code) {
+  if (!exitCode_) exitCode_ = code;
+  // Each handler runs once, even if one of them ends the process again.
+  auto handlers = std::move(handlers_);
+  handlers_.clear();
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
+  throw ProcessExited{code};
+}

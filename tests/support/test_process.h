@@ -1,0 +1,41 @@
+#pragma once
+// A process for tests: arguments, environment and program directory set by
+// the test; Exit runs the exit handlers (last added first) and then throws
+// ProcessExited{code}, which unwinds to the test:
+//
+//   EXPECT_EXIT_CODE(203, windows.OpenWindow(...));   // see test_pc.h
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+struct ProcessExited {
+  int code;  // the exit code the program ended with
+};
+
+class TestProcess : public Process {
+ public:
+  const std::vector<std::string>& Arguments() const override { return arguments_; }
+  std::optional<std::string> Environment(const std::string& name) const override;
+  [[noreturn]] void Exit(int code) override;
+  void AddExitHandler(std::function<void()> handler) override { handlers_.push_back(std::move(handler)); }
+  std::string ProgramDirectory() const override { return programDirectory_; }
+
+  void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+  void SetEnvironment(const std::string& name, const std::string& value);
+  void UnsetEnvironment(const std::string& name);
+  void SetProgramDirectory(std::string directory) { programDirectory_ = std::move(directory); }
+
+  std::optional<int> exitCode() const { return exitCode_; }  // set once Exit was called
+  std::size_t exitHandlers() const { return handlers_.size(); }
+
+ private:
+  std::vector<std::string> arguments_;                  // command line without the program name
+  std::map<std::string, std::string> environment_;      // names upper-cased
+  std::string programDirectory_;                        // where the program "lives"
+  std::vector<std::function<void()>> handlers_;         // exit handlers, in the order added
+  std::optional<int> exitCode_;                         // the code of the first Exit
+};

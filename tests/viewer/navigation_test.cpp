@@ -1,0 +1,317 @@
+// Movement through the document by the main loop's keys, on a 25-row screen
+// unless said otherwise.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/viewer/viewer_rig.h"
+
+namespace {
+
+// A scripted key: extended (scan code) or plain (character).
+struct Key {
+  bool extended;
+  std::uint8_t code;
+};
+constexpr Key Ext(std::uint8_t scanCode) { return {true, scanCode}; }
+constexpr Key Plain(std::uint8_t ch) { return {false, ch}; }
+
+void Script(ScriptedKeyboard& keys, const std::vector<Key>& script) {
+  for (const Key& k : script) {
+    if (k.extended) {
+      keys.Extended(k.code);
+    } else {
+      keys.Key(k.code, 0);
+    }
+  }
+}
+
+struct MoveCase {
+  const char* name;
+  int lines;                 // document length
+  std::uint16_t startTop;    // topLine before the keys
+  std::vector<Key> keys;
+  std::vector<std::uint16_t> topAfterEach;  // topLine after each key
+};
+
+class Moves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(Moves, TopLineAfterEachKey) {
+  const MoveCase& c = GetParam();
+  TestDocument doc(NumberedLines(c.lines));
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.MoveTo(c.startTop);
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    Script(rig.Press(), {c.keys[i]});
+    ASSERT_TRUE(rig.HandleKeys());
+    EXPECT_EQ(rig.view().topLine, c.topAfterEach[i]) << "after key " << i + 1;
+    EXPECT_EQ(rig.view().linesAbove, rig.view().topLine - 1) << "after key " << i + 1;
+  }
+  // Whatever the moves, the page on the screen is the one of topLine.
+  const std::uint16_t top = rig.view().topLine;
+  EXPECT_EQ(rig.Row(2), "Line " + std::to_string(top));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paging, Moves,
+    ::testing::Values(
+        MoveCase{"PgDnFromTheTop", 100, 1, {Ext(scan::PgDn), Ext(scan::PgDn), Ext(scan::PgDn), Ext(scan::PgDn),
+                                            Ext(scan::PgDn)}, {23, 45, 67, 89, 89}},
+        MoveCase{"EndShowsTheLastLineOnTheLastRow", 100, 1, {Ext(scan::End), Ext(scan::CtrlPgDn)}, {78, 78}},
+        MoveCase{"PgUpFrom24", 100, 24, {Ext(scan::PgUp), Ext(scan::PgUp)}, {2, 1}},
+        MoveCase{"PgUpFrom23", 100, 23, {Ext(scan::PgUp)}, {1}},
+        MoveCase{"PgUpAtTheTop", 100, 1, {Ext(scan::PgUp)}, {1}},
+        MoveCase{"HomeAndCtrlPgUp", 100, 50, {Ext(scan::Home), Ext(scan::End), Ext(scan::CtrlPgUp)}, {1, 78, 1}},
+        MoveCase{"ShortDocumentStays", 20, 1, {Ext(scan::End), Ext(scan::PgDn), Ext(scan::Down), Plain(' ')},
+                 {1, 1, 1, 1}},
+        MoveCase{"DownStopsAtTheLastLine", 25, 1, {Ext(scan::Down), Ext(scan::Down), Plain(' ')}, {2, 3, 3}},
+        MoveCase{"UpStopsAtTheTop", 100, 2, {Ext(scan::Up), Ext(scan::Up)}, {1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sections, StepsForwardAndBack) {
+  TestDocument doc(NumberedLines(300));
+  doc.SetSections({2, 25, 220});
+  ViewerRig rig(doc);
+  rig.Start();
+  struct Step {
+    std::uint16_t from;
+    char key;
+    std::uint16_t to;
+  };
+  const Step steps[] = {{1, '+', 2}, {1, '-', 1}, {30, '-', 25}, {25, '-', 2}, {2, '-', 2},
+                        {220, '+', 220}, {240, '-', 220}, {100, '+', 220}};
+  for (const Step& s : steps) {
+    rig.MoveTo(s.from);
+    rig.Press().Type(std::string(1, s.key));
+    ASSERT_TRUE(rig.HandleKeys());
+    EXPECT_EQ(rig.view().topLine, s.to) << s.key << " from " << s.from;
+    EXPECT_EQ(rig.view().linesAbove, s.to - 1);
+  }
+}
+
+TEST(Sections, CurrentSectionRangeBeforeTheFirstIsTheFirst) {
+  TestDocument doc(NumberedLines(300));
+  doc.SetSections({2, 25, 220});
+  ViewerRig rig(doc);
+  rig.Start();
+  Navigation& nav = rig.viewer.navigation();
+  struct Range {
+    std::uint16_t top, start, end, section;
+  };
+  for (const Range& r : {Range{1, 2, 24, 0}, Range{2, 2, 24, 1}, Range{24, 2, 24, 1}, Range{25, 25, 219, 2},
+                         Range{299, 220, 300, 3}}) {
+    rig.MoveTo(r.top);
+    EXPECT_EQ(nav.CurrentSectionStart(), r.start) << r.top;
+    EXPECT_EQ(rig.view().currentSection, r.section) << r.top;
+    EXPECT_EQ(nav.CurrentSectionEnd(), r.end) << r.top;
+  }
+}
+
+TEST(Sideways, LimitsOfTheOffset) {
+  TestDocument doc(NumberedLines(30));
+  ViewerRig rig(doc);
+  rig.Start();
+  struct Step {
+    std::uint8_t from;
+    Key key;
+    std::uint8_t to;
+  };
+  const Step steps[] = {
+      {185, Ext(scan::Right), 186}, {186, Ext(scan::Right), 186}, {185, Plain('\t'), 193},
+      {186, Plain('\t'), 186},      {185, Ext(scan::CtrlRight), 193}, {5, Ext(scan::ShiftTab), 0},
+      {0, Ext(scan::ShiftTab), 0},  {20, Ext(scan::CtrlLeft), 12},  {20, Ext(scan::Del), 12},
+      {0, Ext(scan::Left), 0},      {7, Ext(scan::Left), 6},          {0, Ext(scan::ShiftF1), 8},
+  };
+  for (const Step& s : steps) {
+    rig.view().hOffset = s.from;
+    Script(rig.Press(), {s.key});
+    ASSERT_TRUE(rig.HandleKeys());
+    EXPECT_EQ(rig.view().hOffset, s.to) << "from " << int(s.from) << " key " << int(s.key.code);
+  }
+}
+
+TEST(Bookmark, CtrlSReturnsToTheSavedViewWithoutABookmarkNothing) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Key(0x13, 0x1F);  // Ctrl-S before any S
+  ASSERT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().topLine, 1);
+
+  rig.Press().Extended(scan::PgDn).Extended(scan::Right).Type("s").Extended(scan::End).Extended(scan::Left);
+  rig.Press().Extended(scan::Left).Key(0x13, 0x1F);
+  ASSERT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().topLine, 23);
+  EXPECT_EQ(rig.view().linesAbove, 22);
+  EXPECT_EQ(rig.view().hOffset, 1);
+  EXPECT_EQ(rig.Row(2), "\xAE" "ine 23");
+}
+
+TEST(Keys, LowerCaseQEndsTheLoopButPgDnDoesNot) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Extended(scan::PgDn);  // extended 51h reads as "Q"
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().topLine, 23);
+  rig.Press().Type("q");
+  EXPECT_FALSE(rig.HandleKeys());
+}
+
+TEST(Keys, PlainQEndsTheRunWithTheScreenGivenBack) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Press().Extended(scan::Down).Type("Q");
+  EXPECT_EQ(rig.viewer.Run(), 0);
+  EXPECT_TRUE(rig.pc.CursorVisible());
+  EXPECT_TRUE(rig.pc.pc.BlinkEnabled());
+  EXPECT_EQ(rig.Row(1), "");
+  EXPECT_EQ(rig.pc.AttrAt(1, 1), rig.run().savedAttr);
+}
+
+TEST(Keys, EnterAndRepeatWithoutSearchTextDoNothing) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Enter().Type("r").Key(0x0C, 0x26);
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().topLine, 1);
+  EXPECT_EQ(rig.Row(2), "Line 1");
+}
+
+TEST(Scrolling, DownAndUpScrollTheTextAreaAndDrawOneRow) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  while (rig.pc.pc.TakeScroll()) {
+  }
+  rig.Press().Extended(scan::Down);
+  ASSERT_TRUE(rig.HandleKeys());
+  const auto up = rig.pc.pc.TakeScroll();
+  ASSERT_TRUE(up.has_value());
+  EXPECT_EQ(up->top, 2);
+  EXPECT_EQ(up->bottom, 24);
+  EXPECT_EQ(up->lines, 1);
+  EXPECT_EQ(rig.Row(2), "Line 2");
+  EXPECT_EQ(rig.Row(24), "Line 24");
+  EXPECT_EQ(rig.Row(25).substr(0, 13), " L:   24  24%");
+
+  rig.Press().Extended(scan::Up);
+  ASSERT_TRUE(rig.HandleKeys());
+  const auto down = rig.pc.pc.TakeScroll();
+  ASSERT_TRUE(down.has_value());
+  EXPECT_EQ(down->lines, -1);
+  EXPECT_EQ(rig.Row(2), "Line 1");
+  EXPECT_EQ(rig.Row(24), "Line 23");
+  EXPECT_EQ(rig.pc.AttrAt(1, 24), rig.run().colours.text);
+  // The window is the whole screen again.
+  EXPECT_EQ(rig.pc.machine().console.WindowBottom(), 24);
+}
+
+TEST(Scrolling, ACgaKeepsBrightBackgroundsAfterAScroll) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc, {.adapter = AdapterModel::Cga});
+  rig.Start();
+  EXPECT_TRUE(rig.run().cgaScrollFix);
+  rig.Press().Extended(scan::Down).Extended(scan::Up);
+  ASSERT_TRUE(rig.HandleKeys());
+  EXPECT_FALSE(rig.pc.pc.BlinkEnabled());
+}
+
+struct QuitAnswer {
+  const char* name;
+  std::vector<Key> keys;
+  bool quits;
+};
+
+class QuitPrompt : public ::testing::TestWithParam<QuitAnswer> {};
+
+TEST_P(QuitPrompt, EscAsksWithoutAMenu) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Esc();
+  Script(rig.Press(), GetParam().keys);
+  if (GetParam().quits) {
+    EXPECT_EXIT_CODE(0, rig.HandleKeys());
+    EXPECT_TRUE(rig.pc.CursorVisible());
+    EXPECT_TRUE(rig.pc.pc.BlinkEnabled());
+    EXPECT_EQ(rig.Row(25), "");
+    return;
+  }
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_FALSE(rig.pc.CursorVisible());
+  EXPECT_EQ(rig.Row(25).substr(0, 4), " L: ");
+  EXPECT_EQ(rig.pc.AttrAt(1, 25), rig.run().colours.bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitPrompt,
+                         ::testing::Values(QuitAnswer{"Y", {Plain('y')}, true}, QuitAnswer{"Enter", {Plain(13)}, true},
+                                           QuitAnswer{"N", {Plain('n')}, false},
+                                           QuitAnswer{"Esc", {Plain(27)}, false},
+                                           QuitAnswer{"OtherKeysFirst", {Plain('x'), Ext(scan::PgDn), Plain('N')}, false},
+                                           // Up's scan code 48h is not one of the answers.
+                                           QuitAnswer{"ExtendedYScanCode", {Ext(0x59)}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuitPrompt, ShowsTheQuestionWithTheCursorOnTheDefault) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Esc();
+  // The prompt waits for an answer; the script runs out while it is shown.
+  EXPECT_THROW(rig.HandleKeys(), ScriptExhausted);
+  EXPECT_EQ(rig.pc.RowText(25).substr(0, 17), "  Quit? (Y/N) Y  ");
+  EXPECT_EQ(rig.pc.AttrAt(1, 25), 0x07);
+  EXPECT_EQ(rig.pc.AttrAt(17, 25), 0x07);
+  EXPECT_TRUE(rig.pc.CursorVisible());
+  EXPECT_EQ(rig.pc.CursorColumn(), 15);
+  EXPECT_EQ(rig.pc.CursorRow(), 25);
+}
+
+TEST(QuitPrompt, EscAndMWithAMenuDoNotAsk) {
+  TestDocument doc(NumberedLines(100));
+  doc.SetSections({2, 50});
+  doc.SetMenu({"First", "Second"});
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Esc().Type("m");
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.Row(25).substr(0, 4), " L: ");
+}
+
+TEST(ColourKey, AltCStepsTheSchemeOnAColourScreen) {
+  TestDocument doc(NumberedLines(100));
+  doc.header().colourScheme = 17;
+  ViewerRig rig(doc);
+  rig.Start();
+  const std::uint8_t expected[] = {18, 0, 1};
+  for (std::uint8_t scheme : expected) {
+    rig.Press().Extended(scan::AltC);
+    ASSERT_TRUE(rig.HandleKeys());
+    EXPECT_EQ(rig.run().header.colourScheme, scheme);
+  }
+  // Scheme 1: the document's own colours, on the page and the bars.
+  EXPECT_EQ(rig.run().colours.text, doc.header().ownTextColour);
+  EXPECT_EQ(rig.pc.AttrAt(1, 2), doc.header().ownTextColour);
+  EXPECT_EQ(rig.pc.AttrAt(1, 1), doc.header().ownBarColour);
+  EXPECT_EQ(rig.pc.AttrAt(80, 25), doc.header().ownBarColour);
+  EXPECT_EQ(rig.run().colours.message, 0x1F);
+}
+
+TEST(ColourKey, AltCFromSchemeThreeSetsTheMessageColourOfFour) {
+  TestDocument doc(NumberedLines(100));
+  doc.header().colourScheme = 3;
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_EQ(rig.run().colours.message, 0x1F);
+  rig.Press().Extended(scan::AltC);
+  ASSERT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.run().colours.message, 0x0F);
+  EXPECT_EQ(rig.run().colours.bar, 0x1E);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "viewer/main_loop.h"
+
+#include "viewer/colour_schemes.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13, kEsc = 27, kTab = 9, kCtrlL = 0x0C, kCtrlS = 0x13;
+constexpr std::uint8_t kQuitAnswerColumn = 15;
+
+// A key code (after upper-casing) and what it does. The two targets let a
+// table name either a movement or one of the loop's own commands.
+struct KeyBinding {
+  std::uint8_t code;                 // key code after upper-casing
+  void (Navigation::*move)();        // a movement, or null
+  void (MainLoop::*command)();       // else a command of the loop
+};
+
+// Extended keys: the code is the scan code.
+constexpr KeyBinding kExtendedKeys[] = {
+    {'H', &Navigation::LineUp, nullptr},          // Up, Alt-F1
+    {'P', &Navigation::LineDown, nullptr},        // Down, Alt-F9
+    {'K', &Navigation::ColumnLeft, nullptr},      // Left, Alt-F4
+    {'M', &Navigation::ColumnRight, nullptr},     // Right, Alt-F6
+    {'T', &Navigation::ShiftRight8, nullptr},     // Ctrl-Right, Shift-F1
+    {'Q', &Navigation::PageDown, nullptr},        // PgDn, Alt-F10
+    {'I', &Navigation::PageUp, nullptr},          // PgUp, Alt-F2
+    {'G', &Navigation::Top, nullptr},             // Home, Ctrl-F10
+    {0x84, &Navigation::Top, nullptr},            // Ctrl-PgUp
+    {'V', &Navigation::End, nullptr},             // Ctrl-PgDn, Shift-F3
+    {'O', &Navigation::End, nullptr},             // End, Alt-F8
+    {'.', nullptr, &MainLoop::NextColourScheme},  // Alt-C
+    {0x0F, &Navigation::ShiftLeft8, nullptr},     // Shift-Tab
+    {'S', &Navigation::ShiftLeft8, nullptr},      // Ctrl-Left, Del
+    {';', nullptr, &MainLoop::Nothing},           // F1: the help viewer
+};
+
+// Plain keys: letters in either case.
+constexpr KeyBinding kPlainKeys[] = {
+    {'I', nullptr, &MainLoop::Nothing},           // the info box
+    {'F', nullptr, &MainLoop::Nothing},           // find
+    {'R', nullptr, &MainLoop::RepeatSearch},      // R, Enter
+    {kCtrlL, nullptr, &MainLoop::RepeatSearch},   // Ctrl-L
+    {'T', nullptr, &MainLoop::Nothing},           // send to file
+    {'P', nullptr, &MainLoop::Nothing},           // print
+    {'M', nullptr, &MainLoop::OpenMenu},          // M, F10, Ctrl-F7
+    {'X', nullptr, &MainLoop::Nothing},           // the program list
+    {'H', nullptr, &MainLoop::Nothing},           // the help viewer
+    {'B', nullptr, &MainLoop::Nothing},           // block marking
+    {'+', &Navigation::NextSection, nullptr},
+    {'-', &Navigation::SectionStartOrPrevious, nullptr},
+    {' ', &Navigation::LineDown, nullptr},
+    {kTab, &Navigation::ShiftRight8, nullptr},
+    {'S', &Navigation::SetBookmark, nullptr},
+    {kCtrlS, &Navigation::GoToBookmark, nullptr},
+    {kEsc, nullptr, &MainLoop::EscapeKey},
+};
+
+template <std::size_t N>
+const KeyBinding* Find(const KeyBinding (&table)[N], std::uint8_t code) {
+  for (const KeyBinding& binding : table) {
+    if (binding.code == code) return &binding;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MainLoop::Run() {
+  while (HandleKey()) {
+  }
+}
+
+bool MainLoop::HandleKey() {
+  ViewState& view = c_.run.view;
+  KeyboardState& keys = c_.run.keyboard;
+  view.lastKey = UpperCasedCode(c_.keyboard.NextKey());
+  // F10 and Ctrl-F7 read as an extended "D": both open the menu like M.
+  if (keys.KeyIsExtended && view.lastKey == 'D') {
+    keys.KeyIsExtended = false;
+    view.lastKey = 'M';
+  }
+  if (!keys.KeyIsExtended && view.lastKey == kEnter) view.lastKey = 'R';
+
+  const KeyBinding* binding = keys.KeyIsExtended ? Find(kExtendedKeys, view.lastKey) : Find(kPlainKeys, view.lastKey);
+  if (binding != nullptr) {
+    if (binding->move != nullptr) {
+      (nav_.*(binding->move))();
+    } else {
+      (this->*(binding->command))();
+    }
+  }
+  display_.DrawPosition();
+  return keys.KeyIsExtended || view.lastKey != 'Q';
+}
+
+void MainLoop::NextColourScheme() {
+  if (!c_.output.IsColourDisplay()) return;
+  DocumentHeader& header = c_.run.header;
+  header.colourScheme = ::NextColourScheme(header.colourScheme);
+  startup_.ApplyColourScheme(header.colourScheme);
+  startup_.SetMessageColour();
+  display_.DrawStatusLines();
+  display_.DrawPage();
+}
+
+void MainLoop::EscapeKey() {
+  if (c_.run.header.menuCount > 1) {
+    OpenMenu();
+  } else {
+    QuitPrompt();
+  }
+}
+
+void MainLoop::QuitPrompt() {
+  const std::uint8_t row = c_.run.screenRows;
+  c_.windows.MoveCursor(1, row);
+  c_.machine.console.SetTextAttr(ComposeAttr(7, 0));
+  display_.PutAtCursor("  Quit? (Y/N) Y  ");
+  c_.windows.MoveCursor(kQuitAnswerColumn, row);
+  c_.windows.CursorOn();
+  std::uint8_t answer = 0;
+  do {
+    answer = UpperCasedCode(c_.keyboard.NextKey());
+  } while (answer != kEnter && answer != kEsc && answer != 'N' && answer != 'Y');
+  if (answer == kEnter || answer == 'Y') {
+    startup_.RestoreScreen();
+    c_.machine.process.Exit(0);
+  }
+  c_.windows.CursorOff();
+  display_.DrawStatusLines();
+}
+
+void MainLoop::RepeatSearch() {
+  if (c_.run.search.searchText.empty()) return;
+  // The find itself comes with the search.
+}
+
+void MainLoop::OpenMenu() {
+  if (c_.run.header.menuCount <= 1) return;
+  // The document menu comes with the menus.
+}

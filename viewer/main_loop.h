@@ -1,0 +1,33 @@
+#pragma once
+// The key loop: reads a key, dispatches it through the key tables, refreshes
+// the position indicator, until plain Q.
+
+#include <cstdint>
+
+#include "viewer/navigation.h"
+#include "viewer/page_display.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_context.h"
+
+class MainLoop {
+ public:
+  MainLoop(ViewerContext& context, PageDisplay& display, Startup& startup, Navigation& navigation)
+      : c_(context), display_(display), startup_(startup), nav_(navigation) {}
+
+  void Run();              // returns on plain Q
+  bool HandleKey();        // one key read and handled; false when it was plain Q
+
+  // Commands of the key tables that are not movements.
+  void NextColourScheme();   // Alt-C
+  void EscapeKey();          // the menu, or the quit prompt without one
+  void QuitPrompt();         // ends the process on Enter or Y
+  void RepeatSearch();       // Enter, R, Ctrl-L: only with a search text
+  void OpenMenu();           // M, F10: only with a menu
+  void Nothing() {}          // keys whose feature is not part of this program yet
+
+ private:
+  ViewerContext& c_;
+  PageDisplay& display_;
+  Startup& startup_;
+  Navigation& nav_;
+};

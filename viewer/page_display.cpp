@@ -1,0 +1,160 @@
+#include "viewer/page_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "viewer/line_layout.h"
+
+namespace {
+
+constexpr char kArrowUp = 0x18, kArrowDown = 0x19, kSectionSign = 0x15;
+constexpr std::size_t kOutputHintWidth = 19;
+constexpr std::uint8_t kPositionColumn = 4;
+constexpr std::uint8_t kSectionRightWithHelp = 60, kSectionRightWithoutHelp = 65;
+constexpr std::size_t kMessageMax = 80;
+
+// The output hint of the status row by output level.
+constexpr std::string_view kOutputHints[] = {"", "<P>rint, ", "<P>rint, <T>o file,", "<P>rint, <T>o file,"};
+
+std::string RightAligned(unsigned value, std::size_t width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+  return digits;
+}
+
+}  // namespace
+
+String255 TitleRowText(const DocumentHeader& header, bool helpFound) {
+  String255 hints;
+  if (header.menuCount > 0) {
+    if (helpFound) hints.Append(" F1, ");
+    hints.Append("<M>enu, ");
+    hints.Append("<I>nfo ");
+  } else {
+    hints.Append(" <H>elp, <I>nfo ");
+  }
+  String255 row(header.title.view());
+  const std::size_t used = row.size() + hints.size();
+  if (used < kScreenColumns) row.Append(std::string(kScreenColumns - used, ' '));
+  row.Append(hints.view());
+  return row;
+}
+
+String255 StatusRowText(std::uint8_t outputLevel) {
+  std::string out(outputLevel < std::size(kOutputHints) ? kOutputHints[outputLevel] : "");
+  out.resize(kOutputHintWidth, ' ');
+  std::string row = " L: ";
+  row += std::string(10, ' ');
+  row += kArrowUp;
+  row += '/';
+  row += kArrowDown;
+  row += ", ";
+  row += "PgUp/Dn,Hm,End, <F>ind, <R>epeat, ";
+  row += out;
+  row += " <Q>uit ";
+  return String255(row);
+}
+
+PString<10> PositionText(std::uint16_t bottom, std::uint16_t lineCount) {
+  const double ratio = lineCount == 0 ? 0.0 : static_cast<double>(bottom) / lineCount;
+  const long percent = std::lround(ratio * 100.0);
+  return PString<10>(RightAligned(bottom, 5) + RightAligned(static_cast<unsigned>(percent), 4) + "%");
+}
+
+void PageDisplay::DrawLine(std::uint16_t n, std::uint8_t row) {
+  const RowCells cells = LayOutLine(c_.decoder, c_.run, n);
+  const auto* chars = reinterpret_cast<const char*>(cells.chars.data());
+  // One write per stretch of equal colour.
+  std::size_t start = 0;
+  while (start < kScreenColumns) {
+    std::size_t end = start + 1;
+    while (end < kScreenColumns && cells.attrs[end] == cells.attrs[start]) ++end;
+    c_.output.PutCells(static_cast<std::uint8_t>(start + 1), row, cells.attrs[start],
+                       std::string_view(chars + start, end - start));
+    start = end;
+  }
+}
+
+void PageDisplay::DrawPage() {
+  const int first = c_.run.view.linesAbove + 1;
+  const int last = c_.run.view.linesAbove + c_.run.screenRows - 2;
+  for (int i = first; i <= last; ++i) {
+    DrawLine(static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(i - c_.run.view.linesAbove + 1));
+  }
+}
+
+void PageDisplay::DrawStatusLines() {
+  const RunState& run = c_.run;
+  c_.output.PutCells(1, 1, run.colours.bar, TitleRowText(run.header, run.helpFound).view());
+  PutCentred(1, kScreenColumns, run.screenRows, run.colours.bar, StatusRowText(run.header.outputLevel).view());
+  DrawPosition();
+}
+
+void PageDisplay::DrawPosition() {
+  const RunState& run = c_.run;
+  const DocumentHeader& header = run.header;
+  const std::uint16_t bottom = static_cast<std::uint16_t>(
+      std::min<int>(run.view.linesAbove + run.screenRows - 2, run.lineCount));
+  c_.output.PutCells(kPositionColumn, run.screenRows, run.colours.bar, PositionText(bottom, run.lineCount).view());
+
+  if (header.menuCount == 0) return;
+  const std::uint8_t left = static_cast<std::uint8_t>(header.title.size() + 3);
+  const std::uint8_t right = run.helpFound ? kSectionRightWithHelp : kSectionRightWithoutHelp;
+  const std::uint8_t count = static_cast<std::uint8_t>(std::min<std::size_t>(header.menuCount, kMaxMenuEntries));
+  std::uint8_t i = count;
+  for (std::uint8_t k = 1; k < count; ++k) {
+    if (header.sectionStart[k + 1] > run.view.topLine) {
+      i = k;
+      break;
+    }
+  }
+  DrawSectionName(i, left, right);
+}
+
+void PageDisplay::DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_t right) {
+  const RunState& run = c_.run;
+  PString<40> name = run.header.menuEntry[i];
+  TrimRightAny(name);
+  const int titleLength = static_cast<int>(run.header.title.size());
+  int l = left;
+  if (static_cast<int>(name.size()) + l >= right - 1 && titleLength >= 10) --l;
+  const int start = l + (right - l) / 2 - static_cast<int>(name.size()) / 2;
+  const auto blank = [&](int from, int to) {
+    if (to >= from) {
+      c_.output.PutCells(static_cast<std::uint8_t>(from), 1, run.colours.bar, std::string(to - from + 1, ' '));
+    }
+  };
+  blank(titleLength + 1, start - 1);
+  blank(start + static_cast<int>(name.size()), right - 1);
+  std::string text;
+  text += kSectionSign;
+  text += '-';
+  text += name.view();
+  PutCentred(static_cast<std::uint8_t>(l), right, 1, run.colours.bar, text);
+}
+
+void PageDisplay::PutCentred(std::uint8_t left, std::uint8_t right, std::uint8_t row, CellAttr attr,
+                             std::string_view text) {
+  const int width = right - left + 1;
+  const int length = static_cast<int>(text.size());
+  const int col = length >= width ? left : left + (width - length) / 2;
+  c_.output.PutCells(static_cast<std::uint8_t>(col), row, attr, text);
+}
+
+void PageDisplay::PutAtCursor(std::string_view text) {
+  const std::uint8_t x = c_.windows.CursorColumn();
+  const std::uint8_t y = c_.windows.CursorRow();
+  c_.output.PutCells(x, y, c_.machine.console.TextAttr(), text);
+  c_.windows.MoveCursor(static_cast<std::uint8_t>(x + text.size()), y);
+}
+
+void PageDisplay::ShowMessage(std::string_view text) {
+  std::string row = "  ";
+  row += text.substr(0, kMessageMax);
+  row += ".  Press any key.  ";
+  row.resize(std::min<std::size_t>(row.size(), kScreenColumns));
+  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, row);
+  c_.keyboard.NextKey();
+  DrawStatusLines();
+}

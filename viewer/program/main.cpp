@@ -1,0 +1,66 @@
+// The one main of every viewer program. A program built with its document
+// carries it compiled in; the generic program (docview) reads the document
+// attached to its own program file.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "docstore/attached_image.h"
+#include "docstore/document_image.h"
+#include "docstore/embedded_document.h"
+#include "platform/machine.h"
+#include "platform/terminal/run_in_terminal.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+std::string RunningProgramPath(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !self.empty()) return self.string();
+  return argv0 != nullptr ? std::string(argv0) : std::string();
+}
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* name = argc > 0 ? argv[0] : "docview";
+  AttachedImage attached;  // holds the bytes of an attached document for the whole run
+  std::optional<DocumentImage> document;
+
+  const EmbeddedDocument embedded = TheEmbeddedDocument();
+  if (embedded.size > 0) {
+    document = ViewImageBytes(embedded.bytes, embedded.size);
+    if (!document) return Refuse(std::string(name) + ": the document built into this program is damaged.");
+  } else {
+    const std::string self = RunningProgramPath(argv[0]);
+    attached = LoadAttachedImage(self);
+    switch (attached.status) {
+      case AttachedStatus::kNone:
+        return Refuse(std::string(name) +
+                      ": this program has no document attached. Make one with: "
+                      "docbuild --attach-to docview -o PROGRAM SOURCE.txt");
+      case AttachedStatus::kDamaged:
+        return Refuse(std::string(name) + ": the document attached to this program is damaged: " +
+                      (attached.problems.empty() ? std::string("no details") : attached.problems.front()));
+      case AttachedStatus::kFound:
+        document = attached.View();
+        if (!document) return Refuse(std::string(name) + ": the document attached to this program is damaged.");
+        break;
+    }
+  }
+
+  const DocumentImage image = *document;
+  return RunInTerminal(argc, argv, [&image](Machine& machine) {
+    const int code = RunViewer(machine, image);
+    machine.process.Exit(code);
+  });
+}

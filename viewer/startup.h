@@ -1,0 +1,29 @@
+#pragma once
+// Start-up and shutdown: the video set-up, the first state of the run, the
+// colours, the help file search, the menu entries, the first screen, and the
+// hand-back of the screen.
+
+#include <cstdint>
+
+#include "viewer/page_display.h"
+#include "viewer/viewer_context.h"
+
+inline constexpr const char* kValidColoursText = "Valid colours 0..";
+
+class Startup {
+ public:
+  Startup(ViewerContext& context, PageDisplay& display) : c_(context), display_(display) {}
+
+  void StartViewer();          // everything up to the first screen
+  void InitVideo();            // text mode, screenRows, adapter class, bright backgrounds, no cursor
+  void ChooseColourScheme();   // the header's scheme, then the command line's; may end the process
+  void ApplyColourScheme(std::uint8_t n);
+  void SetMessageColour();     // from the header's scheme number
+  void PadMenuEntries();       // trims the menu entries and pads them to one width
+  void ResetTextAttr();        // text attribute := text colour
+  void RestoreScreen();        // gives the screen back
+
+ private:
+  ViewerContext& c_;
+  PageDisplay& display_;
+};

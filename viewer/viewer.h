@@ -1,0 +1,48 @@
+#pragma once
+// One run of the viewer over a machine and a document: builds the services
+// over one RunState and runs the program's start sequence and key loop.
+
+#include <memory>
+
+#include "docstore/document_header.h"
+#include "platform/machine.h"
+#include "viewer/main_loop.h"
+#include "viewer/navigation.h"
+#include "viewer/page_display.h"
+#include "viewer/run_state.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_context.h"
+
+class Viewer {
+ public:
+  // The document must stay valid as long as the viewer; its header is copied.
+  Viewer(Machine& machine, const DocumentImage& document);
+
+  // Start-up, the key loop, the hand-back of the screen; 0 after plain Q.
+  // A confirmed quit ends the process through Process::Exit.
+  int Run();
+
+  // The parts, for the steps a caller (or a test) takes one at a time.
+  void StartServices();  // screen output, window stack, keyboard, in that order
+  RunState& run() { return *run_; }
+  ViewerContext& context() { return context_; }
+  PageDisplay& display() { return display_; }
+  Startup& startup() { return startup_; }
+  Navigation& navigation() { return navigation_; }
+  MainLoop& mainLoop() { return mainLoop_; }
+
+ private:
+  std::unique_ptr<RunState> run_;
+  DocumentImage document_;
+  ScreenOutput output_;
+  WindowStack windows_;
+  Keyboard keyboard_;
+  LineDecoder decoder_;
+  ViewerContext context_;
+  PageDisplay display_;
+  Startup startup_;
+  Navigation navigation_;
+  MainLoop mainLoop_;
+};
+
+int RunViewer(Machine& machine, const DocumentImage& document);
