@@ -10,7 +10,7 @@
 namespace {
 
 // Splits the file into rows of characters at LF (a CR before the LF goes
-// too). Rows that are not valid UTF-8 are reported and left out.
+// too). Rows that are not valid UTF-8 are reported and marked.
 std::vector<SourceRow> SplitRows(std::string_view utf8, Diagnostics& diags) {
   std::vector<SourceRow> rows;
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);  // a byte order mark
@@ -20,19 +20,18 @@ std::vector<SourceRow> SplitRows(std::string_view utf8, Diagnostics& diags) {
     std::string_view line = utf8.substr(0, lf);
     utf8.remove_prefix(lf == std::string_view::npos ? utf8.size() : lf + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    SourceRow row{++lineNo, {}};
-    bool ok = true;
+    SourceRow row{++lineNo, {}, true};
     while (!line.empty()) {
       Utf8Char c = DecodeUtf8(line);
       if (c.bytes == 0) {
         diags.Error({lineNo, static_cast<std::uint32_t>(row.chars.size() + 1)}, "the text is not valid UTF-8 here");
-        ok = false;
+        row.valid = false;
         break;
       }
       row.chars.push_back(c.code);
       line.remove_prefix(c.bytes);
     }
-    if (ok) rows.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -110,12 +109,11 @@ struct Assembler {
     SourcePosition first{row.line, static_cast<std::uint32_t>(5 + lead + kindLength)};
     std::optional<std::vector<RunItem>> items =
         ParseRunItems(rest.substr(kindLength), first, coloured, doc.settings, diags);
-    if (!items) return;
     SourceLine line;
     line.where = {row.line, 1};
     line.isRun = true;
     line.runsColoured = coloured;
-    line.runs = std::move(*items);
+    if (items) line.runs = std::move(*items);  // a refused line still counts, as in Text
     AddLine(std::move(line));
   }
 
@@ -139,15 +137,17 @@ struct Assembler {
   void Text(const SourceRow& row, std::size_t skip) {
     std::optional<std::string> text = ParseTextLine(std::u32string_view(row.chars).substr(skip),
                                                     {row.line, static_cast<std::uint32_t>(skip + 1)}, doc.settings, diags);
-    if (!text) return;
     SourceLine line;
+    if (text) line.text = std::move(*text);
+    // A refused line still counts as a line, so that it raises no second
+    // complaint (an empty section, no text lines); nothing is built anyway.
     line.where = {row.line, 1};
-    line.text = std::move(*text);
     AddLine(std::move(line));
   }
 
   void Row(const SourceRow& row) {
     std::u32string_view chars = row.chars;
+    if (!row.valid) return AddLine(SourceLine{{row.line, 1}, false, false, {}, {}});  // counts, as a refused line
     if (chars.empty() || chars[0] != '@') return Text(row, 0);
     if (StartsWith(chars, "@@")) return Text(row, 1);
     if (StartsWith(chars, "@section")) return Section(row);
@@ -183,7 +183,7 @@ std::optional<SourceDocument> ParseSource(std::string_view utf8, Diagnostics& di
   std::size_t r = 0;
   for (; r < rows.size() && !IsSettingsEnd(rows[r]); ++r) {
     std::u32string_view chars = rows[r].chars;
-    if (TrimBlanks(chars).empty() || chars[0] == '#') continue;
+    if (!rows[r].valid || TrimBlanks(chars).empty() || chars[0] == '#') continue;
     ParseSettingLine(rows[r], doc.settings, seen, diags);
   }
   std::uint32_t lastLine = rows.empty() ? 0 : rows.back().line;

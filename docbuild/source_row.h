@@ -12,6 +12,7 @@
 struct SourceRow {
   std::uint32_t line = 0;  // 1-based source line
   std::u32string chars;    // its characters, without the line end
+  bool valid = true;       // false: not valid UTF-8 (already reported); chars hold what came before
 };
 
 // Text of a row part for messages (ASCII shown as is, others as U+XXXX).

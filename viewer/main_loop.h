@@ -1,5 +1,6 @@
 #pragma once
-// The key loop: reads a key, dispatches it through the key tables, refreshes
+// The key loop (implemented in key_loop.cpp: the build takes main*.cpp for
+// program mains): reads a key, dispatches it through the key tables, refreshes
 // the position indicator, until plain Q.
 
 #include <cstdint>

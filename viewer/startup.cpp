@@ -9,8 +9,12 @@
 
 namespace {
 
-constexpr std::uint8_t kLastTextMode = 7;
 constexpr std::uint8_t kColourTextMode = 3;
+constexpr std::uint8_t kMonoTextMode = 7;
+
+// Modes 0..3 and 7 are the text modes; 4..6 are CGA graphics modes as much as
+// everything above 7, and the page written to text memory would not show.
+bool IsTextMode(std::uint8_t mode) { return mode <= kColourTextMode || mode == kMonoTextMode; }
 
 }  // namespace
 
@@ -63,7 +67,7 @@ void Startup::StartViewer() {
 
 void Startup::InitVideo() {
   RunState& run = c_.run;
-  if (c_.output.CurrentVideoMode() > kLastTextMode) c_.machine.console.TextMode(kColourTextMode);
+  if (!IsTextMode(c_.output.CurrentVideoMode())) c_.machine.console.TextMode(kColourTextMode);
   run.screenRows = static_cast<std::uint8_t>(c_.machine.console.WindowBottom() + 1);
   if (!c_.output.IsColourDisplay()) {
     run.adapterClass = AdapterClass::Monochrome;

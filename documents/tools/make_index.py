@@ -13,7 +13,8 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July",
           "August", "September", "October", "November", "December"]
 FIRST_YEAR, LAST_YEAR = 1987, 1991
 WIDTH = 78            # longest line the index uses
-DESC_WIDTH = 62       # width of the description lines under a title
+DESC_WIDTH = 46       # width of the description lines under a title
+LINE_COUNT = 2899     # the index's text lines; a change of the tables must keep it
 
 # Subjects: code -> (heading in the subject index, cross-references, authors
 # who usually write on it, in the order they take turns)
@@ -641,7 +642,7 @@ menu-style: 11
 menu: yes
 heading: PC CRAFTSMAN
 heading: Cumulative Index of Articles
-heading: Volumes 1 to 5, January 1987 to December 1991
+heading: Volumes 1 to 5, 1987 to 1991
 phrase-coding: yes
 info: PC CRAFTSMAN - CUMULATIVE INDEX OF ARTICLES
 info: Volumes 1 to 5, January 1987 to December 1991
@@ -728,12 +729,18 @@ The viewer can copy a few lines at a time to the printer or to a file.
 Press B to start marking at the last line on the screen, move down (at
 most ten lines are marked), then press P to print them or T to send them to
 a file.  Press B again to stop marking.
+
+Whole parts of the index cannot be printed from the viewer: the printed
+index is sold as a booklet of 64 pages for $3.00 (see the back issues
+below).  The ten lines that can be marked at a time are enough for the
+entries you need when you order back issues or photocopies.
 {break}
 {3}THE MANUAL{/3}
 
 The viewer that shows this index comes with its own manual, which explains
 every key.  Put the program line below on the screen and press X to read
-it; when you leave the manual you come back to this page.
+it; when you leave the manual you come back to this page.  The manual must
+be in the current directory or in a directory named in the PATH.
 
 [X-P:MANUALVIEW] {1}Press X to read the manual of the viewer (MANUALVIEW){/1}
 
@@ -752,6 +759,35 @@ Please say which volume and which size of disk you want.
 Write to: PC Craftsman Reader Services, Craftsman Publishing,
 14 Mercer Street, Newbridge.  Orders by telephone: 555 0187.
 
+{3}THE MAGAZINE{/3}
+
+PC Craftsman is published monthly by Craftsman Publishing for people who
+use IBM PCs and compatible computers at work and at home, and who want to
+understand them well enough to make them do more.  Each issue has its
+features and reviews, the regular columns and the regular pages.
+
+  Editor                       Margaret Hollis
+  Technical editor             Tom Reddick
+  Hardware reviews editor      Gordon Pyle
+  Software reviews editor      Sandra Okafor
+  Laboratory manager           Phil Marchetti
+  Art director                 Simon Threlfall
+  Publisher                    Arthur Penhaligon
+
+Products for review are tested in the PC Craftsman laboratory on the same
+set of machines (an XT, an AT and, from 1988, an 80386 machine), so that
+figures given in different issues can be compared.  Prices are those at the
+time of the review and are given in dollars without tax.  The laboratory's
+test programs are on the program disk of each volume.
+
+{3}WRITING FOR PC CRAFTSMAN{/3}
+
+Readers are welcome to offer articles, programs and hints.  Write first
+with an outline of no more than a page; say what the article will show and
+what equipment it needs.  Programs should come on a disk with a printed
+listing.  Articles that are printed are paid for at the rates in force at
+the time, and the author keeps the right to use the programs elsewhere.
+
 {3}CORRECTIONS{/3}
 
 Errors found after an article was printed were corrected in the Letters
@@ -768,10 +804,10 @@ only.  The corrections most often asked for:
 
 YEAR_NOTES = {
     1987: """\
-The first year of PC Craftsman.  The magazine started as a monthly of 132
-pages and grew to 156; the Help Desk and the Programmer's Notebook ran from
-the first issue, the Shareware Shelf and the Batch File Corner from the
-second and third.  The year's news: the PS/2 family, VGA and DOS 3.3.""",
+The first year of PC Craftsman, a monthly of 132 to 156 pages.  The Help
+Desk and the Programmer's Notebook ran from the first issue, the Shareware
+Shelf and the Batch File Corner from the second and the third.  The news
+of the year: the PS/2 family, VGA and DOS 3.3.""",
     1988: """\
 The second volume.  Laser printers, desktop publishing and the first
 computer viruses filled the letters pages; the laboratory moved into larger
@@ -800,6 +836,71 @@ Every author who wrote for the five volumes, in alphabetical order of
 surname, with a line about the author and his or her articles in date
 order.  Each entry gives the issue, the page and the title; the subject
 heading under which the article is listed follows in brackets."""
+
+# Words a reader may look for, and the subject headings that hold them.
+KEYWORDS = """\
+Accelerator cards|PC VID
+Accounting|BIZ
+Archivers|SHARE UTIL
+AUTOEXEC.BAT|BATCH DOS
+Backup|SEC STOR
+BASIC|PASBAS
+BIOS|ASM PC
+Bulletin boards|COMM
+C++|C
+CD-ROM|STOR PC
+CONFIG.SYS|DOS MEM
+Coprocessors|PC
+Data recovery|SEC UTIL
+DESQview|WIN
+Device drivers|DOS MEM
+Dot matrix printers|PRN
+EGA|VID
+Electronic mail|NET COMM
+EMS|MEM
+EPROMs|PROJ
+ERRORLEVEL|BATCH
+Expanded memory|MEM
+Extended memory|MEM
+Fax|COMM
+File managers|UTIL
+Floppy disks|STOR
+Fonts|PRN DTP
+Games|SHARE
+Graphics cards|VID
+Hard disks|STOR
+Hercules|VID
+IDE|STOR
+Ink jet printers|PRN
+Interrupts|ASM
+Keyboards|ASM HD
+Laptops|PORT
+Laser printers|PRN
+Mail merge|WP
+Menus|BATCH DOS
+Modems|COMM
+Monitors|VID
+Mouse|HD ASM
+Multimedia|PC
+Notebooks|PORT
+OS/2|WIN
+Palmtops|PORT
+Pascal|PASBAS
+Payroll|BIZ
+PostScript|PRN DTP
+Printer ports|PROJ PRN
+QBasic|PASBAS
+Resident programs|ASM MEM
+Scanners|DTP
+SCSI|STOR
+Serial ports|PROJ COMM
+Sound|PROJ PC
+Tape drives|STOR
+Upper memory|MEM
+VGA|VID
+Viruses|SEC
+Windows|WIN
+"""
 
 
 def strip_marks(text):
@@ -880,11 +981,25 @@ def subject_section(articles, out):
                    + ".", WIDTH)
         out.append(see[0])
         out.extend(" " * 10 + r for r in see[1:])
+        out.append("")
         for a in sorted((a for a in articles if a.subject == code),
                         key=lambda a: (a.year, a.month, a.page)):
             out.append(index_line(a, surname_tail(a)))
         out.append("")
 
+
+
+def keyword_list(out):
+    out.append("{3}OTHER WORDS TO LOOK FOR{/3}")
+    out.append("Words that are not subject headings, and the headings to look under.")
+    for row in KEYWORDS.strip().splitlines():
+        word, codes = row.split("|")
+        rows = wrap("%s: see %s." % (word, "; ".join(SUBJECTS[c][0]
+                                                     for c in codes.split())),
+                    WIDTH - 6)
+        out.append("  " + rows[0])
+        out.extend("      " + r for r in rows[1:])
+    out.append("")
 
 
 def products_list(articles, out):
@@ -895,9 +1010,7 @@ def products_list(articles, out):
                      key=lambda a: a.title[8:].lower())
     for a in reviews:
         name = a.title[len("Review: "):]
-        left = "  " + name + " "
-        right = " %s %4d" % (short_date(a), a.page)
-        out.append(left + "." * (62 - len(left) - len(right)) + right)
+        out.append("  %s %4d  %s" % (short_date(a), a.page, name))
     out.append("")
 
 
@@ -948,6 +1061,7 @@ def make_index():
     out.append("@section Index by subject")
     subject_section(articles, out)
     products_list(articles, out)
+    keyword_list(out)
     out.append("@section Index by author")
     author_section(articles, out)
     while out[-1] == "":
@@ -955,6 +1069,9 @@ def make_index():
     for line in out:
         assert len(strip_marks(line.replace("{tab}", " " * 8)
                                .replace("{break}", ""))) <= WIDTH, line
+    text_lines = [line for line in out
+                  if not line.startswith("@") or line.startswith("@@")]
+    assert len(text_lines) == LINE_COUNT, len(text_lines)
     return settings() % counts + "\n".join(out) + "\n"
 
 
@@ -965,7 +1082,8 @@ def main():
     text = make_index()
     with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
-    lines = text.split("---\n", 1)[1].count("\n")
+    lines = sum(1 for line in text.split("---\n", 1)[1].splitlines()
+                if not line.startswith("@") or line.startswith("@@"))
     print("%s: %d text lines, %d bytes" % (target, lines,
                                              len(text.encode("utf-8"))))
 

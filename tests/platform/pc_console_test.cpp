@@ -48,11 +48,14 @@ TEST(PcConsole, WindowCoordinatesWrapAndScrollInsideTheWindow) {
   EXPECT_EQ(con.WhereX(), 1);
   con.GotoXY(9, 3);
   con.Write("XYZ");  // X Y at columns 19-20, Z wraps and scrolls the window
-  EXPECT_EQ(t.RowText(3).substr(10, 10), std::string(10, 'd'));  // row 4 moved up
+  // Row r starts as 'a' + r: rows 3 and 4 of the window moved up by one.
+  EXPECT_EQ(t.RowText(2).substr(10, 10), std::string(10, 'd'));
+  EXPECT_EQ(t.RowText(3).substr(10, 8), std::string(8, 'e'));
   EXPECT_EQ(t.RowText(3).substr(18, 2), "XY");
   EXPECT_EQ(t.RowText(4).substr(10, 10), "Z         ");
-  EXPECT_EQ(t.RowText(4).substr(0, 10), std::string(10, 'd'));  // outside: untouched
-  EXPECT_EQ(t.RowText(5), std::string(80, 'e'));
+  EXPECT_EQ(t.RowText(4).substr(0, 10), std::string(10, 'e'));  // outside: untouched
+  EXPECT_EQ(t.RowText(2).substr(0, 10), std::string(10, 'c'));
+  EXPECT_EQ(t.RowText(5), std::string(80, 'f'));
   EXPECT_FALSE(t.pc.TakeScroll());  // not full width: no terminal scroll
 }
 

@@ -147,7 +147,7 @@ TEST(Bookmark, CtrlSReturnsToTheSavedViewWithoutABookmarkNothing) {
   EXPECT_EQ(rig.view().topLine, 23);
   EXPECT_EQ(rig.view().linesAbove, 22);
   EXPECT_EQ(rig.view().hOffset, 1);
-  EXPECT_EQ(rig.Row(2), "\xAE" "ine 23");
+  EXPECT_EQ(rig.Row(2), "\xAE" "ne 23");
 }
 
 TEST(Keys, LowerCaseQEndsTheLoopButPgDnDoesNot) {
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitPrompt,
                                            QuitAnswer{"N", {Plain('n')}, false},
                                            QuitAnswer{"Esc", {Plain(27)}, false},
                                            QuitAnswer{"OtherKeysFirst", {Plain('x'), Ext(scan::PgDn), Plain('N')}, false},
-                                           // Up's scan code 48h is not one of the answers.
+                                           // An extended key whose scan code reads as "Y" counts as Y.
                                            QuitAnswer{"ExtendedYScanCode", {Ext(0x59)}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
@@ -42,7 +42,7 @@ class TmuxSession {
   ~TmuxSession() { Tmux("kill-server 2>/dev/null"); }
 
   std::string Tmux(const std::string& arguments) const {
-    return Run("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
+    return Shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
   }
   std::string Screen() const { return Tmux("capture-pane -p -t v"); }
   void Keys(const std::string& keys) const { Tmux("send-keys -t v " + keys); }
@@ -97,7 +97,7 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   if (buildDir == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
   const std::filesystem::path program = std::filesystem::path(buildDir) / "indexview";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-  if (Run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
 
   const TerminalCase& c = GetParam();
   const std::filesystem::path status =

@@ -5,7 +5,6 @@
 
 TestDocument::TestDocument(const std::vector<std::string>& encodedLines)
     : header_(std::make_unique<DocumentHeader>()), chunk_(std::make_unique<TextChunk>()) {
-  std::memset(header_.get(), 0, sizeof(DocumentHeader));
   chunk_->fill(' ');
   if (encodedLines.empty() || encodedLines.size() > kMaxLines) throw std::invalid_argument("line count");
   std::size_t offset = 0;

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
       case AttachedStatus::kNone:
         return Refuse(std::string(name) +
                       ": this program has no document attached. Make one with: "
-                      "docbuild --attach-to docview -o PROGRAM SOURCE.txt");
+                      "docbuild SOURCE.txt --attach-to docview -o PROGRAM");
       case AttachedStatus::kDamaged:
         return Refuse(std::string(name) + ": the document attached to this program is damaged: " +
                       (attached.problems.empty() ? std::string("no details") : attached.problems.front()));

@@ -1,0 +1,85 @@
+#include "platform/terminal/terminal_keyboard.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+// The terminal has hung up: end as a hangup ends a terminal program (the
+// handler gives back what can be given back).
+[[noreturn]] void TerminalGone() {
+  raise(SIGHUP);
+  std::_Exit(129);
+}
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& presenter,
+                                   const TerminalSettings& settings)
+    : session_(session), presenter_(presenter), escTimeout_(settings.escTimeoutMs) {
+  input_.family = settings.family;
+}
+
+void TerminalKeyboard::Pump() {
+  std::uint8_t buffer[256];
+  for (;;) {
+    long n = session_.ReadAvailable(buffer, sizeof buffer);
+    if (n < 0) TerminalGone();
+    if (n == 0) break;
+    FeedInput(input_, std::span(buffer, static_cast<std::size_t>(n)));
+    lastBytes_ = std::chrono::steady_clock::now();
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  }
+  if (InputPending(input_) && EscWaitMs() == 0) ExpirePending(input_);
+}
+
+int TerminalKeyboard::EscWaitMs() const {
+  if (!InputPending(input_)) return -1;
+  auto age = std::chrono::steady_clock::now() - lastBytes_;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(escTimeout_ - age);
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+bool TerminalKeyboard::KeyWaiting() {
+  presenter_.HandleSignals();
+  Pump();
+  presenter_.PresentIfDue();
+  return HasKey(input_);
+}
+
+void TerminalKeyboard::Idle() {
+  presenter_.HandleSignals();
+  Pump();
+  if (HasKey(input_)) return;
+  presenter_.Present();
+  WaitResult result = session_.Wait(EscWaitMs(), true);
+  if (result == WaitResult::Gone) TerminalGone();
+  presenter_.HandleSignals();
+  Pump();
+}
+
+BiosKey TerminalKeyboard::ReadKey() {
+  for (;;) {
+    presenter_.HandleSignals();
+    Pump();
+    if (std::optional<BiosKey> key = TakeKey(input_)) {
+      presenter_.PresentIfDue();
+      return *key;
+    }
+    Idle();
+  }
+}
+
+void TerminalSleeper::Sleep(unsigned milliseconds) {
+  presenter_.Present();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    if (session_.Wait(static_cast<int>(left.count()), false) == WaitResult::Woken) {
+      presenter_.HandleSignals();
+      presenter_.Present();
+    }
+  }
+}

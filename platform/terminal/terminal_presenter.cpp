@@ -1,0 +1,77 @@
+#include "platform/terminal/terminal_presenter.h"
+
+#include <algorithm>
+
+#include "platform/terminal/cp437_glyphs.h"
+
+TerminalPresenter::TerminalPresenter(TerminalSession& session, const WriterOptions& options)
+    : session_(session), options_(options) {
+  InvalidatePicture(state_.picture, kMinimumRows);
+}
+
+void TerminalPresenter::HandleSignals() {
+  TerminalRestore& restore = session_.restore();
+  bool resized = TakeResized(restore);
+  bool resumed = TakeResumed(restore);
+  if (resized || resumed) InvalidatePicture(state_.picture, state_.picture.terminalRows);
+}
+
+void TerminalPresenter::Present() {
+  if (!screen_ || !session_.IsOpen()) return;
+  state_.lastFrame = std::chrono::steady_clock::now();
+  std::optional<TerminalSize> size = session_.MeasureSize();
+  std::size_t scrollCount = 0;
+  while (std::optional<ScrollEvent> event = screen_->TakeScroll()) {
+    if (scrollCount < state_.scrolls.size()) {
+      state_.scrolls[scrollCount++] = *event;
+    } else {
+      state_.picture.valid = false;  // more than can be replayed: repaint
+    }
+  }
+  state_.out.clear();
+  if (size && size->columns < kMinimumColumns) {
+    if (!state_.tooSmall) {
+      state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal 80 columns wide.";
+      session_.Write(state_.out);
+      state_.tooSmall = true;
+    }
+    InvalidatePicture(state_.picture, state_.picture.terminalRows);
+    return;
+  }
+  state_.tooSmall = false;
+  std::uint8_t terminalRows =
+      static_cast<std::uint8_t>(std::min<unsigned>(size ? size->rows : kMinimumRows, kMaxScreenRows));
+  if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
+  CaptureFrame(*screen_, terminalRows, state_.frame);
+  WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out);
+  if (!state_.out.empty()) session_.Write(state_.out);
+}
+
+void TerminalPresenter::PresentIfDue() {
+  if (std::chrono::steady_clock::now() - state_.lastFrame >= kFrameInterval) Present();
+}
+
+std::string TerminalPresenter::LeftoverText() {
+  if (!screen_ || !screen_->InTextMode()) return "";
+  CaptureFrame(*screen_, kMaxScreenRows, state_.frame);
+  const TerminalFrame& frame = state_.frame;
+  std::string text;
+  int lastRow = 0;
+  for (int r = 1; r <= frame.rows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      std::uint8_t ch = LookOfCell(frame.Char(r, c), frame.Attr(r, c), frame.monochrome, false).glyph;
+      if (ch != ' ' && ch != 0 && ch != 0xFF) lastRow = r;
+    }
+  }
+  for (int r = 1; r <= lastRow; ++r) {
+    std::string line;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      std::uint8_t ch = LookOfCell(frame.Char(r, c), frame.Attr(r, c), frame.monochrome, false).glyph;
+      AppendUtf8(line, Cp437ToUnicode(ch));
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += '\n';
+  }
+  return text;
+}

@@ -1,0 +1,130 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+void CopyBytes(std::string_view text, char* target, std::size_t capacity, std::size_t& length) {
+  length = std::min(text.size(), capacity);
+  std::memcpy(target, text.data(), length);
+}
+
+termios RawMode(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= static_cast<tcflag_t>(~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON));
+  raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
+  // ISIG stays: Ctrl-C, Ctrl-\ and Ctrl-Z act as the reader expects of a terminal
+  // program, and the handlers give the terminal back first.
+  raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL | ICANON | IEXTEN));
+  raw.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB));
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
+
+TerminalSession::~TerminalSession() { Close(); }
+
+std::string TerminalSession::Unusable() const {
+  if (!isatty(inFd_) || !isatty(outFd_)) {
+    return "this program shows its document on a terminal: standard input and output must be a terminal";
+  }
+  std::optional<TerminalSize> size = MeasureSize();
+  if (!size) return "the size of the terminal cannot be found out";
+  if (size->columns < kMinimumColumns || size->rows < kMinimumRows) {
+    return "the terminal has " + std::to_string(size->columns) + " columns and " + std::to_string(size->rows) +
+           " rows; at least " + std::to_string(kMinimumColumns) + " columns and " + std::to_string(kMinimumRows) +
+           " rows are needed";
+  }
+  return "";
+}
+
+std::optional<TerminalSize> TerminalSession::MeasureSize() const {
+  winsize size{};
+  if (ioctl(outFd_, TIOCGWINSZ, &size) != 0 && ioctl(inFd_, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  if (size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+bool TerminalSession::Open(const TerminalSettings& settings, std::string& error) {
+  if (open_) return true;
+  restore_ = TerminalRestore{};
+  restore_.fd = inFd_;
+  restore_.outFd = outFd_;
+  if (tcgetattr(inFd_, &restore_.saved) != 0) {
+    error = std::string("the terminal's settings cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  restore_.raw = RawMode(restore_.saved);
+  // The Linux console has no alternate screen: it is cleared instead.
+  std::string leave = "\x1b[0m\x1b[r";
+  if (settings.cursorShapes) leave += "\x1b[0 q";
+  leave += "\x1b[?25h";
+  leave += settings.linuxConsole ? "\x1b[H\x1b[2J" : "\x1b[?1049l";
+  std::string enter = settings.linuxConsole ? "\x1b[?25l" : "\x1b[?1049h\x1b[?25l";
+  CopyBytes(leave, restore_.leaveBytes, sizeof restore_.leaveBytes, restore_.leaveLength);
+  CopyBytes(enter, restore_.enterBytes, sizeof restore_.enterBytes, restore_.enterLength);
+  if (!InstallTerminalSignals(restore_)) {
+    error = std::string("cannot prepare for signals: ") + std::strerror(errno);
+    return false;
+  }
+  restore_.given = 1;
+  TakeTerminal(restore_);
+  open_ = true;
+  return true;
+}
+
+void TerminalSession::Close() {
+  if (!open_) return;
+  GiveTerminalBack(restore_);
+  RemoveTerminalSignals(restore_);
+  open_ = false;
+}
+
+void TerminalSession::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(outFd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; the input side notices
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+long TerminalSession::ReadAvailable(std::uint8_t* buffer, std::size_t size) {
+  pollfd in{inFd_, POLLIN, 0};
+  int ready = poll(&in, 1, 0);
+  if (ready <= 0) return 0;
+  if (in.revents & POLLIN) {
+    ssize_t n = read(inFd_, buffer, size);
+    if (n > 0) return static_cast<long>(n);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    return -1;
+  }
+  return (in.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+}
+
+WaitResult TerminalSession::Wait(int timeoutMs, bool watchInput) {
+  pollfd fds[2] = {{restore_.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
+  int ready = poll(fds, watchInput ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
+  if (ready < 0) return WaitResult::Woken;  // EINTR: a signal came
+  if (ready == 0) return WaitResult::TimedOut;
+  if (fds[0].revents & POLLIN) {
+    DrainWake(restore_);
+    return WaitResult::Woken;
+  }
+  if (watchInput) {
+    if (fds[1].revents & POLLIN) return WaitResult::Input;
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) return WaitResult::Gone;
+  }
+  return WaitResult::Woken;
+}

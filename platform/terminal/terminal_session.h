@@ -1,0 +1,63 @@
+#pragma once
+// The Unix terminal the PC is shown on: checks that there is one and that it
+// is large enough, takes it (raw mode, alternate screen, cursor off) and gives
+// it back, writes the screen bytes, reads the key bytes and waits for them.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/terminal_settings.h"
+#include "platform/terminal/terminal_signals.h"
+
+inline constexpr unsigned kMinimumColumns = 80;
+inline constexpr unsigned kMinimumRows = 25;
+
+struct TerminalSize {
+  unsigned columns = 0;  // character cells across
+  unsigned rows = 0;     // character cells down
+};
+
+enum class WaitResult : std::uint8_t {
+  Input,     // key bytes can be read
+  Woken,     // a signal came (resize, resume)
+  TimedOut,  // the time given passed
+  Gone,      // the terminal hung up
+};
+
+class TerminalSession {
+ public:
+  TerminalSession(int inFd, int outFd);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // What keeps the program from using the terminal, in words for the reader;
+  // empty when it can be used.
+  std::string Unusable() const;
+  std::optional<TerminalSize> MeasureSize() const;
+
+  // Takes the terminal; on failure the reason is in error and nothing changed.
+  bool Open(const TerminalSettings& settings, std::string& error);
+  // Gives it back (also done by the destructor); safe to repeat.
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  void Write(std::string_view bytes);
+  // The key bytes there are now, without waiting: the count, 0 for none, -1
+  // when the terminal has hung up.
+  long ReadAvailable(std::uint8_t* buffer, std::size_t size);
+  // Waits for key bytes (when watchInput) or a signal, at most timeoutMs
+  // milliseconds (negative: no limit).
+  WaitResult Wait(int timeoutMs, bool watchInput);
+
+  TerminalRestore& restore() { return restore_; }
+
+ private:
+  int inFd_;                 // key bytes come from here
+  int outFd_;                // screen bytes go here
+  TerminalRestore restore_;  // what the signal handlers need; must not move while open
+  bool open_ = false;        // the terminal is taken
+};

@@ -1,0 +1,165 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace {
+
+// A signal handler reaches no object: the one installed record is kept here.
+TerminalRestore* installedRestore = nullptr;
+
+struct HandledSignal {
+  int number;               // the signal
+  void (*handler)(int);     // what it does
+};
+
+void OnEndingSignal(int number);
+void OnStopSignal(int number);
+void OnContinueSignal(int number);
+void OnResizeSignal(int number);
+
+constexpr std::array<HandledSignal, 12> kHandledSignals = {{
+    {SIGTERM, OnEndingSignal}, {SIGHUP, OnEndingSignal},  {SIGINT, OnEndingSignal},
+    {SIGQUIT, OnEndingSignal}, {SIGSEGV, OnEndingSignal}, {SIGBUS, OnEndingSignal},
+    {SIGFPE, OnEndingSignal},  {SIGILL, OnEndingSignal},  {SIGABRT, OnEndingSignal},
+    {SIGTSTP, OnStopSignal},   {SIGCONT, OnContinueSignal}, {SIGWINCH, OnResizeSignal},
+}};
+
+std::array<struct sigaction, kHandledSignals.size()> previousActions{};
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void Wake(TerminalRestore& restore) {
+  if (restore.wakeWrite >= 0) {
+    char byte = 1;
+    ssize_t ignored = write(restore.wakeWrite, &byte, 1);  // a full pipe already wakes the loop
+    (void)ignored;
+  }
+}
+
+void SetAction(int number, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(number, &action, previous);
+}
+
+// Ends the process by the signal's default action, now that the terminal is back.
+void RaiseDefault(int number) {
+  SetAction(number, SIG_DFL, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(number);
+}
+
+void OnEndingSignal(int number) {
+  if (installedRestore) GiveTerminalBack(*installedRestore);
+  RaiseDefault(number);
+}
+
+void OnStopSignal(int number) {
+  int savedErrno = errno;
+  if (installedRestore) GiveTerminalBack(*installedRestore);
+  RaiseDefault(number);  // stops here until SIGCONT
+  SetAction(number, OnStopSignal, nullptr);
+  if (installedRestore) {
+    TakeTerminal(*installedRestore);
+    installedRestore->resumed = 1;
+    Wake(*installedRestore);
+  }
+  errno = savedErrno;
+}
+
+void OnContinueSignal(int) {
+  int savedErrno = errno;
+  if (installedRestore) {
+    TakeTerminal(*installedRestore);
+    installedRestore->resumed = 1;
+    Wake(*installedRestore);
+  }
+  errno = savedErrno;
+}
+
+void OnResizeSignal(int) {
+  int savedErrno = errno;
+  if (installedRestore) {
+    installedRestore->resized = 1;
+    Wake(*installedRestore);
+  }
+  errno = savedErrno;
+}
+
+}  // namespace
+
+bool InstallTerminalSignals(TerminalRestore& restore) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  for (int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  restore.wakeRead = fds[0];
+  restore.wakeWrite = fds[1];
+  installedRestore = &restore;
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    SetAction(kHandledSignals[i].number, kHandledSignals[i].handler, &previousActions[i]);
+  }
+  return true;
+}
+
+void RemoveTerminalSignals(TerminalRestore& restore) {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    sigaction(kHandledSignals[i].number, &previousActions[i], nullptr);
+  }
+  installedRestore = nullptr;
+  close(restore.wakeRead);
+  close(restore.wakeWrite);
+  restore.wakeRead = -1;
+  restore.wakeWrite = -1;
+}
+
+void GiveTerminalBack(TerminalRestore& restore) {
+  if (restore.given) return;
+  restore.given = 1;
+  WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
+  tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+}
+
+void TakeTerminal(TerminalRestore& restore) {
+  if (!restore.given) return;
+  tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+  WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
+  restore.given = 0;
+}
+
+bool TakeResized(TerminalRestore& restore) {
+  bool value = restore.resized != 0;
+  restore.resized = 0;
+  return value;
+}
+
+bool TakeResumed(TerminalRestore& restore) {
+  bool value = restore.resumed != 0;
+  restore.resumed = 0;
+  return value;
+}
+
+void DrainWake(TerminalRestore& restore) {
+  char buffer[64];
+  while (read(restore.wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The terminal is given back on every way out, also from signal handlers:
+// termination signals (TERM, HUP, INT, QUIT) and crashes (SEGV, BUS, FPE,
+// ILL, ABRT) give it back and end the process by the signal's own default
+// action; TSTP gives it back and stops, CONT takes it again; WINCH and CONT
+// only wake the waiting loop, which repaints.
+//
+// What a handler needs is prepared in one record beforehand: it only calls
+// write, tcsetattr, sigaction, sigprocmask and raise.
+
+#include <termios.h>
+
+#include <csignal>
+#include <cstddef>
+
+struct TerminalRestore {
+  int fd = -1;                              // the terminal whose settings are changed (input side)
+  int outFd = -1;                           // where the screen bytes go
+  termios saved{};                          // its settings before the program took it
+  termios raw{};                            // its settings while the program has it
+  char leaveBytes[96] = {};                 // give the screen back: attributes, cursor, main screen
+  std::size_t leaveLength = 0;
+  char enterBytes[64] = {};                 // take the screen: alternate screen, cursor off
+  std::size_t enterLength = 0;
+  int wakeRead = -1;                        // self-pipe: signals wake a loop waiting in poll()
+  int wakeWrite = -1;
+  volatile std::sig_atomic_t given = 1;     // 1 while the terminal is not the program's
+  volatile std::sig_atomic_t resized = 0;   // SIGWINCH came
+  volatile std::sig_atomic_t resumed = 0;   // SIGCONT came: the terminal may show anything
+};
+
+// Makes the self-pipe and installs the handlers for restore; false when the
+// pipe cannot be made. Only one record can be installed at a time.
+bool InstallTerminalSignals(TerminalRestore& restore);
+// Puts the handlers that were there before back and closes the pipe.
+void RemoveTerminalSignals(TerminalRestore& restore);
+
+// Both async-signal-safe and idempotent.
+void GiveTerminalBack(TerminalRestore& restore);
+void TakeTerminal(TerminalRestore& restore);
+
+// Flags set by the handlers, cleared when read.
+bool TakeResized(TerminalRestore& restore);
+bool TakeResumed(TerminalRestore& restore);
+// Empties the self-pipe after a wake-up.
+void DrainWake(TerminalRestore& restore);

@@ -1,0 +1,84 @@
+#include "docstore/attached_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "docstore/line_decoder.h"
+#include "tests/docstore/image_fixture.h"
+
+namespace {
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string ProgramWith(const HandImage& image) {
+  return std::string("\x7F" "ELF program bytes") + AsText(image.bytes) +
+         MakeTrailer(image.bytes.data(), image.bytes.size());
+}
+
+TEST(Crc32, MatchesTheStandardCheckValue) {
+  const std::string check = "123456789";
+  EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+}
+
+TEST(AttachedImage, FoundAndViewable) {
+  HandImage image = MakeHandImage({"hello", "world"});
+  AttachedImage found = FindAttachedImage(ProgramWith(image));
+  ASSERT_EQ(found.status, AttachedStatus::kFound);
+  std::optional<DocumentImage> view = found.View();
+  ASSERT_TRUE(view.has_value());
+  DocumentHeader header = *view->header;
+  DecoderState state;
+  std::uint8_t colour = 7;
+  LineDecoder decoder(header, *view, state, colour);
+  EXPECT_EQ(decoder.LineText(2, true).str(), "world");
+}
+
+TEST(AttachedImage, NoneWithoutTrailer) {
+  EXPECT_EQ(FindAttachedImage("").status, AttachedStatus::kNone);
+  EXPECT_EQ(FindAttachedImage("a plain program file with no trailer").status, AttachedStatus::kNone);
+  EXPECT_FALSE(AttachedImage{}.View().has_value());
+}
+
+TEST(AttachedImage, DamagedAttachments) {
+  HandImage image = MakeHandImage({"hello"});
+  std::string file = ProgramWith(image);
+
+  std::string cut = file.substr(0, 10) + file.substr(file.size() - kTrailerBytes);  // length claims too much
+  AttachedImage shortened = FindAttachedImage(cut);
+  EXPECT_EQ(shortened.status, AttachedStatus::kDamaged);
+  ASSERT_FALSE(shortened.problems.empty());
+  EXPECT_NE(shortened.problems[0].find("holds only"), std::string::npos);
+
+  std::string altered = file;
+  altered[40] ^= 1;
+  AttachedImage changed = FindAttachedImage(altered);
+  EXPECT_EQ(changed.status, AttachedStatus::kDamaged);
+  EXPECT_NE(changed.problems.at(0).find("checksum"), std::string::npos);
+  EXPECT_FALSE(changed.View().has_value());
+
+  image.header().lineCount = 0;  // consistent checksum, broken document
+  AttachedImage invalid = FindAttachedImage(ProgramWith(image));
+  EXPECT_EQ(invalid.status, AttachedStatus::kDamaged);
+  EXPECT_NE(invalid.problems.at(0).find("no lines"), std::string::npos);
+}
+
+TEST(AttachedImage, LoadsFromARealFile) {
+  HandImage image = MakeHandImage({"on disk"});
+  std::string path = ::testing::TempDir() + "attached_image_test.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ProgramWith(image);
+  }
+  AttachedImage loaded = LoadAttachedImage(path);
+  EXPECT_EQ(loaded.status, AttachedStatus::kFound);
+  EXPECT_EQ(loaded.bytes, image.bytes);
+  std::remove(path.c_str());
+  AttachedImage missing = LoadAttachedImage(path);
+  EXPECT_EQ(missing.status, AttachedStatus::kDamaged);
+  EXPECT_NE(missing.problems.at(0).find("cannot be read"), std::string::npos);
+}
+
+}  // namespace

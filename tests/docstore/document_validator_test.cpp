@@ -1,0 +1,186 @@
+#include "docstore/document_validator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/docstore/image_fixture.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& problems) {
+  std::string s;
+  for (const std::string& p : problems) s += p + "\n";
+  return s;
+}
+
+HandImage ValidImage() {
+  HandImage image = MakeHandImage({"Title", "[X-P:TOOL] run it", "-C-screen", Bytes({0x00, '*', 5}), "end"});
+  DocumentHeader& h = image.header();
+  h.sectionCount = 2;
+  h.sectionStart[1] = 2;
+  h.sectionStart[2] = 4;
+  h.menuCount = 2;
+  h.menuEntry[1].length = 3;
+  h.menuEntry[2].length = 40;
+  h.title.length = 30;
+  h.outputLevel = 3;
+  h.blockLimit = 1;
+  return image;
+}
+
+TEST(DocumentValidator, AcceptsValidImages) {
+  HandImage one = ValidImage();
+  EXPECT_EQ(Joined(ValidateImageBytes(one.bytes.data(), one.bytes.size())), "");
+  HandImage two = MakeHandImage({"a", "b", "c"}, true, 1);
+  EXPECT_EQ(Joined(ValidateImageBytes(two.bytes.data(), two.bytes.size())), "");
+  // Exactly at the limits: 255 characters, 255 columns with the margin.
+  HandImage wide = MakeHandImage({std::string(200, 'x'), std::string(255, 'y'),
+                                  Bytes({0x00, 'z', 200, 'z', 55})});
+  EXPECT_EQ(Joined(ValidateImageBytes(wide.bytes.data(), wide.bytes.size())), "");
+}
+
+struct Damage {
+  const char* name;                           // what is broken
+  std::function<void(HandImage&)> apply;      // breaks it
+  const char* expected;                       // words the problem list holds
+};
+
+class DamagedImages : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedImages, AreReported) {
+  HandImage image = ValidImage();
+  GetParam().apply(image);
+  std::string problems = Joined(ValidateImageBytes(image.bytes.data(), image.bytes.size()));
+  EXPECT_NE(problems.find(GetParam().expected), std::string::npos) << problems;
+}
+
+DocumentHeader& H(HandImage& i) { return i.header(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Invariants, DamagedImages,
+    ::testing::Values(
+        Damage{"Truncated", [](HandImage& i) { i.bytes.resize(i.bytes.size() - 1); }, "bytes, but a header and 1 chunk"},
+        Damage{"OnlyPartOfHeader", [](HandImage& i) { i.bytes.resize(100); }, "fewer than its header"},
+        Damage{"ThreeChunks", [](HandImage& i) { H(i).chunkCount = 3; }, "not 1 or 2"},
+        Damage{"NoLines", [](HandImage& i) { H(i).lineCount = 0; }, "no lines"},
+        Damage{"TooManyLines", [](HandImage& i) { H(i).lineCount = 16801; }, "over 16800"},
+        Damage{"PicturesPastTheLimit",
+               [](HandImage& i) {
+                 H(i).menuPicture = 1;
+                 H(i).pictureLines = 255;
+                 H(i).lineCount = 16600;
+               },
+               "over 16800"},
+        Damage{"LineStartPastChunk", [](HandImage& i) { H(i).lineStart[2] = 64600; }, "past the end of its chunk"},
+        Damage{"LineWithoutCr",
+               [](HandImage& i) {
+                 H(i).lineStart[5] = 64000;
+                 std::memset(i.chunk(0) + 64000, 'a', kChunkBytes - 64000);
+               },
+               "line 5 has no CR"},
+        Damage{"LinesOutOfOrder", [](HandImage& i) { H(i).lineStart[3] = 0; }, "line 3 does not follow line 2"},
+        Damage{"ChunkTableWrong", [](HandImage& i) { H(i).chunkLastLine[1] = 4; }, "first chunk's last line is 4"},
+        Damage{"ChunkTableExtra", [](HandImage& i) { H(i).chunkLastLine[5] = 1; }, "chunk table entry 5"},
+        Damage{"SectionsNotAscending", [](HandImage& i) { H(i).sectionStart[2] = 2; }, "section 2 does not start after"},
+        Damage{"SectionPastText", [](HandImage& i) { H(i).sectionStart[2] = 6; }, "section 2 starts at line 6"},
+        Damage{"SectionZero", [](HandImage& i) { H(i).sectionStart[1] = 0; }, "section 1 starts at line 0"},
+        Damage{"TooManySections", [](HandImage& i) { H(i).sectionCount = 141; }, "over 140"},
+        Damage{"MenuDiffersFromSections", [](HandImage& i) { H(i).menuCount = 3; }, "menu has 3 entries"},
+        Damage{"MenuEntryTooLong", [](HandImage& i) { H(i).menuEntry[2].length = 41; }, "menu entry 2 has length 41"},
+        Damage{"TitleTooLong", [](HandImage& i) { H(i).title.length = 31; }, "the title has length 31"},
+        Damage{"TooManyHeadings", [](HandImage& i) { H(i).headingCount = 4; }, "over 3"},
+        Damage{"InfoLineTooLong",
+               [](HandImage& i) {
+                 H(i).infoCount = 1;
+                 H(i).infoLine[1].length = 59;
+               },
+               "info line 1 has length 59"},
+        Damage{"OutputLevel4", [](HandImage& i) { H(i).outputLevel = 4; }, "output level is 4"},
+        Damage{"BlockLimitZero", [](HandImage& i) { H(i).blockLimit = 0; }, "block limit"},
+        Damage{"ColourScheme19", [](HandImage& i) { H(i).colourScheme = 19; }, "colour scheme is 19"},
+        Damage{"MenuStyle0", [](HandImage& i) { H(i).menuStyle = 0; }, "menu style is 0"},
+        Damage{"MenuStyle51", [](HandImage& i) { H(i).menuStyle = 51; }, "menu style is 51"},
+        Damage{"HiddenCharEmphasis", [](HandImage& i) { H(i).hiddenChar = 5; }, "hidden character 05"},
+        Damage{"HiddenCharPhrase", [](HandImage& i) { H(i).hiddenChar = 0x80; }, "hidden character 80"},
+        Damage{"HiddenCharTab", [](HandImage& i) { H(i).hiddenChar = 9; }, "hidden character 09"},
+        Damage{"HiddenCharCr", [](HandImage& i) { H(i).hiddenChar = 13; }, "hidden character 0D"},
+        Damage{"UnclosedProgramTag", [](HandImage& i) { i.chunk(0)[H(i).lineStart[2] + 9] = '>'; }, "no closing ]"},
+        Damage{"RunEscapeEndsInCr",
+               [](HandImage& i) {
+                 std::uint8_t* line = i.chunk(0) + H(i).lineStart[4];
+                 line[1] = 0;  // 00 00 0D: an escape whose digit is the CR
+                 line[2] = 0;
+                 line[3] = 13;
+               },
+               "run escape ends in a CR"},
+        Damage{"RunItemCutByCr",
+               [](HandImage& i) { i.chunk(0)[H(i).lineStart[4] + 2] = 13; }, "cut short by the line's CR"}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(DocumentValidator, LineLimits) {
+  HandImage chars = MakeHandImage({Bytes({0x00, 'a', 200, 'b', 56})});
+  EXPECT_NE(Joined(ValidateImageBytes(chars.bytes.data(), chars.bytes.size())).find("256 characters"),
+            std::string::npos);
+  // 250 columns fit, but not with a margin of 6; emphasis codes and the
+  // hidden character take characters but no columns.
+  HandImage margin = MakeHandImage({std::string(250, 'm') + Bytes({6, 5, 0x7E})});
+  EXPECT_EQ(Joined(ValidateImageBytes(margin.bytes.data(), margin.bytes.size())), "");
+  margin.header().leftMargin = 6;
+  EXPECT_NE(Joined(ValidateImageBytes(margin.bytes.data(), margin.bytes.size())).find("256 columns"),
+            std::string::npos);
+  // A program tag takes no columns, but its characters count.
+  HandImage tag = MakeHandImage({"[X:T]" + std::string(251, 't')});
+  EXPECT_NE(Joined(ValidateImageBytes(tag.bytes.data(), tag.bytes.size())).find("characters, over 255"),
+            std::string::npos);
+  // Phrases count with their length.
+  HandImage phrased = MakeHandImage({std::string(128, static_cast<char>(0x7F))});
+  EXPECT_NE(Joined(ValidateImageBytes(phrased.bytes.data(), phrased.bytes.size())).find("over 255"),
+            std::string::npos);
+  phrased.header().phraseCoded = 0;
+  EXPECT_EQ(Joined(ValidateImageBytes(phrased.bytes.data(), phrased.bytes.size())), "");
+}
+
+TEST(DocumentValidator, TwoChunkRules) {
+  HandImage image = MakeHandImage({"a", "b", "c"}, true, 2);
+  image.header().lineStart[3] = 2;
+  EXPECT_NE(Joined(ValidateImageBytes(image.bytes.data(), image.bytes.size())).find("not at offset 0"),
+            std::string::npos);
+  HandImage empty = MakeHandImage({"a", "b", "c"}, true, 2);
+  empty.header().chunkLastLine[1] = 3;
+  EXPECT_NE(Joined(ValidateImageBytes(empty.bytes.data(), empty.bytes.size())).find("no lines for the second"),
+            std::string::npos);
+}
+
+TEST(DocumentValidator, ListsAtMostTheLimit) {
+  HandImage image = MakeHandImage(std::vector<std::string>(300, "x"));
+  for (std::size_t n = 1; n <= 300; ++n) image.header().lineStart[n] = 64600;
+  std::vector<std::string> problems = ValidateImageBytes(image.bytes.data(), image.bytes.size());
+  ASSERT_EQ(problems.size(), kMaxProblemsListed + 1);
+  EXPECT_EQ(problems.back(), "and 200 more problems");
+}
+
+// Damaged images from outside must never lead to a read outside the bytes
+// (the sanitizer build checks every access).
+TEST(DocumentValidator, SurvivesArbitraryDamage) {
+  const HandImage valid = MakeHandImage({"Title", Bytes({0x1B, 1, 2, 3}), Bytes({0x00, 0, 0, '1', 4}), "x", "y"},
+                                        true, 3);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 150; ++round) {
+    HandImage image = valid;
+    int edits = 1 + static_cast<int>(random() % 40);
+    for (int e = 0; e < edits; ++e) {
+      // Mostly the header's counts and the line table, sometimes the text.
+      std::size_t at = random() % 4 == 0 ? random() % image.bytes.size() : random() % 2600;
+      image.bytes[at] = static_cast<std::uint8_t>(random());
+    }
+    if (round % 10 == 0) image.bytes.resize(random() % image.bytes.size());
+    (void)ValidateImageBytes(image.bytes.data(), image.bytes.size());
+  }
+  EXPECT_FALSE(ValidateImageBytes(nullptr, 0).empty());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The generic program docview as a real process: without a document it says
+// how to make one, with a damaged one it says what is wrong; both end with
+// status 1 before the terminal is touched.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;     // exit status
+  std::string output;  // standard output and error together
+};
+
+Outcome RunProgram(const std::string& command) {
+  Outcome outcome;
+  FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+class GenericProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("VIEWER_BUILD_DIR");
+    if (dir == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+    build_ = dir;
+    if (!std::filesystem::exists(build_ / "docview")) GTEST_SKIP() << "docview is not built";
+    work_ = std::filesystem::temp_directory_path() / ("viewer-generic-" + std::to_string(getpid()));
+    std::filesystem::create_directories(work_);
+  }
+  void TearDown() override {
+    if (!work_.empty()) std::filesystem::remove_all(work_);
+  }
+
+  // docview with a small document attached, as docbuild makes it.
+  std::filesystem::path Attached() {
+    const std::filesystem::path docbuild = build_ / "docbuild" / "docbuild";
+    if (!std::filesystem::exists(docbuild)) return {};
+    const std::filesystem::path source = work_ / "small.txt";
+    std::ofstream(source) << "title: Small\n---\nOne line\nTwo lines\n";
+    const std::filesystem::path program = work_ / "small";
+    const Outcome built = RunProgram(docbuild.string() + " " + source.string() + " --attach-to " +
+                                     (build_ / "docview").string() + " -o " + program.string());
+    EXPECT_EQ(built.status, 0) << built.output;
+    return program;
+  }
+
+  std::filesystem::path build_, work_;
+};
+
+TEST_F(GenericProgram, WithoutADocumentSaysHowToMakeOne) {
+  const Outcome o = RunProgram((build_ / "docview").string());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.output.find("no document attached"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("docbuild"), std::string::npos) << o.output;
+}
+
+TEST_F(GenericProgram, WithADamagedDocumentSaysWhatIsWrong) {
+  const std::filesystem::path program = Attached();
+  if (program.empty()) GTEST_SKIP() << "docbuild is not built";
+  std::vector<char> bytes;
+  {
+    std::ifstream in(program, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 40000u);
+  bytes[bytes.size() - 1000] ^= 0x5A;  // inside the attached chunk
+  const std::filesystem::path damaged = work_ / "damaged";
+  std::ofstream(damaged, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::filesystem::permissions(damaged, std::filesystem::perms::owner_all);
+  const Outcome o = RunProgram(damaged.string());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.output.find("damaged"), std::string::npos) << o.output;
+}
+
+TEST_F(GenericProgram, WithAGoodDocumentGoesOnToTheTerminal) {
+  const std::filesystem::path program = Attached();
+  if (program.empty()) GTEST_SKIP() << "docbuild is not built";
+  // Not on a terminal here: the document is accepted, the terminal refused.
+  const Outcome o = RunProgram(program.string());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.output.find("damaged"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("no document attached"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("terminal"), std::string::npos) << o.output;
+}
+
+}  // namespace

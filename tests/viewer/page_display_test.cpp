@@ -1,0 +1,281 @@
+// The page display: the title and status rows to the column, the position
+// indicator, and how one document line is laid out on its row.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docstore/phrase_table.h"
+#include "tests/viewer/viewer_rig.h"
+#include "viewer/line_layout.h"
+
+namespace {
+
+const std::string kArrows = "\x18/\x19, ";
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+struct BarsCase {
+  const char* name;
+  int menuEntries;          // 0: no menu
+  bool help;                // HELP.DOC found
+  std::uint8_t outputLevel;
+  std::string title;        // the 80 columns of row 1
+  std::string status;       // the 80 columns of the status row
+};
+
+class Bars : public ::testing::TestWithParam<BarsCase> {};
+
+TEST_P(Bars, TitleAndStatusRowsToTheColumn) {
+  const BarsCase& c = GetParam();
+  TestDocument doc(NumberedLines(100));
+  doc.SetTitle("Magazine Index");
+  if (c.menuEntries > 0) {
+    std::vector<std::uint16_t> starts;
+    std::vector<std::string> names;
+    for (int i = 0; i < c.menuEntries; ++i) {
+      starts.push_back(static_cast<std::uint16_t>(1 + i * 10));
+      names.push_back(i == 0 ? "Articles" : "Part " + std::to_string(i + 1));
+    }
+    doc.SetSections(starts);
+    doc.SetMenu(names);
+  }
+  doc.header().outputLevel = c.outputLevel;
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.run().helpFound = c.help;
+  rig.viewer.display().DrawStatusLines();
+  EXPECT_EQ(rig.pc.RowText(1), c.title);
+  EXPECT_EQ(rig.pc.RowText(25), c.status);
+  for (std::uint8_t col = 1; col <= 80; ++col) {
+    EXPECT_EQ(rig.pc.AttrAt(col, 1), 0x70);
+    EXPECT_EQ(rig.pc.AttrAt(col, 25), 0x70);
+  }
+}
+
+const std::string kStatusStart = " L:   23  23% " + kArrows + "PgUp/Dn,Hm,End, <F>ind, <R>epeat, ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Bars,
+    ::testing::Values(
+        BarsCase{"NoMenuNoOutput", 0, false, 0, "Magazine Index" + Blanks(50) + " <H>elp, <I>nfo ",
+                 kStatusStart + Blanks(19) + " <Q>uit "},
+        BarsCase{"NoMenuPrint", 0, true, 1, "Magazine Index" + Blanks(50) + " <H>elp, <I>nfo ",
+                 kStatusStart + "<P>rint, " + Blanks(10) + " <Q>uit "},
+        // Eight entries with help: the hints in 61..80, the section name
+        // centred between 17 and 60.
+        BarsCase{"MenuWithHelp", 8, true, 2,
+                 "Magazine Index" + Blanks(19) + "\x15-Articles" + Blanks(17) + " F1, <M>enu, <I>nfo ",
+                 kStatusStart + "<P>rint, <T>o file, <Q>uit "},
+        BarsCase{"MenuWithoutHelp", 8, false, 3,
+                 "Magazine Index" + Blanks(21) + "\x15-Articles" + Blanks(20) + "<M>enu, <I>nfo ",
+                 kStatusStart + "<P>rint, <T>o file, <Q>uit "},
+        // One entry is no menu, but the section's name is still shown.
+        BarsCase{"OneEntry", 1, false, 0,
+                 "Magazine Index" + Blanks(21) + "\x15-Articles" + Blanks(20) + "<M>enu, <I>nfo ",
+                 kStatusStart + Blanks(19) + " <Q>uit "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Position, BottomLineAndPercentage) {
+  struct Case {
+    std::uint16_t top;
+    std::string shown;  // columns 4..13
+  };
+  TestDocument doc(NumberedLines(2899));
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), "   23   1%");
+  for (const Case& c : {Case{1, "   23   1%"}, Case{2877, " 2899 100%"}, Case{2890, " 2899 100%"},
+                        Case{1427, " 1449  50%"}, Case{1426, " 1448  50%"}}) {
+    rig.MoveTo(c.top);
+    rig.viewer.display().DrawPosition();
+    EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), c.shown) << c.top;
+  }
+}
+
+TEST(Position, SectionNameFollowsTheTopLine) {
+  TestDocument doc(NumberedLines(100));
+  doc.SetSections({5, 40});
+  doc.SetMenu({"Early", "Later part"});
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_NE(rig.pc.RowText(1).find("\x15-Early"), std::string::npos) << "before the first section: the first";
+  rig.Press().Extended(scan::PgDn).Extended(scan::PgDn);
+  ASSERT_TRUE(rig.HandleKeys());
+  const std::string title = rig.pc.RowText(1);
+  EXPECT_NE(title.find("\x15-Later part"), std::string::npos) << title;
+  EXPECT_EQ(title.find("Early"), std::string::npos) << title;
+}
+
+TEST(Message, CutToTheRowAndRedrawsTheStatusAfterAKey) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  const std::string text(90, 'x');
+  EXPECT_THROW(rig.viewer.display().ShowMessage(text), ScriptExhausted);
+  EXPECT_EQ(rig.pc.RowText(25), "  " + std::string(78, 'x'));
+  EXPECT_EQ(rig.pc.AttrAt(1, 25), rig.run().colours.message);
+
+  rig.Press().Type("k");
+  rig.viewer.display().ShowMessage("Cannot find HELP.DOC");
+  EXPECT_EQ(rig.pc.RowText(25).substr(0, 4), " L: ");
+  rig.Press().Extended(scan::Down);  // any key, also an extended one
+  rig.viewer.display().ShowMessage("Short");
+  EXPECT_EQ(rig.pc.keys.KeysLeft(), 0u);
+}
+
+TEST(Message, ShortTextWithItsEnding) {
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_THROW(rig.viewer.display().ShowMessage("Cannot find HELP.DOC"), ScriptExhausted);
+  // Only the message's own cells are written.
+  EXPECT_EQ(rig.pc.RowText(25).substr(0, 43), "  Cannot find HELP.DOC.  Press any key.  , ");
+}
+
+// One line laid out on its row.
+struct LineCase {
+  const char* name;
+  std::string line;          // encoded bytes
+  std::uint8_t margin;
+  std::uint8_t hOffset;
+  std::string shown;         // the 80 columns, trailing blanks dropped
+};
+
+class Layout : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Layout, Characters) {
+  const LineCase& c = GetParam();
+  TestDocument doc({c.line, "next"});
+  doc.header().leftMargin = c.margin;
+  doc.header().phraseCoded = 0;
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.view().hOffset = c.hOffset;
+  rig.viewer.display().DrawLine(1, 2);
+  EXPECT_EQ(rig.Row(2), c.shown);
+  for (std::uint8_t col = 1; col <= 80; ++col) EXPECT_EQ(rig.pc.AttrAt(col, 2), 0x07) << col;
+}
+
+const std::string k73(73, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Layout,
+    ::testing::Values(
+        LineCase{"Plain", "Hello world", 0, 0, "Hello world"},
+        LineCase{"ScreenOnlyMarkerHidden", "-C-Screen only", 0, 0, "Screen only"},
+        LineCase{"ProgramTagHidden", "[X-P:MANUALVIEW] The manual", 0, 0, " The manual"},
+        LineCase{"Margin", "abc", 3, 0, "   abc"},
+        LineCase{"MarginWithOffset", "abcdef", 4, 2, "\xAE abcdef"},
+        LineCase{"OffsetFive", "abcdefghij", 0, 5, "\xAEghij"},
+        LineCase{"EndsBeforeTheOffset", "short", 0, 20, "\xAE"},
+        LineCase{"EmptyLineWithOffset", "", 0, 1, "\xAE"},
+        LineCase{"TabIsEightColumns", "a\tb", 0, 0, "a        b"},
+        LineCase{"TabNearTheEdge", k73 + "\t", 0, 0, k73},
+        LineCase{"TabNearTheEdgeThenOneMore", k73 + "\tx", 0, 0, k73},
+        LineCase{"TabStraddlesTheOffset", "\tabc", 0, 3, "\xAE    abc"},
+        LineCase{"ExactlyEighty", std::string(80, 'b'), 0, 0, std::string(80, 'b')},
+        LineCase{"OneMore", std::string(81, 'b'), 0, 0, std::string(80, 'b')},
+        LineCase{"TwoMore", std::string(82, 'b'), 0, 0, std::string(79, 'b') + "\xAF"},
+        LineCase{"FormFeedIsABlank", "a\x0c" "b", 0, 0, "a b"},
+        LineCase{"HiddenCharTakesNoColumn", "a~b", 0, 0, "ab"},
+        LineCase{"ControlCodesShowTheirSymbols", "a\x01\x02" "b", 0, 0, "a\x01\x02" "b"},
+        LineCase{"HighBytesAreCharactersWithoutPhraseCoding", "\x82\xfe", 0, 0, "\x82\xfe"},
+        LineCase{"OffsetCountsTabsAndSkipsHiddenChars", "\tab~cdef", 0, 9, "\xAE" "cdef"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LineColours : public ::testing::Test {
+ protected:
+  LineColours() : doc_({"\x06" "EMPH\x05" "rest \x10two\x11 \x03three\x04 end", "\x06" "0123456789abcdef\x05"}) {}
+  TestDocument doc_;
+};
+
+TEST_F(LineColours, EmphasisCodesSwitchColours) {
+  ViewerRig rig(doc_);
+  rig.Start();
+  const ColourSet& c = rig.run().colours;
+  // "EMPHrest two three end"
+  const std::string expected = "EMPHrest two three end";
+  ASSERT_EQ(rig.Row(2), expected);
+  const CellAttr attrs[] = {c.emphasis1, c.emphasis1, c.emphasis1, c.emphasis1, c.text, c.text, c.text,
+                            c.text, c.text, c.emphasis2, c.emphasis2, c.emphasis2, c.text, c.emphasis3,
+                            c.emphasis3, c.emphasis3, c.emphasis3, c.emphasis3, c.text, c.text, c.text, c.text};
+  for (std::size_t i = 0; i < std::size(attrs); ++i) EXPECT_EQ(rig.pc.AttrAt(i + 1, 2), attrs[i]) << i + 1;
+  EXPECT_EQ(rig.pc.AttrAt(80, 2), c.text);
+}
+
+TEST_F(LineColours, InTheMarkedBlockEverythingIsBlockColour) {
+  ViewerRig rig(doc_);
+  rig.Start();
+  rig.view().marking = true;
+  rig.view().blockFirst = 1;
+  rig.view().blockLast = 1;
+  rig.viewer.display().DrawPage();
+  for (std::uint8_t col = 1; col <= 80; ++col) EXPECT_EQ(rig.pc.AttrAt(col, 2), 0x70) << col;
+  EXPECT_EQ(rig.pc.AttrAt(1, 3), rig.run().colours.emphasis1) << "the next line is not in the block";
+  rig.view().marking = false;
+  rig.viewer.display().DrawPage();
+  EXPECT_EQ(rig.pc.AttrAt(1, 2), rig.run().colours.emphasis1);
+}
+
+TEST_F(LineColours, EmphasisPassedByTheOffsetCarriesOn) {
+  ViewerRig rig(doc_);
+  rig.Start();
+  rig.view().hOffset = 5;
+  rig.viewer.display().DrawLine(2, 3);
+  EXPECT_EQ(rig.Row(3), "\xAE" "6789abcdef");
+  for (std::uint8_t col = 2; col <= 11; ++col) EXPECT_EQ(rig.pc.AttrAt(col, 3), rig.run().colours.emphasis1) << col;
+  EXPECT_EQ(rig.pc.AttrAt(12, 3), rig.run().colours.text);
+}
+
+TEST(RunLines, FillTheRowInTheirColoursAndIgnoreTheMargin) {
+  // A coloured run of 100 'X' in 4E, and a plain run of 5 '*' then 3 '-'.
+  TestDocument doc({std::string("\x1b\x4e" "X\x64", 4), std::string("\x00*\x05-\x03", 5), "text"});
+  doc.header().leftMargin = 4;
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_EQ(rig.Row(2), std::string(80, 'X'));
+  for (std::uint8_t col = 1; col <= 80; ++col) EXPECT_EQ(rig.pc.AttrAt(col, 2), 0x4E) << col;
+  EXPECT_EQ(rig.Row(3), "*****---");
+  EXPECT_EQ(rig.pc.AttrAt(1, 3), rig.run().colours.text);
+  EXPECT_EQ(rig.Row(4), "    text");
+
+  rig.view().hOffset = 10;
+  rig.viewer.display().DrawPage();
+  EXPECT_EQ(rig.Row(2), "\xAE" + std::string(79, 'X'));
+  EXPECT_EQ(rig.pc.AttrAt(2, 2), 0x4E);
+  EXPECT_EQ(rig.Row(3), "\xAE");
+}
+
+TEST(PhraseCodes, ExpandUnlessTheLineIsLiteral) {
+  const std::uint8_t code = 0x80;
+  const std::string phrase(PhraseOf(code).view());
+  TestDocument doc({"a\x80z", "\x01" "a\x80z", std::string(78, 'p') + "\x80" "q"});
+  doc.header().phraseCoded = 1;
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_EQ(rig.Row(2), "a" + phrase + "z");
+  EXPECT_EQ(rig.Row(3), "a\x80z");
+  // A phrase at the edge shows as far as it fits, like the characters it stands for.
+  const std::string edge = std::string(78, 'p') + phrase + "q";
+  std::string expected = edge.substr(0, 80);
+  if (edge.size() > 81) expected[79] = static_cast<char>(kCutMarkRight);
+  EXPECT_EQ(rig.pc.RowText(4), expected + std::string(80 - expected.size(), ' '));
+}
+
+TEST(Page, LinesPastTheEndAreBlankInTheTextColour) {
+  TestDocument doc(NumberedLines(30));
+  doc.header().colourScheme = 10;
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Extended(scan::PgDn);
+  ASSERT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().topLine, 23);
+  EXPECT_EQ(rig.Row(9), "Line 30");
+  EXPECT_EQ(rig.Row(10), "");
+  EXPECT_EQ(rig.pc.AttrAt(40, 24), 0x1F);
+  EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), "   30 100%");
+}
+
+}  // namespace
