@@ -107,7 +107,7 @@ def measure(name, argv):
     log, pidfile = os.path.join(work, name + ".log"), os.path.join(work, name + ".pid")
     command = "cd %s && exec python3 %s %s %s %s" % (work, os.path.join(work, "recorder.py"), log, pidfile,
                                                    " ".join("'%s'" % a for a in argv))
-    tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "TERM=xterm-256color " + command)
+    tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "TERM=xterm-256color LESSCHARSET=utf-8 " + command)
     c = settle(log, quiet=0.5)
     first = c[-1][0] if c else float("nan")
     pid = int(open(pidfile).read())

@@ -1,6 +1,6 @@
 // Prints the plain text of every line of a document image (.img), one line
 // each, as the page display shows it (hidden prefixes left out), so that
-// another pager can be given the same text. Used by compare_less.sh.
+// another pager can be given the same text (UTF-8, the screen's glyphs). Used by compare_less.sh.
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +10,7 @@
 
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
+#include "platform/terminal/cp437_glyphs.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -37,7 +38,12 @@ int main(int argc, char** argv) {
     for (const char c : text) {
       const auto b = static_cast<unsigned char>(c);
       if (b == image->header->hiddenChar) continue;
-      shown += (b >= 32 && b < 127) ? c : (b == 12 ? ' ' : '?');
+      // The screen's own glyphs in UTF-8, so less shows (and sends) the same.
+      if (b >= 32 && b < 127) {
+        shown += c;
+      } else {
+        AppendUtf8(shown, b == 12 ? U' ' : Cp437ToUnicode(b));
+      }
     }
     std::printf("%s\n", shown.c_str());
   }

@@ -137,7 +137,7 @@ String255 Keyboard::EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t m
           state_.InsertMode = !state_.InsertMode;
           break;
         case scan::Left:
-          if (pos != 1) {
+          if (pos > 1) {  // End in a field of width 0 leaves pos at 0
             cursorTo(windows_.CursorColumn() - 1);
             --pos;
           }

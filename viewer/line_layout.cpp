@@ -102,12 +102,19 @@ RowCells LayOutLine(LineDecoder& decoder, const RunState& run, std::uint16_t n) 
 
   int col = 1;
   bool visible = true;  // some of the line lies right of the offset
+  // A phrase cut by the left edge: the characters right of the offset show,
+  // as they would if the line held them one by one.
+  std::uint8_t tailPhrase = 0;
+  int tailStart = 0;
   if (view.hOffset > 0) {
     // Walk past what the offset hides; emphasis met on the way carries into
     // the visible part.
     int width = indent;
     std::uint16_t walk = pos;
+    std::uint8_t straddlePhrase = 0;  // a phrase code stepped last, to draw its visible tail
+    int straddleStart = 0;            // display width before that phrase
     while (decoder.Byte(walk) != kCR && width <= view.hOffset) {
+      straddlePhrase = 0;
       if (isRun) {
         decoder.ReadRunItem(walk);
         if (ds.runBytes == 0) break;
@@ -120,6 +127,8 @@ RowCells LayOutLine(LineDecoder& decoder, const RunState& run, std::uint16_t n) 
       } else if (b == kTab) {
         width += kTabColumns;
       } else if (isPhrase(b)) {
+        straddleStart = width;
+        straddlePhrase = b;
         width += static_cast<int>(PhraseOf(b).length);
       } else if (b != header.hiddenChar) {
         width += 1;
@@ -132,6 +141,10 @@ RowCells LayOutLine(LineDecoder& decoder, const RunState& run, std::uint16_t n) 
       pos = walk;
       col = width - view.hOffset + 1;
       row.Fill(1, std::min(col - 1, static_cast<int>(kScreenColumns)), ds.runChar, runColour());
+      if (straddlePhrase != 0) {
+        tailPhrase = straddlePhrase;
+        tailStart = straddleStart;
+      }
     }
   } else {
     col = indent + 1;
@@ -142,6 +155,13 @@ RowCells LayOutLine(LineDecoder& decoder, const RunState& run, std::uint16_t n) 
     if (!isRun) {
       for (std::size_t i = 0; i < run.marginString.size(); ++i) {
         row.Put(static_cast<int>(i) + 1, kBlank, lineColour);
+      }
+    }
+    if (tailPhrase != 0) {
+      const std::string_view phrase = PhraseOf(tailPhrase).view();
+      for (std::size_t k = 0; k < phrase.size(); ++k) {
+        const int position = tailStart + static_cast<int>(k) + 1;
+        if (position > view.hOffset) row.Put(position - view.hOffset, static_cast<std::uint8_t>(phrase[k]), colour);
       }
     }
     bool stopped = false;

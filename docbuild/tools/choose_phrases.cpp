@@ -6,12 +6,12 @@
 //
 // Lines holding characters outside 0x20..0x7D are skipped (the phrases
 // consist of those only). Method: all substrings of 2..6 characters are
-// counted; the 1500 that promise most (count x (length - 1)) are the
+// counted; the 1000 that promise most (count x (length - 1)) are the
 // candidates; the table starts as the top 128 of them and is improved by
 // swaps: each round computes, by re-parsing the lines that hold it, exactly
 // what adding each outside candidate would save and what removing each
-// member would cost, and swaps the best pairs while the saving beats the
-// cost.
+// member would cost, and swaps the best pairs, keeping a swap only when the
+// whole corpus shrinks; it stops when no swap helps.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::size_t kTableSize = 128;
-constexpr std::size_t kCandidates = 1500;
+constexpr std::size_t kCandidates = 1000;
 
 struct Table {
   std::vector<std::string> phrases;
@@ -101,12 +101,15 @@ int main(int argc, char** argv) {
   };
   rebuild();
 
-  for (int round = 0; round < 200; ++round) {
-    std::vector<std::size_t> base(lines.size());
+  auto totalBytes = [&](std::vector<std::size_t>& base) {
     std::size_t total = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) total += base[l] = Cost(lines[l], table, -1, "");
+    return total;
+  };
+  std::vector<std::size_t> base(lines.size());
+  std::size_t total = totalBytes(base);
+  for (int round = 0; round < 400; ++round) {
     std::fprintf(stderr, "round %d: %zu bytes (%.2f%%)\n", round, total, 100.0 * total / chars);
-
     std::vector<std::pair<long, std::size_t>> gains, losses;
     int tableIndex = 0;
     for (std::size_t c = 0; c < pool.size(); ++c) {
@@ -122,21 +125,35 @@ int main(int argc, char** argv) {
     }
     std::sort(gains.begin(), gains.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::sort(losses.begin(), losses.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    int swaps = 0;
-    for (std::size_t i = 0; i < 4 && i < gains.size() && i < losses.size(); ++i) {
-      if (gains[i].first <= losses[i].first) break;
-      member[gains[i].second] = true;
-      member[losses[i].second] = false;
-      ++swaps;
+    // Swaps interact, so each set of swaps is kept only when the whole
+    // corpus really shrinks: first the four best pairs, then single pairs.
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> tries;
+    std::vector<std::pair<std::size_t, std::size_t>> four;
+    for (std::size_t i = 0; i < 4 && i < gains.size() && i < losses.size() && gains[i].first > losses[i].first; ++i)
+      four.push_back({i, i});
+    if (four.size() > 1) tries.push_back(four);
+    for (std::size_t i = 0; i < 6 && i < gains.size(); ++i)
+      for (std::size_t j = 0; j < 3 && j < losses.size(); ++j)
+        if (gains[i].first > losses[j].first) tries.push_back({{i, j}});
+    bool improved = false;
+    for (const auto& swaps : tries) {
+      for (auto [i, j] : swaps) member[gains[i].second] = true, member[losses[j].second] = false;
+      rebuild();
+      std::vector<std::size_t> next(lines.size());
+      std::size_t t = totalBytes(next);
+      if (t < total) {
+        total = t;
+        base = std::move(next);
+        improved = true;
+        break;
+      }
+      for (auto [i, j] : swaps) member[gains[i].second] = false, member[losses[j].second] = true;
+      rebuild();
     }
-    if (swaps == 0) break;
-    rebuild();
+    if (!improved) break;
   }
 
   // The final table, most saving first, and what it saves.
-  std::vector<std::size_t> base(lines.size());
-  std::size_t total = 0;
-  for (std::size_t l = 0; l < lines.size(); ++l) total += base[l] = Cost(lines[l], table, -1, "");
   std::vector<std::pair<long, std::string>> order;
   for (std::size_t k = 0; k < table.phrases.size(); ++k) {
     long loss = 0;

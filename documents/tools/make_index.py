@@ -834,8 +834,8 @@ title and the author's surname.  "See also" names related headings."""
 AUTHOR_NOTE = """\
 Every author who wrote for the five volumes, in alphabetical order of
 surname, with a line about the author and his or her articles in date
-order.  Each entry gives the issue, the page and the title; the subject
-heading under which the article is listed follows in brackets."""
+order.  Each entry gives the issue, the page and the title; look the title
+up in the subject index to find related articles."""
 
 # Words a reader may look for, and the subject headings that hold them.
 KEYWORDS = """\
@@ -931,10 +931,6 @@ def describe(a, lead):
     return [" " * 8 + r for r in wrap(lead + a.description, DESC_WIDTH)]
 
 
-def author_tail(a):
-    return ""
-
-
 def surname_tail(a):
     return " (" + a.author.rpartition(" ")[2] + ")"
 
@@ -1023,7 +1019,7 @@ def author_section(articles, out):
         out.append("{2}" + inverted(name) + "{/2}   " + AUTHORS[name])
         for a in sorted((a for a in articles if a.author == name),
                         key=lambda a: (a.year, a.month, a.page)):
-            out.append(index_line(a, author_tail(a)))
+            out.append(index_line(a, ""))
         out.append("")
 
 
@@ -1078,7 +1074,7 @@ def make_index():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = (sys.argv[1] if len(sys.argv) > 1
-              else os.path.join(here, "..", "indexview.txt"))
+              else os.path.normpath(os.path.join(here, "..", "indexview.txt")))
     text = make_index()
     with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)

@@ -1,5 +1,6 @@
 #include "platform/pc/adapters.h"
 
+#include <initializer_list>
 #include <iterator>
 
 namespace {

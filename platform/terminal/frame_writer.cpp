@@ -41,9 +41,12 @@ constexpr CellStyle kResetStyle{false, 7, 0, false, false, false, false};
 void SetPen(TerminalPicture& picture, const CellStyle& style, std::string& out) {
   if (picture.penKnown && picture.pen == style) return;
   const CellStyle& pen = picture.pen;
+  // Some terminals (the Linux console) take a bright foreground as bold, which
+  // a later plain colour does not undo: going back to a dark one starts afresh.
+  bool dropsBright = style.colour && pen.foreground >= 8 && style.foreground < 8;
   bool dropsSomething = !picture.penKnown || pen.colour != style.colour || (pen.bold && !style.bold) ||
                         (pen.underline && !style.underline) || (pen.reverse && !style.reverse) ||
-                        (pen.blink && !style.blink);
+                        (pen.blink && !style.blink) || dropsBright;
   if (dropsSomething) {
     AppendFullSgr(style, out);
   } else {

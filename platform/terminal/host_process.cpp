@@ -41,7 +41,16 @@ void HostProcess::RunExitHandlers() {
   // A handler may add handlers or end the process itself; take them out first.
   std::vector<std::function<void()>> handlers = std::move(exitHandlers_);
   exitHandlers_.clear();
-  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
+  // A handler that ends the process sets the exit code; the rest still run.
+  std::optional<int> code;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    try {
+      (*it)();
+    } catch (const ProcessExitRequest& exit) {
+      code = exit.code;
+    }
+  }
+  if (code) throw ProcessExitRequest{*code};
 }
 
 void HostProcess::Exit(int code) {

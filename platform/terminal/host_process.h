@@ -26,7 +26,9 @@ class HostProcess : public Process {
   void AddExitHandler(std::function<void()> handler) override;
   std::string ProgramDirectory() const override;
 
-  // Runs the exit handlers once, last added first (at a normal end too).
+  // Runs the exit handlers once, last added first (at a normal end too). When
+  // a handler ends the process, the others still run and then its code is
+  // thrown as ProcessExitRequest.
   void RunExitHandlers();
 
  private:

@@ -13,7 +13,10 @@ void TerminalPresenter::HandleSignals() {
   TerminalRestore& restore = session_.restore();
   bool resized = TakeResized(restore);
   bool resumed = TakeResumed(restore);
-  if (resized || resumed) InvalidatePicture(state_.picture, state_.picture.terminalRows);
+  if (resized || resumed) {
+    InvalidatePicture(state_.picture, state_.picture.terminalRows);
+    state_.tooSmall = false;  // the notice, too, may be gone
+  }
 }
 
 void TerminalPresenter::Present() {
@@ -29,9 +32,11 @@ void TerminalPresenter::Present() {
     }
   }
   state_.out.clear();
-  if (size && size->columns < kMinimumColumns) {
+  std::uint8_t pcRows = screen_->Rows();
+  if (size && (size->columns < kMinimumColumns || size->rows < pcRows)) {
     if (!state_.tooSmall) {
-      state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal 80 columns wide.";
+      state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal " + std::to_string(kMinimumColumns) + " columns wide and " +
+                   std::to_string(pcRows) + " rows high.";
       session_.Write(state_.out);
       state_.tooSmall = true;
     }

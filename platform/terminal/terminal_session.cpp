@@ -95,6 +95,12 @@ void TerminalSession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(outFd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Someone made the terminal non-blocking: wait until it takes more.
+      pollfd out{outFd_, POLLOUT, 0};
+      if (poll(&out, 1, 1000) > 0) continue;
+      return;
+    }
     if (n <= 0) return;  // the terminal is gone; the input side notices
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

@@ -148,3 +148,22 @@ TEST(PcConsole, MonochromeWritesGoToB000) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PcScrollQueue, KeepsTheOldestScrollsWhenNobodyTakesThem) {
+  TestPc t;
+  ConsoleRuntime& con = t.machine().console;
+  con.GotoXY(1, 1);
+  for (int i = 0; i < kScrollQueueSize + 8; ++i) con.DelLine();
+  int taken = 0;
+  while (auto event = t.pc.TakeScroll()) {
+    EXPECT_EQ(event->top, 1);
+    EXPECT_EQ(event->bottom, 25);
+    EXPECT_EQ(event->lines, 1);
+    ++taken;
+  }
+  EXPECT_EQ(taken, kScrollQueueSize);
+}
+
+}  // namespace

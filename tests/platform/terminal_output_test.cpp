@@ -228,6 +228,16 @@ TEST_F(FrameWriterTest, NearbyChangesOnOneRowDoNotRepeatTheCursorAddress) {
   EXPECT_LE(out.size(), 24u) << out;
 }
 
+TEST_F(FrameWriterTest, BrightToDarkForegroundStartsTheSgrAfresh) {
+  // The Linux console keeps a bright foreground as bold until SGR 0.
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);
+  SetCell(frame, 7, 1, 'b', 0x1F);  // white on blue
+  SetCell(frame, 7, 2, 'd', 0x17);  // light grey on blue
+  std::string out = Write(frame);
+  EXPECT_NE(out.find("b\x1b[0;37;44md"), std::string::npos) << out;
+}
+
 TEST_F(FrameWriterTest, BlinkSwitchRewritesOnlyCellsWithBit7) {
   TerminalFrame frame = TypicalFrame();
   SetCell(frame, 3, 3, 'B', 0x9F);

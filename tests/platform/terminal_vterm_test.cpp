@@ -12,6 +12,7 @@
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_frame.h"
+#include "tests/support/test_pc.h"
 
 namespace {
 
@@ -102,6 +103,16 @@ class VtermScreen : public ::testing::TestWithParam<int> {
         SetCell(frame, r, c, static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>((i / 5) * 13));
       }
     }
+    return frame;
+  }
+
+  // Sends what the modelled PC shows now, with its scrolls, as the terminal driver does.
+  TerminalFrame ShowPc(PcMachine& pc) {
+    TerminalFrame frame;
+    CaptureFrame(pc, rows_, frame);
+    std::vector<ScrollEvent> scrolls;
+    while (std::optional<ScrollEvent> e = pc.TakeScroll()) scrolls.push_back(*e);
+    Show(frame, scrolls);
     return frame;
   }
 
@@ -212,6 +223,75 @@ TEST_P(VtermScreen, OneLineScrollIsCheap) {
   Show(frame, {e});
   ExpectShows(frame, "after one line");
   EXPECT_LT(bytesSent_, static_cast<std::size_t>(kScreenColumns + 40));
+}
+
+TEST_P(VtermScreen, ThePcsOwnDrawingScrollsAndCursorShowExactly) {
+  TestPc t({.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = rows_});
+  Machine& m = t.machine();
+  ASSERT_EQ(t.pc.Rows(), rows_);
+  m.video.SetBlinking(false);
+  m.console.SetTextAttr(0x1E);
+  m.console.ClrScr();
+  for (int r = 1; r <= rows_; ++r) {
+    m.console.SetTextAttr(r == 1 || r == rows_ ? 0x70 : static_cast<std::uint8_t>(0x1E + (r % 3)));
+    m.console.GotoXY(1, static_cast<std::uint8_t>(r));
+    m.console.Write("Row " + std::to_string(r) + " \xB3 text \xDB\xB0 \x01\x02 with a \x9F bright background");
+  }
+  ExpectShows(ShowPc(t.pc), "first page");
+
+  // Line down as the viewer does it: delete the first text row in a window
+  // over the text area, then draw the new last row.
+  const std::uint8_t last = static_cast<std::uint8_t>(rows_ - 1);
+  m.console.SetTextAttr(0x1E);
+  m.console.Window(1, 2, 80, last);
+  m.console.GotoXY(1, 1);
+  m.console.DelLine();
+  m.console.Window(1, 1, 80, rows_);
+  m.console.GotoXY(1, last);
+  m.console.Write("The new last line");
+  ExpectShows(ShowPc(t.pc), "after line down");
+  EXPECT_LT(bytesSent_, static_cast<std::size_t>(kScreenColumns + 40)) << "a scroll, not a repaint";
+
+  // Line up: insert a row at the top of the text area.
+  m.console.Window(1, 2, 80, last);
+  m.console.GotoXY(1, 1);
+  m.console.InsLine();
+  m.console.Window(1, 1, 80, rows_);
+  m.console.GotoXY(1, 2);
+  m.console.Write("The new first line");
+  ExpectShows(ShowPc(t.pc), "after line up");
+  EXPECT_LT(bytesSent_, static_cast<std::size_t>(kScreenColumns + 40)) << "a scroll, not a repaint";
+
+  // Two BIOS scrolls between frames, and a partial-width one that cannot be a terminal scroll.
+  m.video.ScrollWindow(1, 0, static_cast<std::uint8_t>(rows_ - 2), 79, 2, 0x4F);
+  m.video.ScrollWindow(1, 0, static_cast<std::uint8_t>(rows_ - 2), 79, -1, 0x2F);
+  m.video.ScrollWindow(3, 10, 8, 50, 1, 0x5F);
+  ExpectShows(ShowPc(t.pc), "after BIOS scrolls");
+
+  // The cursor of a prompt, thin and tall, and hidden again.
+  m.video.SetCursorPosition(0, static_cast<std::uint8_t>(rows_ - 1), 14);
+  m.video.SetCursorShape(6, 7);
+  ExpectShows(ShowPc(t.pc), "thin cursor");
+  m.video.SetCursorShape(0, 15);
+  ExpectShows(ShowPc(t.pc), "tall cursor");
+  m.video.SetCursorShape(0x20, 0);
+  ExpectShows(ShowPc(t.pc), "hidden cursor");
+
+  // Blinking on: bit 7 blinks instead of brightening the background.
+  m.video.SetBlinking(true);
+  ExpectShows(ShowPc(t.pc), "blinking");
+}
+
+TEST_P(VtermScreen, MonochromeAdapterShowsMdaAttributes) {
+  TestPc t({.adapter = AdapterModel::Mda, .initialMode = 7, .rows = 25});
+  Machine& m = t.machine();
+  const std::uint8_t attrs[] = {0x07, 0x0F, 0x70, 0x01, 0x09, 0x00, 0x87};
+  for (int i = 0; i < static_cast<int>(std::size(attrs)); ++i) {
+    m.console.SetTextAttr(attrs[i]);
+    m.console.GotoXY(1, static_cast<std::uint8_t>(i + 1));
+    m.console.Write("Monochrome text in attribute " + std::to_string(attrs[i]));
+  }
+  ExpectShows(ShowPc(t.pc), "monochrome page");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, VtermScreen, ::testing::Values(25, 50));

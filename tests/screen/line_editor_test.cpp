@@ -81,6 +81,7 @@ const EditCase kEditCases[] = {
     {"Ins switches back to insert", "abc", 10, false, {kIns, kHome, "x", kEnter}, "xabc", 13, false, true, 1},
     {"other control characters are ignored", "abc", 10, true, {kEnd, "\t\x01", kEnter}, "abc", 13, false, true, 3},
     {"empty text, Enter", "", 10, true, {kEnter}, "", 13, false, true, 0},
+    {"a field of width 0 takes nothing", "", 0, true, {"ab", kEnd, kLeft, kBackspace, kEnter}, "", 13, false, true, -1},
 };
 
 TEST(EditLine, KeysGiveTextExitKeyAndMode) {

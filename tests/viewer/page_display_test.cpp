@@ -248,20 +248,61 @@ TEST(RunLines, FillTheRowInTheirColoursAndIgnoreTheMargin) {
   EXPECT_EQ(rig.Row(3), "\xAE");
 }
 
+// A phrase code whose phrase has at least four characters.
+std::uint8_t LongPhraseCode() {
+  for (int code = kFirstPhraseCode; code <= kLastPhraseCode; ++code) {
+    if (PhraseOf(static_cast<std::uint8_t>(code)).length >= 4) return static_cast<std::uint8_t>(code);
+  }
+  return 0;
+}
+
 TEST(PhraseCodes, ExpandUnlessTheLineIsLiteral) {
-  const std::uint8_t code = 0x80;
+  const std::uint8_t code = LongPhraseCode();
+  ASSERT_NE(code, 0) << "the phrase table has no phrase of four characters";
   const std::string phrase(PhraseOf(code).view());
-  TestDocument doc({"a\x80z", "\x01" "a\x80z", std::string(78, 'p') + "\x80" "q"});
+  const std::string c(1, static_cast<char>(code));
+  TestDocument doc({"a" + c + "z", "\x01" "a" + c + "z"});
   doc.header().phraseCoded = 1;
   ViewerRig rig(doc);
   rig.Start();
   EXPECT_EQ(rig.Row(2), "a" + phrase + "z");
-  EXPECT_EQ(rig.Row(3), "a\x80z");
-  // A phrase at the edge shows as far as it fits, like the characters it stands for.
-  const std::string edge = std::string(78, 'p') + phrase + "q";
-  std::string expected = edge.substr(0, 80);
-  if (edge.size() > 81) expected[79] = static_cast<char>(kCutMarkRight);
-  EXPECT_EQ(rig.pc.RowText(4), expected + std::string(80 - expected.size(), ' '));
+  EXPECT_EQ(rig.Row(3), "a" + c + "z");
+}
+
+// A phrase cut by either edge shows as the characters it stands for would.
+TEST(PhraseCodes, CutAtTheEdgesLikeTheTextTheyStandFor) {
+  const std::uint8_t code = LongPhraseCode();
+  ASSERT_NE(code, 0);
+  const std::string phrase(PhraseOf(code).view());
+  const std::string c(1, static_cast<char>(code));
+  struct Case {
+    std::string before;   // plain text in front of the phrase
+    std::string after;    // plain text behind it
+    std::uint8_t hOffset;
+  };
+  const Case cases[] = {
+      {"In", "rest of the line", 3},                 // left edge inside the phrase
+      {"In", "rest of the line", 2},                 // the phrase's first character under «
+      {std::string(78, 'p'), "q", 0},                // right edge inside the phrase
+      {std::string(77, 'p'), "", 0},                 // the phrase ends the line past the edge
+      {std::string(80 - phrase.size(), 'p'), "", 0}, // it ends at column 80 exactly
+  };
+  for (const Case& k : cases) {
+    TestDocument doc({k.before + c + k.after});
+    doc.header().phraseCoded = 1;
+    ViewerRig rig(doc);
+    rig.Start();
+    rig.view().hOffset = k.hOffset;
+    rig.viewer.display().DrawLine(1, 2);
+
+    TestDocument plainDoc({k.before + phrase + k.after});
+    plainDoc.header().phraseCoded = 0;
+    ViewerRig plain(plainDoc);
+    plain.Start();
+    plain.view().hOffset = k.hOffset;
+    plain.viewer.display().DrawLine(1, 2);
+    EXPECT_EQ(rig.pc.RowText(2), plain.pc.RowText(2)) << k.before.size() << " " << int(k.hOffset);
+  }
 }
 
 TEST(Page, LinesPastTheEndAreBlankInTheTextColour) {

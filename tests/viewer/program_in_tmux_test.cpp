@@ -132,6 +132,21 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   std::filesystem::remove(status);
 }
 
+TEST(ProgramInTmuxArgument, AnInvalidColourNumberIsAnsweredAndEndsWithZero) {
+  const char* buildDir = std::getenv("VIEWER_BUILD_DIR");
+  if (buildDir == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+  const std::filesystem::path program = std::filesystem::path(buildDir) / "indexview";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const std::string command = "cd " + Quoted(buildDir) + " && TERM=xterm-256color " + Quoted(program.string()) +
+                              " 19; echo status=$?; sleep 30";
+  TmuxSession tmux(command, 80, 25);
+  const std::string screen = tmux.WaitFor("status=");
+  EXPECT_NE(screen.find("Valid colours 0..18"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("status=0"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramInTmux,
                          ::testing::Values(TerminalCase{25, "   45", true}, TerminalCase{50, "   95", false}),
                          [](const auto& info) { return std::to_string(info.param.rows) + "Rows"; });

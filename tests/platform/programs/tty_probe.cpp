@@ -57,6 +57,7 @@ void Probe(Machine& m) {
         return;
       case 'x':
         m.process.Exit(203);
+        return;
       case 'm':
         m.console.SetTextAttr(0x07);
         m.console.ClrScr();

@@ -1,0 +1,159 @@
+// The terminal's costs: time to diff and write a frame, and the bytes the
+// terminal receives for a full repaint of a typical page, a one-cell change and
+// a one-line scroll of the text area (rows 2..24) with the new row drawn.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/key_parser.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_input.h"
+
+namespace {
+
+void SetCell(TerminalFrame& frame, int row, int column, std::uint8_t ch, std::uint8_t attr) {
+  std::size_t i = static_cast<std::size_t>((row - 1) * kRowBytes + (column - 1) * 2);
+  frame.cells[i] = ch;
+  frame.cells[i + 1] = attr;
+}
+
+void WriteRow(TerminalFrame& frame, int row, const std::string& text, std::uint8_t attr) {
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    SetCell(frame, row, c, c <= static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c - 1]) : ' ', attr);
+  }
+}
+
+// A page as the viewer shows it: title row, 23 text rows with a few
+// emphasised words, status row.
+TerminalFrame TypicalPage(int firstLine) {
+  TerminalFrame frame;
+  ClearFrame(frame, 25);
+  frame.blinkEnabled = false;
+  WriteRow(frame, 1, "  INDEX OF ARTICLES                                        Section: Hardware", 0x70);
+  for (int r = 2; r <= 24; ++r) {
+    int line = firstLine + r - 2;
+    std::string text = "  " + std::to_string(line) + ". Building a parallel port interface, part " +
+                       std::to_string(line % 7) + " ....... 12/89 p." + std::to_string(30 + line % 50);
+    WriteRow(frame, r, text, 0x1E);
+    // An emphasised word in another colour.
+    for (int c = 8; c < 16; ++c) SetCell(frame, r, c, frame.Char(r, c), 0x1F);
+  }
+  WriteRow(frame, 25, " F1 Help  F Find  P Print  T Send  M Menu  X Run  Q Quit      Line 1     0%", 0x70);
+  return frame;
+}
+
+void ScrollTextUp(TerminalFrame& frame, int nextLine) {
+  for (int r = 2; r < 24; ++r) {
+    std::copy_n(&frame.cells[static_cast<std::size_t>(r * kRowBytes)], kRowBytes,
+                &frame.cells[static_cast<std::size_t>((r - 1) * kRowBytes)]);
+  }
+  TerminalFrame next = TypicalPage(nextLine - 22);
+  std::copy_n(&next.cells[static_cast<std::size_t>(23 * kRowBytes)], kRowBytes,
+              &frame.cells[static_cast<std::size_t>(23 * kRowBytes)]);
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+  TerminalPicture picture;
+  TerminalFrame page = TypicalPage(1);
+  std::string out;
+  for (auto _ : state) {
+    InvalidatePicture(picture, 25);
+    out.clear();
+    WriteFrame(picture, page, {}, WriterOptions{}, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_FullRepaint);
+
+void BM_UnchangedFrame(benchmark::State& state) {
+  TerminalPicture picture;
+  InvalidatePicture(picture, 25);
+  TerminalFrame page = TypicalPage(1);
+  std::string out;
+  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  for (auto _ : state) {
+    out.clear();
+    WriteFrame(picture, page, {}, WriterOptions{}, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_UnchangedFrame);
+
+void BM_OneCellChange(benchmark::State& state) {
+  TerminalPicture picture;
+  InvalidatePicture(picture, 25);
+  TerminalFrame page = TypicalPage(1);
+  std::string out;
+  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  std::size_t bytes = 0;
+  std::uint8_t digit = '0';
+  bool top = false;
+  for (auto _ : state) {
+    // One cell per frame, away from where the last write left the cursor.
+    digit = digit == '9' ? '0' : static_cast<std::uint8_t>(digit + 1);
+    top = !top;
+    if (top) {
+      SetCell(page, 5, 10, digit, 0x1E);
+    } else {
+      SetCell(page, 25, 70, digit, 0x70);  // the position indicator
+    }
+    out.clear();
+    WriteFrame(picture, page, {}, WriterOptions{}, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_OneCellChange);
+
+void BM_OneLineScroll(benchmark::State& state) {
+  TerminalPicture picture;
+  InvalidatePicture(picture, 25);
+  TerminalFrame page = TypicalPage(1);
+  std::string out;
+  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  const ScrollEvent scroll{2, 24, 1};
+  std::size_t bytes = 0;
+  int nextLine = 24;
+  for (auto _ : state) {
+    ScrollTextUp(page, nextLine++);
+    out.clear();
+    WriteFrame(picture, page, std::span(&scroll, 1), WriterOptions{}, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  // What the scroll costs beyond sending the new row by itself.
+  TerminalPicture rowOnly;
+  InvalidatePicture(rowOnly, 25);
+  TerminalFrame blankRow = page;
+  WriteRow(blankRow, 24, "", 0x1E);
+  std::string scratch;
+  WriteFrame(rowOnly, blankRow, {}, WriterOptions{}, scratch);
+  scratch.clear();
+  WriteFrame(rowOnly, page, {}, WriterOptions{}, scratch);
+  state.counters["new_row_bytes"] = static_cast<double>(scratch.size());
+  state.counters["scroll_overhead_bytes"] = static_cast<double>(bytes) - static_cast<double>(scratch.size());
+}
+BENCHMARK(BM_OneLineScroll);
+
+void BM_ParseKeys(benchmark::State& state) {
+  const std::string stream = "jjjj\x1b[6~\x1b[5~\x1bOP\x1b[1;5D\x1b[21;2~q\xc3\xa9\x1b[[A\x1b" "c\r\x7f";
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+  std::int64_t keys = 0;
+  for (auto _ : state) {
+    TerminalInput input;
+    FeedInput(input, bytes);
+    while (TakeKey(input)) ++keys;
+  }
+  state.SetItemsProcessed(keys);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_ParseKeys);
+
+}  // namespace

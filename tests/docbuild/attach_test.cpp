@@ -1,0 +1,84 @@
+// The generic viewer gets its document attached to its program file: the
+// builder's attach and the store's loader agree, through real files.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "docbuild/build_outputs.h"
+#include "docbuild/document_builder.h"
+#include "docstore/attached_image.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class Attach : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("attach_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+const char* const kSource = "title: Attached\n---\nThe first line of the attached document.\nAnd the second.\n";
+
+TEST_F(Attach, LibraryRoundTripReplacesAnEarlierImage) {
+  BuildResult built = BuildDocument(kSource, "a.txt");
+  ASSERT_TRUE(built.ok()) << built.Messages();
+  const std::string program = ReadAll("/bin/true");
+  ASSERT_FALSE(program.empty());
+  std::string once = AttachToProgram(program, built.image);
+  EXPECT_EQ(once.substr(0, program.size()), program);
+  std::string twice = AttachToProgram(once, built.image);
+  EXPECT_EQ(twice, once) << "attaching again replaces the image";
+  std::string path = (dir_ / "viewer").string();
+  std::string error;
+  ASSERT_TRUE(WriteAllOrNothing({{path, twice, true}}, error)) << error;
+  AttachedImage loaded = LoadAttachedImage(path);
+  ASSERT_EQ(loaded.status, AttachedStatus::kFound);
+  EXPECT_EQ(loaded.bytes, built.image);
+  EXPECT_EQ(FindAttachedImage(program).status, AttachedStatus::kNone);
+}
+
+TEST_F(Attach, ToolMakesARunnableProgram) {
+  const char* tree = std::getenv("VIEWER_BUILD_DIR");
+  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
+  std::string tool = std::string(tree) + "/docbuild/docbuild";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
+  std::filesystem::path source = dir_ / "doc.txt";
+  std::ofstream(source) << kSource;
+  std::filesystem::path program = dir_ / "docview";
+  std::filesystem::copy_file("/bin/true", program);
+  std::filesystem::path viewer = dir_ / "myviewer", image = dir_ / "doc.img", cpp = dir_ / "doc.cpp";
+  std::string command = tool + " " + source.string() + " --attach-to " + program.string() + " -o " +
+                        viewer.string() + " --image " + image.string() + " --cpp " + cpp.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  struct stat info {};
+  ASSERT_EQ(stat(viewer.c_str(), &info), 0);
+  EXPECT_TRUE(info.st_mode & S_IXUSR) << "the new program is executable";
+  int status = std::system(viewer.string().c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program still runs with its attachment";
+
+  std::string imageBytes = ReadAll(image);
+  AttachedImage loaded = LoadAttachedImage(viewer.string());
+  ASSERT_EQ(loaded.status, AttachedStatus::kFound);
+  EXPECT_EQ(std::string(loaded.bytes.begin(), loaded.bytes.end()), imageBytes);
+  std::string generated = ReadAll(cpp);
+  EXPECT_NE(generated.find("EmbeddedDocument TheEmbeddedDocument()"), std::string::npos);
+  EXPECT_NE(generated.find("kImage[" + std::to_string(imageBytes.size()) + "]"), std::string::npos);
+}
+
+}  // namespace
