@@ -28,7 +28,7 @@ constexpr std::array<HandledSignal, 12> kHandledSignals = {{
     {SIGTSTP, OnStopSignal},   {SIGCONT, OnContinueSignal}, {SIGWINCH, OnResizeSignal},
 }};
 
-std::array<struct sigaction, kHandledSignals.size()> previousActions{};
+static_assert(kHandledSignals.size() <= kTerminalSignalCount, "room for every previous action");
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -116,14 +116,14 @@ bool InstallTerminalSignals(TerminalRestore& restore) {
   restore.wakeWrite = fds[1];
   installedRestore = &restore;
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    SetAction(kHandledSignals[i].number, kHandledSignals[i].handler, &previousActions[i]);
+    SetAction(kHandledSignals[i].number, kHandledSignals[i].handler, &restore.previousActions[i]);
   }
   return true;
 }
 
 void RemoveTerminalSignals(TerminalRestore& restore) {
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    sigaction(kHandledSignals[i].number, &previousActions[i], nullptr);
+    sigaction(kHandledSignals[i].number, &restore.previousActions[i], nullptr);
   }
   installedRestore = nullptr;
   close(restore.wakeRead);

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstddef>
 
+inline constexpr std::size_t kTerminalSignalCount = 12;
+
 struct TerminalRestore {
   int fd = -1;                              // the terminal whose settings are changed (input side)
   int outFd = -1;                           // where the screen bytes go
@@ -27,6 +29,7 @@ struct TerminalRestore {
   volatile std::sig_atomic_t given = 1;     // 1 while the terminal is not the program's
   volatile std::sig_atomic_t resized = 0;   // SIGWINCH came
   volatile std::sig_atomic_t resumed = 0;   // SIGCONT came: the terminal may show anything
+  struct sigaction previousActions[kTerminalSignalCount] = {};  // what the handled signals did before
 };
 
 // Makes the self-pipe and installs the handlers for restore; false when the
