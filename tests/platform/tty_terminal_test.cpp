@@ -61,8 +61,8 @@ class ProbePane {
   // Ctrl-C reaches only the probe's own handler.
   ProbePane(int columns, int rows, const std::string& environment = "", bool resumeAfterStop = false) {
     static int serial = 0;
-    socket_ = "h2tty-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    dir_ = "/tmp/" + socket_;
+    dir_ = "/tmp/tty-probe-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    socket_ = dir_ + "/tmux.socket";
     Shell("mkdir -p " + dir_);
     std::string probe = environment + " PROBE_MARK=" + dir_ + "/mark " + Quote(ProbePath());
     std::string before = "stty -g > " + dir_ + "/before; ";
@@ -71,29 +71,29 @@ class ProbePane {
         resumeAfterStop
             ? "bash --norc --noprofile -c " + Quote("set -m; " + before + probe + "; echo stopped=$?; fg; echo rc=$?" + after)
             : "sh -c " + Quote("trap '' INT; " + before + probe + "; echo rc=$?" + after);
-    Shell("LANG=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null new-session -d -x " + std::to_string(columns) +
+    Shell("LANG=C.UTF-8 tmux -u -S " + socket_ + " -f /dev/null new-session -d -x " + std::to_string(columns) +
           " -y " + std::to_string(rows) + " " + Quote(shell));
   }
   ~ProbePane() {
-    Shell("tmux -L " + socket_ + " kill-server 2>/dev/null");
+    Shell("tmux -S " + socket_ + " kill-server 2>/dev/null");
     Shell("rm -rf " + dir_);
   }
 
   std::string Screen(bool escapes = false) {
-    return Shell("tmux -L " + socket_ + " capture-pane -p -J " + (escapes ? "-e " : "") + "-t 0");
+    return Shell("tmux -S " + socket_ + " capture-pane -p -J " + (escapes ? "-e " : "") + "-t 0");
   }
   // The main screen with what scrolled off it.
-  std::string History() { return Shell("tmux -L " + socket_ + " capture-pane -p -J -S -200 -t 0"); }
+  std::string History() { return Shell("tmux -S " + socket_ + " capture-pane -p -J -S -200 -t 0"); }
   std::string Format(const std::string& format) {
-    std::string value = Shell("tmux -L " + socket_ + " display -p -t 0 " + Quote(format));
+    std::string value = Shell("tmux -S " + socket_ + " display -p -t 0 " + Quote(format));
     while (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
   }
   void Resize(int columns, int rows) {
-    Shell("tmux -L " + socket_ + " resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    Shell("tmux -S " + socket_ + " resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
   void Keys(const std::string& keys, bool literal = false) {
-    Shell("tmux -L " + socket_ + " send-keys -t 0 " + (literal ? "-l " : "") + keys);
+    Shell("tmux -S " + socket_ + " send-keys -t 0 " + (literal ? "-l " : "") + keys);
   }
 
   // Polls the pane until it shows text; false at the deadline.
@@ -131,8 +131,8 @@ class ProbePane {
   bool HandlersRan() { return ReadWholeFile(dir_ + "/mark") == "handlers ran\n"; }
 
  private:
+  std::string dir_;     // files the pane's shell writes, and the server's socket
   std::string socket_;  // tmux server of this pane alone
-  std::string dir_;     // files the pane's shell writes
 };
 
 TEST(TerminalInTmux, DrawsTheScreenWithGlyphsAndColours) {
