@@ -2,24 +2,22 @@
 
 namespace {
 
-// Chosen by measuring which substrings save the most bytes under an optimal
-// parse of English text (docbuild/tools/choose_phrases.cpp). Only the
-// characters 0x20..0x7D appear, so no phrase holds a control code, a phrase
-// code or the usual page-break mark 0x7E.
+// Chosen by docbuild/tools/choose_phrases.cpp on 559131 characters of English
+// prose from this system's documentation (docbuild/tools/make_corpus.py):
+// under an optimal parse the table codes them in 54.92% of their bytes.
+// Most saving first. Only the characters 0x20..0x7D appear, so no phrase
+// holds a control code, a phrase code or the usual page-break mark 0x7E.
 constexpr std::string_view kPhraseTexts[kPhraseCount] = {
-    " the ", "tion", " and ", "ing ", " of ", " to ", "the ", " in ", "ent", "er ",
-    "es ", "ed ", " a ", " is ", "that ", " for ", "ion", "re", "on ", "ter",
-    "al", "ar", "in", "st", "or", "en", "an", "es", "th", "he",
-    "ou", "ll", "at", "it", "le", "ro", "ic", "ra", "co", "de",
-    "se", "ce", "ve", "me", "ne", "ri", "li", "ma", "ch", "di",
-    "si", "ation", "ment", " with ", "ly ", "s, ", ". ", ", ", "  ", "    ",
-    "      ", "e ", "s ", "d ", "t ", "y ", "r ", "n ", "ere", "ate",
-    "our", "ver", "all", "ess", "est", "ons", "ers", "ity", "ble", "ave",
-    " be ", " on ", " or ", " as ", " by ", " it ", " an ", " at ", " this ", " are ",
-    "The ", "This ", " not ", " can ", " you ", " from", " have", " will", " which", " page",
-    "ted ", "ing", "ion ", "ies ", "ence", "ance", "pro", "con", "com", "ound",
-    "ight", "ould", "ther", "here", "ers ", "ally", "ment ", "ated", "ting", "ect",
-    "ine", "und", "use", "ack", "ure", "ive", "ous", "ist"};
+    " you", " of ", "an", "at", "tion", "re", "er", "ar", " to ", "es", ", ", "st", "e ", "s ", "en", "y ",
+    "in", " with", "al", " be", "source", "it", "      ", " is ", "sion", "The ", ". ", "le", " the", "able",
+    " and ", "ro", "or", "ation", "mp", "on", "speci", " p", " s", "not", " the ", " ma", "th", " that", "all",
+    "the ", "as", "  ", "ic", "li", "co", " for ", "ect", " in", "un", "de", "rogram", " this ", "to", "il",
+    "t ", " c", "se", ".  ", " a ", "us", "ac", "is", "lo", "system", "tribut", "ing", "ed", "ed ", " file",
+    "upport", "ing ", "ch", "ur", " from", "ri", "which", "ver", "for", "librar", "ut", "efault", "ul", "comm",
+    "ment", "age", " re", " ex", "fi", "This ", "and", "te", "me", "ne", " d", "provid", "includ", "config",
+    "ol", " a", " use", "ter", "he", " will", "nt", " are ", " o", "ad", "d ", "work", "name", "build", "mo",
+    "ve", " have", "et", "ackage", "di", "or ", " w", "ow", "n ", "er ",
+};
 
 constexpr PhraseTable MakeTable() {
   PhraseTable table{};
