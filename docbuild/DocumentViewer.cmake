@@ -5,8 +5,7 @@
 # generated C++ source, and makes the viewer program <target> of the viewer's
 # main (viewer/program/main.cpp) and that source, in ${CMAKE_BINARY_DIR}.
 # The program links viewer_core screen docstore platform, or LIBRARIES when
-# given. Until the viewer's main exists only the image is built (target
-# <target>_image).
+# given.
 #
 # docbuild_empty_document_source(<variable>)
 #
@@ -26,18 +25,15 @@ function(add_document_viewer target source)
     VERBATIM)
   add_custom_target(${target}_image ALL DEPENDS ${image} ${generated})
 
-  set(main ${PROJECT_SOURCE_DIR}/viewer/program/main.cpp)
-  if(EXISTS ${main})
-    add_executable(${target} ${main} ${generated})
-    if(ARG_LIBRARIES)
-      target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
-    else()
-      target_link_libraries(${target} PRIVATE viewer_core screen docstore platform)
-    endif()
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    add_dependencies(${target} ${target}_image)
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/viewer/program/main.cpp ${generated})
+  if(ARG_LIBRARIES)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  else()
+    target_link_libraries(${target} PRIVATE viewer_core screen docstore platform)
   endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(${target} ${target}_image)
 endfunction()
 
 function(docbuild_empty_document_source variable)

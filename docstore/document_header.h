@@ -50,6 +50,8 @@ struct DocumentHeader {
   std::uint8_t ownEmphasis1Colour;  // scheme 1: emphasis 1
   std::uint8_t ownEmphasis2Colour;  // scheme 1: emphasis 2
   std::uint8_t ownEmphasis3Colour;  // scheme 1: emphasis 3
+  // MenuTable: menuBoxColour, menuBarColour, headingCount, heading, menuStyle,
+  // menuCount and menuEntry.
   std::uint8_t menuBoxColour;       // menu area when the menu style picks scheme 1
   std::uint8_t menuBarColour;       // menu selection bar, the same
   PString<30> title;                // left end of the title row
@@ -59,11 +61,14 @@ struct DocumentHeader {
   std::uint8_t menuCount;           // menu entries, 0..56
   Table1<PString<40>, kMaxMenuEntries> menuEntry;   // entry i names section i
   Table1<Word, kChunkTableEntries> chunkLastLine;   // last line held by chunk k; 0 past the chunks
+  // LineTable: lineCount (the table's entry 0) and lineStart.
   Word lineCount;                   // number of text lines
   Table1<Word, kMaxLines> lineStart;                // offset of line n inside its chunk
+  // SectionTable: sectionCount and sectionStart.
   std::uint8_t sectionCount;        // sections, 0..140
   Table1<Word, kMaxSections> sectionStart;          // first line of section i, ascending
   std::uint8_t phraseCoded;         // nonzero: text lines use phrase codes
+  // InfoText: infoCount and infoLine.
   std::uint8_t infoCount;           // info lines, 0..10
   Table1<PString<58>, kMaxInfoLines> infoLine;      // the info box's lines
   std::uint8_t outputLevel;         // 0 none, 1 print, 2 print and file, 3 block only
@@ -72,10 +77,6 @@ struct DocumentHeader {
   std::uint8_t pictureLines;        // lines after lineCount that form the picture
   Word blockLimit;                  // largest marked block in lines (output level 3)
   Word reserved;                    // 0 in the shipped documents
-
-  bool HasMenu() const { return menuCount >= 2; }
-  bool AllowsPrinting() const { return outputLevel >= 1; }
-  bool AllowsFileOutput() const { return outputLevel >= 2; }
 };
 
 static_assert(sizeof(DocumentHeader) == kHeaderBytes);
