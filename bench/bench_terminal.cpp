@@ -1,6 +1,7 @@
 // The terminal's costs: time to diff and write a frame, and the bytes the
-// terminal receives for a full repaint of a typical page, a one-cell change and
-// a one-line scroll of the text area (rows 2..24) with the new row drawn.
+// terminal receives for a full repaint of a typical page, a one-cell change,
+// a one-line scroll of the text area (rows 2..24) with the new row drawn, the
+// same with an empty new row, and a page down (every text row new).
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +142,46 @@ void BM_OneLineScroll(benchmark::State& state) {
   state.counters["scroll_overhead_bytes"] = static_cast<double>(bytes) - static_cast<double>(scratch.size());
 }
 BENCHMARK(BM_OneLineScroll);
+
+void BM_OneLineScrollEmptyRow(benchmark::State& state) {
+  TerminalPicture picture;
+  InvalidatePicture(picture, 25);
+  TerminalFrame page = TypicalPage(1);
+  std::string out;
+  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  const ScrollEvent scroll{2, 24, 1};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ScrollTextUp(page, 24);
+    WriteRow(page, 24, "", 0x1E);
+    out.clear();
+    WriteFrame(picture, page, std::span(&scroll, 1), WriterOptions{}, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_OneLineScrollEmptyRow);
+
+void BM_PageDown(benchmark::State& state) {
+  TerminalPicture picture;
+  InvalidatePicture(picture, 25);
+  std::vector<TerminalFrame> pages;
+  for (int i = 0; i < 8; ++i) pages.push_back(TypicalPage(1 + 23 * i));
+  std::string out;
+  WriteFrame(picture, pages[0], {}, WriterOptions{}, out);
+  std::size_t bytes = 0;
+  std::size_t next = 1;
+  for (auto _ : state) {
+    out.clear();
+    WriteFrame(picture, pages[next], {}, WriterOptions{}, out);
+    next = next % (pages.size() - 1) + 1;  // pages 1..7 in turn, never back to the first
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PageDown);
 
 void BM_ParseKeys(benchmark::State& state) {
   const std::string stream = "jjjj\x1b[6~\x1b[5~\x1bOP\x1b[1;5D\x1b[21;2~q\xc3\xa9\x1b[[A\x1b" "c\r\x7f";

@@ -85,6 +85,12 @@ std::optional<LayoutResult> LayOutDocument(const SourceDocument& doc, Diagnostic
                                    : EncodeTextLine(line.text, s.phraseCoding, phrases, parse);
     if (!line.isRun && s.phraseCoding && NeedsLiteralMarker(line.text)) ++stats.literalLines;
     bytes.push_back(static_cast<char>(kCR));
+    // Only a run line of many empty runs can get this long; it fits no chunk.
+    if (bytes.size() > kChunkBytes) {
+      diags.Error(line.where, "the line takes " + std::to_string(bytes.size()) +
+                                  " bytes stored, more than a chunk of 64512 bytes holds");
+      return std::nullopt;
+    }
     if (chunks.back().size() + bytes.size() > kChunkBytes) {
       if (chunks.size() == kMaxChunks) {
         diags.Error(line.where, "the text does not fit into two chunks of 64512 bytes: this line would start a third");

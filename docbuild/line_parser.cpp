@@ -60,6 +60,32 @@ bool CheckLimits(const std::string& text, const std::vector<std::uint32_t>& colu
   return true;
 }
 
+// A program tag the viewer can run: a ":" before the tag's "]", a program
+// name right after it, and parameters that fit the viewer's field. Gives the
+// fault in words and the index in text it points at; empty when sound.
+struct TagFault {
+  std::size_t at;       // index into the line's text
+  std::string message;  // what is wrong
+};
+
+std::optional<TagFault> CheckProgramTag(const std::string& text) {
+  constexpr std::size_t kMaxParameters = 80;
+  const std::size_t close = text.find(']');
+  const std::size_t colon = text.find(':', 2);
+  if (colon == std::string::npos || colon > close)
+    return TagFault{close, "the program tag has no : before its ]; write [X:PROGRAM parameters]"};
+  const std::string program = text.substr(colon + 1, close - colon - 1);
+  if (program.empty() || program[0] == ' ')
+    return TagFault{colon, "the program tag names no program right after its :"};
+  std::size_t blank = program.find(' ');
+  std::size_t first = blank == std::string::npos ? program.size() : program.find_first_not_of(' ', blank);
+  if (first == std::string::npos) first = program.size();
+  if (program.size() - first > kMaxParameters)
+    return TagFault{colon + 1 + first, "the program's parameters have " + std::to_string(program.size() - first) +
+                                           " characters, over 80"};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePosition first,
@@ -142,6 +168,12 @@ std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePositi
   if (text.starts_with("[X") && text.find(']') == std::string::npos) {
     diags.Error(first, "the program tag [X... is not closed by a ] in this line");
     return std::nullopt;
+  }
+  if (text.starts_with("[X")) {
+    if (std::optional<TagFault> fault = CheckProgramTag(text)) {
+      diags.Error({first.line, columnOf[fault->at]}, fault->message);
+      return std::nullopt;
+    }
   }
   if (!settings.phraseCoding && !text.empty() && (text[0] == 0 || text[0] == 27)) {
     diags.Error(first, "without phrase coding a text line cannot begin with the byte 00 or 1B (it would be read as "

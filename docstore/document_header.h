@@ -80,6 +80,16 @@ struct DocumentHeader {
 };
 
 static_assert(sizeof(DocumentHeader) == kHeaderBytes);
+static_assert(offsetof(DocumentHeader, chunkCount) == 0);
+static_assert(offsetof(DocumentHeader, leftMargin) == 1);
+static_assert(offsetof(DocumentHeader, colourScheme) == 2);
+static_assert(offsetof(DocumentHeader, ownBarColour) == 3);
+static_assert(offsetof(DocumentHeader, ownTextColour) == 4);
+static_assert(offsetof(DocumentHeader, ownEmphasis1Colour) == 5);
+static_assert(offsetof(DocumentHeader, ownEmphasis2Colour) == 6);
+static_assert(offsetof(DocumentHeader, ownEmphasis3Colour) == 7);
+static_assert(offsetof(DocumentHeader, menuBoxColour) == 8);
+static_assert(offsetof(DocumentHeader, menuBarColour) == 9);
 static_assert(offsetof(DocumentHeader, title) == 10);
 static_assert(offsetof(DocumentHeader, headingCount) == 41);
 static_assert(offsetof(DocumentHeader, heading) == 42);

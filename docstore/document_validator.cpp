@@ -109,11 +109,15 @@ void CheckLines(Problems& problems, const DocumentImage& image, std::size_t last
     const std::string name = "line " + std::to_string(n);
     std::size_t k = ChunkOf(h, image.chunkCount, n);
     std::uint32_t start = h.lineStart[n];
-    if (n > 1 && k == previousChunk && start < previousEnd) {
-      problems.Add(name + " does not follow line " + std::to_string(n - 1) + " in its chunk");
-    }
     if (n > 1 && k != previousChunk && start != 0) problems.Add(name + " starts the second chunk but not at offset 0");
+    const bool overlaps = n > 1 && k == previousChunk && start < previousEnd;
     previousChunk = k;
+    if (overlaps) {
+      // Not measured again: bytes already read stay read once, so a hostile
+      // line table costs no more than the chunks' own size.
+      problems.Add(name + " does not follow line " + std::to_string(n - 1) + " in its chunk");
+      continue;
+    }
     if (start >= kChunkBytes) {
       problems.Add(name + " starts at " + std::to_string(start) + ", past the end of its chunk");
       continue;

@@ -124,34 +124,44 @@ std::span<std::uint8_t> ScreenOutput::TargetBytes() {
   return segment.first(std::min(segment.size(), screenBytes));
 }
 
+ScreenOutput::ShownRun ScreenOutput::Shown(std::uint8_t col, std::uint8_t row, std::size_t length) {
+  // Cells past column 80 go on at column 1 of the next row. Column 0 and the
+  // rows before row 1 are not on the screen: cells there are dropped.
+  const std::int64_t first = (std::int64_t{row} - 1) * 80 + (std::int64_t{col} - 1);
+  const std::int64_t skip = std::max<std::int64_t>(col == 0 ? 1 : 0, -first);
+  const auto cells = static_cast<std::int64_t>(TargetBytes().size() / 2);
+  const std::int64_t end = std::min(static_cast<std::int64_t>(length), cells - first);
+  if (end <= skip) return {};
+  return {static_cast<std::size_t>(skip), static_cast<std::size_t>(end - skip),
+          static_cast<std::size_t>((first + skip) * 2)};
+}
+
 void ScreenOutput::PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, std::string_view text) {
   auto screen = TargetBytes();
-  std::uint64_t at = CellOffset(col, row);
-  for (char c : text) {
-    if (at >= screen.size()) return;
+  const ShownRun run = Shown(col, row, text.size());
+  std::size_t at = run.offset;
+  for (std::size_t k = run.skip; k < run.skip + run.count; ++k, at += 2) {
     if (state_.RetraceWait) WaitForRetrace(machine_.ports);
-    screen[at] = static_cast<std::uint8_t>(c);
+    screen[at] = static_cast<std::uint8_t>(text[k]);
     screen[at + 1] = attr;
-    at += 2;
   }
 }
 
 void ScreenOutput::PutChars(std::uint8_t col, std::uint8_t row, std::string_view text) {
   auto screen = TargetBytes();
-  std::uint64_t at = CellOffset(col, row);
-  for (char c : text) {
-    if (at >= screen.size()) return;
+  const ShownRun run = Shown(col, row, text.size());
+  std::size_t at = run.offset;
+  for (std::size_t k = run.skip; k < run.skip + run.count; ++k, at += 2) {
     if (state_.RetraceWait) WaitForRetrace(machine_.ports);
-    screen[at] = static_cast<std::uint8_t>(c);
-    at += 2;
+    screen[at] = static_cast<std::uint8_t>(text[k]);
   }
 }
 
 void ScreenOutput::PutAttrs(std::uint8_t col, std::uint8_t row, CellAttr attr, std::uint16_t count) {
   auto screen = TargetBytes();
-  std::uint64_t at = CellOffset(col, row) + 1;
-  for (std::uint16_t i = 0; i < count; ++i, at += 2) {
-    if (at >= screen.size()) return;
+  const ShownRun run = Shown(col, row, count);
+  std::size_t at = run.offset + 1;
+  for (std::size_t k = 0; k < run.count; ++k, at += 2) {
     if (state_.RetraceWait) WaitForRetrace(machine_.ports);
     screen[at] = attr;
   }

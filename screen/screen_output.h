@@ -2,6 +2,7 @@
 // Direct text-screen output: adapter detection, blink control, colours,
 // strings, areas and frames written straight into screen memory.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -75,6 +76,14 @@ class ScreenOutput {
   ScreenOutputState& state() { return state_; }
 
  private:
+  // The part of a run of cells from (col, row) that lies on the screen.
+  struct ShownRun {
+    std::size_t skip = 0;    // leading cells of the run that are dropped
+    std::size_t count = 0;   // cells shown after them
+    std::size_t offset = 0;  // byte offset in TargetBytes() of the first one shown
+  };
+  ShownRun Shown(std::uint8_t col, std::uint8_t row, std::size_t length);
+
   Machine& machine_;
   ScreenOutputState& state_;
 };

@@ -1,7 +1,6 @@
 #include "viewer/page_display.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "viewer/line_layout.h"
@@ -57,8 +56,10 @@ String255 StatusRowText(std::uint8_t outputLevel) {
 }
 
 PString<10> PositionText(std::uint16_t bottom, std::uint16_t lineCount) {
-  const double ratio = lineCount == 0 ? 0.0 : static_cast<double>(bottom) / lineCount;
-  const long percent = std::lround(ratio * 100.0);
+  // In whole numbers: bottom / lineCount * 100 in floating point rounds some
+  // exact halves down (23 of 40 lines gives 57.49999...).
+  const unsigned long percent =
+      lineCount == 0 ? 0 : (200UL * bottom + lineCount) / (2UL * lineCount);  // halves away from zero
   return PString<10>(RightAligned(bottom, 5) + RightAligned(static_cast<unsigned>(percent), 4) + "%");
 }
 

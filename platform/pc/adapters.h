@@ -23,8 +23,7 @@ struct AdapterTraits {
   AdapterModel model;                           // the row's adapter
   const char* name;                             // for test output and diagnostics
   std::optional<std::uint8_t> displayCode;      // 1A00h: active display code in BL; empty: no answer
-  bool answersEgaInformation;                   // 12h/BL=10h
-  std::uint8_t egaMonoFlag;                     // 12h/BL=10h: BH, 0 colour / 1 mono
+  bool answersEgaInformation;                   // 12h/BL=10h (BH follows the mode in effect)
   std::uint16_t egaSwitches;                    // 12h/BL=10h: CX (feature bits, switch settings)
   bool answersStateBufferSize;                  // 1C00h
   bool answersVideoAddressing;                  // 1200h/BL=32h
@@ -46,5 +45,7 @@ bool SupportsTextMode(const AdapterTraits& traits, std::uint8_t mode);
 bool SupportsGraphicsMode(const AdapterTraits& traits, std::uint8_t mode);
 bool SupportsRows(const AdapterTraits& traits, std::uint8_t rows);
 bool IsTextMode(std::uint8_t mode);  // 0..3 and 7
+// Modes 7 and 0Fh drive the monochrome monitor (CRT controller at 3B4h).
+bool IsMonochromeMode(std::uint8_t mode);
 // Scan lines per character cell at the given row count (8x8 font above 25 rows).
 std::uint8_t CharacterHeightFor(const AdapterTraits& traits, std::uint8_t rows);

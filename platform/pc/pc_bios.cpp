@@ -168,7 +168,8 @@ void PcBios::FontLoad(Registers& regs) {
 void PcBios::Alternate(Registers& regs) {
   const AdapterTraits& t = traits();
   if (regs.bl() == 0x10 && t.answersEgaInformation) {
-    regs.bx = Registers::Pair(t.egaMonoFlag, kEgaMemory256K);
+    // BH: 1 while a monochrome mode is in effect, 0 in a colour mode.
+    regs.bx = Registers::Pair(IsMonochromeMode(state_.mode) ? 1 : 0, kEgaMemory256K);
     regs.cx = t.egaSwitches;
   } else if (regs.bl() == 0x32 && regs.al() <= 1 && t.answersVideoAddressing) {
     regs.SetAl(0x12);

@@ -16,7 +16,7 @@ std::uint8_t PcPorts::In(std::uint16_t port) {
     if (state_.retracePhase == kPhasesPerFrame - 1) status |= kStatusVerticalRetrace | kStatusHorizontalRetrace;
     return status;
   }
-  if (port == kCgaModeControlPort) return state_.modeControl;
+  // The mode control register is write-only: reading it gives the empty bus.
   return 0xFF;
 }
 

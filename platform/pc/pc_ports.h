@@ -1,6 +1,7 @@
 #pragma once
 // The I/O ports of the modelled display: the CGA mode control register 3D8h
-// and the display status register 3DAh. Other ports read FFh, as an empty bus.
+// (write-only) and the display status register 3DAh. Every port but 3DAh
+// reads FFh, as an empty bus.
 
 #include "platform/hardware.h"
 #include "platform/pc/pc_state.h"

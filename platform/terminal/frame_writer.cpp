@@ -9,6 +9,9 @@ namespace {
 
 constexpr char kCsi[] = "\x1b[";
 
+// Reprinting more unchanged cells than this to move right is never the cheapest.
+constexpr int kMaxReprintCells = 8;
+
 std::size_t DigitCount(int n) {
   std::size_t digits = 1;
   while (n >= 10) {
@@ -20,7 +23,20 @@ std::size_t DigitCount(int n) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// A control sequence with one count, left out when it is 1 (the default).
+std::size_t CountedCost(int n) { return n == 1 ? 3 : 3 + DigitCount(n); }
+
+void AppendCounted(std::string& out, int n, char final) {
+  out += kCsi;
+  if (n != 1) AppendNumber(out, n);
+  out.push_back(final);
+}
+
 CellLook& LookAt(TerminalPicture& picture, int row, int column) {
+  return picture.looks[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
+}
+
+const CellLook& LookAt(const TerminalPicture& picture, int row, int column) {
   return picture.looks[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
 }
 
@@ -28,37 +44,84 @@ CellLook& LookAt(TerminalPicture& picture, int row, int column) {
 int ForegroundCode(std::uint8_t index) { return index < 8 ? 30 + index : 90 + (index - 8); }
 int BackgroundCode(std::uint8_t index) { return index < 8 ? 40 + index : 100 + (index - 8); }
 
-void AppendCode(std::string& out, int code, bool& first) {
-  if (!first) out.push_back(';');
-  AppendNumber(out, code);
-  first = false;
-}
-
 // The terminal's style right after SGR 0 as far as the PC is concerned: its own
 // colours, no attributes.
 constexpr CellStyle kResetStyle{false, 7, 0, false, false, false, false};
 
-void SetPen(TerminalPicture& picture, const CellStyle& style, std::string& out) {
+bool IsPlain(const CellStyle& style) { return !style.bold && !style.underline && !style.reverse && !style.blink; }
+
+// Whether erased and scrolled-in cells take exactly this style: the terminal's
+// own colours always; other colours only where it erases with the current
+// background. Never with attributes: terminals differ in which they keep.
+bool ErasesIn(const CellStyle& style, const WriterOptions& options) {
+  return IsPlain(style) && (!style.colour || options.backgroundColourErase);
+}
+
+// The look of a cell the terminal has just erased with the current pen.
+CellLook ErasedLook(const TerminalPicture& picture) { return CellLook{' ', picture.pen}; }
+
+// "code;code;...m" without the CSI: from scratch, or changing pen into style.
+void FullSgrCodes(const CellStyle& style, std::string& codes) {
+  codes.assign(1, '0');
+  auto add = [&](int code) {
+    codes.push_back(';');
+    AppendNumber(codes, code);
+  };
+  if (style.colour) {
+    add(ForegroundCode(style.foreground));
+    add(BackgroundCode(style.background));
+  }
+  if (style.bold) add(1);
+  if (style.underline) add(4);
+  if (style.blink) add(5);
+  if (style.reverse) add(7);
+  codes.push_back('m');
+}
+
+void ChangeSgrCodes(const CellStyle& pen, const CellStyle& style, std::string& codes) {
+  codes.clear();
+  auto add = [&](int code) {
+    if (!codes.empty()) codes.push_back(';');
+    AppendNumber(codes, code);
+  };
+  if (style.colour) {
+    if (!pen.colour || pen.foreground != style.foreground) add(ForegroundCode(style.foreground));
+    if (!pen.colour || pen.background != style.background) add(BackgroundCode(style.background));
+  } else if (pen.colour) {
+    add(39);  // the terminal's own colours again
+    add(49);
+  }
+  struct Flag {
+    bool was, wanted;  // in pen, in style
+    int on, off;       // SGR codes
+  };
+  const Flag flags[] = {
+      {pen.bold, style.bold, 1, 22},
+      {pen.underline, style.underline, 4, 24},
+      {pen.blink, style.blink, 5, 25},
+      {pen.reverse, style.reverse, 7, 27},
+  };
+  for (const Flag& flag : flags) {
+    if (flag.was != flag.wanted) add(flag.wanted ? flag.on : flag.off);
+  }
+  codes.push_back('m');
+}
+
+void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOptions& options, std::string& out) {
   if (picture.penKnown && picture.pen == style) return;
-  const CellStyle& pen = picture.pen;
-  // Some terminals (the Linux console) take a bright foreground as bold, which
-  // a later plain colour does not undo: going back to a dark one starts afresh.
-  bool dropsBright = style.colour && pen.foreground >= 8 && style.foreground < 8;
-  bool dropsSomething = !picture.penKnown || pen.colour != style.colour || (pen.bold && !style.bold) ||
-                        (pen.underline && !style.underline) || (pen.reverse && !style.reverse) ||
-                        (pen.blink && !style.blink) || dropsBright;
-  if (dropsSomething) {
-    AppendFullSgr(style, out);
+  std::string full;
+  FullSgrCodes(style, full);
+  // The Linux console shows a bright foreground as bold, which a later dark
+  // colour does not undo: going back to a dark one starts afresh there.
+  bool dropsBright =
+      options.linuxConsole && style.colour && picture.pen.colour && picture.pen.foreground >= 8 && style.foreground < 8;
+  out += kCsi;
+  if (picture.penKnown && !dropsBright) {
+    std::string change;
+    ChangeSgrCodes(picture.pen, style, change);
+    out += change.size() < full.size() ? change : full;
   } else {
-    out += kCsi;
-    bool first = true;
-    if (style.colour && pen.foreground != style.foreground) AppendCode(out, ForegroundCode(style.foreground), first);
-    if (style.colour && pen.background != style.background) AppendCode(out, BackgroundCode(style.background), first);
-    if (style.bold && !pen.bold) AppendCode(out, 1, first);
-    if (style.underline && !pen.underline) AppendCode(out, 4, first);
-    if (style.blink && !pen.blink) AppendCode(out, 5, first);
-    if (style.reverse && !pen.reverse) AppendCode(out, 7, first);
-    out.push_back('m');
+    out += full;
   }
   picture.pen = style;
   picture.penKnown = true;
@@ -81,80 +144,176 @@ std::size_t CupCost(int row, int column) {
   return 3 + DigitCount(row) + (column == 1 ? 0 : 1 + DigitCount(column));
 }
 
-// Bytes needed to reach column by printing the unchanged cells between the
-// cursor and it again; 0 when that is not possible.
-std::size_t ReprintCost(const TerminalPicture& picture, int row, int column) {
-  if (!picture.penKnown || picture.rowStale[row - 1] || column - picture.cursorColumn > 4) return 0;
+void AppendGlyph(std::string& out, std::uint8_t glyph) { AppendUtf8(out, Cp437ToUnicode(glyph)); }
+
+// Bytes needed to reach column by printing the unchanged cells from column
+// from on again; 0 when that is not possible.
+std::size_t ReprintCost(const TerminalPicture& picture, int row, int from, int column) {
+  if (!picture.penKnown || picture.rowStale[row - 1] || column - from > kMaxReprintCells) return 0;
   std::size_t bytes = 0;
-  for (int c = picture.cursorColumn; c < column; ++c) {
-    const CellLook& look = picture.looks[static_cast<std::size_t>(row - 1) * kScreenColumns + (c - 1)];
+  for (int c = from; c < column; ++c) {
+    const CellLook& look = LookAt(picture, row, c);
     if (!(look.style == picture.pen)) return 0;
     bytes += Utf8Length(Cp437ToUnicode(look.glyph));
   }
   return bytes;
 }
 
-void AppendGlyph(std::string& out, std::uint8_t glyph) { AppendUtf8(out, Cp437ToUnicode(glyph)); }
+enum class Vertical : std::uint8_t { Stay, LineFeed, Down, Up, Absolute };
+enum class Horizontal : std::uint8_t { Stay, CarriageReturn, Backspace, Forward, Back, Absolute, Reprint, ReturnReprint };
 
-// Puts the terminal cursor at (row, column) the cheapest way this writer knows.
-void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
-  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
-  enum class Way { Cup, CarriageReturn, NewLine, LineFeed, Forward, Back, Reprint };
-  Way best = Way::Cup;
-  std::size_t bestCost = CupCost(row, column);
-  auto consider = [&](Way way, std::size_t cost) {
-    if (cost > 0 && cost < bestCost) {
-      best = way;
-      bestCost = cost;
-    }
-  };
-  if (picture.cursorKnown) {
-    int dc = column - picture.cursorColumn;
-    if (row == picture.cursorRow) {
-      if (column == 1) consider(Way::CarriageReturn, 1);
-      if (dc > 0) {
-        consider(Way::Forward, dc == 1 ? 3 : 3 + DigitCount(dc));
-        consider(Way::Reprint, ReprintCost(picture, row, column));
-      }
-      if (dc == -1) consider(Way::Back, 1);
-    } else if (row == picture.cursorRow + 1) {
-      if (column == 1) consider(Way::NewLine, 2);
-      if (dc == 0) consider(Way::LineFeed, 1);
-    }
+constexpr std::size_t kNotPossible = static_cast<std::size_t>(-1);
+
+// Bytes of a move that leaves the column alone, from the cursor's row to row.
+// CUD and CUU stop at a margin they cross from inside; a line feed at the
+// bottom margin scrolls; VPA is absolute.
+std::size_t VerticalCost(const TerminalPicture& picture, int row, Vertical way) {
+  int from = picture.cursorRow;
+  int lines = std::abs(row - from);
+  if (way == Vertical::Stay) return row == from ? 0 : kNotPossible;
+  if (row == from || !picture.regionKnown) return kNotPossible;
+  int top = picture.regionTop;
+  int bottom = picture.regionBottom == 0 ? picture.terminalRows : picture.regionBottom;
+  switch (way) {
+    case Vertical::LineFeed:
+      return row == from + 1 && from != bottom && from < picture.terminalRows ? 1 : kNotPossible;
+    case Vertical::Down:
+      return row > from && (from > bottom || row <= bottom) ? CountedCost(lines) : kNotPossible;
+    case Vertical::Up:
+      return row < from && (from < top || row >= top) ? CountedCost(lines) : kNotPossible;
+    case Vertical::Absolute:
+      return CountedCost(row);
+    case Vertical::Stay:
+      break;
   }
-  switch (best) {
-    case Way::Cup:
-      AppendCup(out, row, column);
+  return kNotPossible;
+}
+
+// Bytes of a move along the row from the cursor's column to column.
+std::size_t HorizontalCost(const TerminalPicture& picture, int row, int column, Horizontal way) {
+  int dc = column - picture.cursorColumn;
+  switch (way) {
+    case Horizontal::Stay:
+      return dc == 0 ? 0 : kNotPossible;
+    case Horizontal::CarriageReturn:
+      return column == 1 && dc != 0 ? 1 : kNotPossible;
+    case Horizontal::Backspace:
+      return dc == -1 ? 1 : kNotPossible;
+    case Horizontal::Forward:
+      return dc > 0 ? CountedCost(dc) : kNotPossible;
+    case Horizontal::Back:
+      return dc < 0 ? CountedCost(-dc) : kNotPossible;
+    case Horizontal::Absolute:
+      return dc != 0 ? CountedCost(column) : kNotPossible;
+    case Horizontal::Reprint:
+      if (dc <= 0) return kNotPossible;
+      if (std::size_t bytes = ReprintCost(picture, row, picture.cursorColumn, column); bytes > 0) return bytes;
+      return kNotPossible;
+    case Horizontal::ReturnReprint:
+      if (column == 1 || dc == 0) return kNotPossible;
+      if (std::size_t bytes = ReprintCost(picture, row, 1, column); bytes > 0) return 1 + bytes;
+      return kNotPossible;
+  }
+  return kNotPossible;
+}
+
+void AppendVertical(const TerminalPicture& picture, int row, Vertical way, std::string& out) {
+  switch (way) {
+    case Vertical::Stay:
       break;
-    case Way::CarriageReturn:
-      out.push_back('\r');
-      break;
-    case Way::NewLine:
-      out += "\r\n";
-      break;
-    case Way::LineFeed:
+    case Vertical::LineFeed:
       out.push_back('\n');
       break;
-    case Way::Forward:
-      out += kCsi;
-      if (column - picture.cursorColumn != 1) AppendNumber(out, column - picture.cursorColumn);
-      out.push_back('C');
+    case Vertical::Down:
+      AppendCounted(out, row - picture.cursorRow, 'B');
       break;
-    case Way::Back:
+    case Vertical::Up:
+      AppendCounted(out, picture.cursorRow - row, 'A');
+      break;
+    case Vertical::Absolute:
+      AppendCounted(out, row, 'd');
+      break;
+  }
+}
+
+void AppendHorizontal(const TerminalPicture& picture, int row, int column, Horizontal way, std::string& out) {
+  switch (way) {
+    case Horizontal::Stay:
+      break;
+    case Horizontal::CarriageReturn:
+      out.push_back('\r');
+      break;
+    case Horizontal::Backspace:
       out.push_back('\b');
       break;
-    case Way::Reprint:
+    case Horizontal::Forward:
+      AppendCounted(out, column - picture.cursorColumn, 'C');
+      break;
+    case Horizontal::Back:
+      AppendCounted(out, picture.cursorColumn - column, 'D');
+      break;
+    case Horizontal::Absolute:
+      AppendCounted(out, column, 'G');
+      break;
+    case Horizontal::Reprint:
       for (int c = picture.cursorColumn; c < column; ++c) AppendGlyph(out, LookAt(picture, row, c).glyph);
       break;
+    case Horizontal::ReturnReprint:
+      out.push_back('\r');
+      for (int c = 1; c < column; ++c) AppendGlyph(out, LookAt(picture, row, c).glyph);
+      break;
+  }
+}
+
+constexpr Vertical kVerticals[] = {Vertical::Stay, Vertical::LineFeed, Vertical::Down, Vertical::Up,
+                                   Vertical::Absolute};
+constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::CarriageReturn, Horizontal::Backspace,
+                                       Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
+                                       Horizontal::Reprint, Horizontal::ReturnReprint};
+
+// Puts the terminal cursor at (row, column) the cheapest way this writer knows:
+// CUP, or a move along the column (LF, CUD, CUU, VPA) and one along the row
+// (CR, BS, CUF, CUB, CHA, or the cells between printed again, after a CR or not).
+void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
+  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
+  bool cup = true;
+  std::size_t bestCost = CupCost(row, column);
+  Vertical bestVertical = Vertical::Stay;
+  Horizontal bestHorizontal = Horizontal::Stay;
+  if (picture.cursorKnown) {
+    std::size_t acrossCost[std::size(kHorizontals)];
+    for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
+      acrossCost[h] = HorizontalCost(picture, row, column, kHorizontals[h]);
+    }
+    for (Vertical vertical : kVerticals) {
+      std::size_t down = VerticalCost(picture, row, vertical);
+      if (down == kNotPossible) continue;
+      for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
+        Horizontal horizontal = kHorizontals[h];
+        std::size_t across = acrossCost[h];
+        if (across == kNotPossible || down + across >= bestCost) continue;
+        cup = false;
+        bestCost = down + across;
+        bestVertical = vertical;
+        bestHorizontal = horizontal;
+      }
+    }
+  }
+  if (cup) {
+    AppendCup(out, row, column);
+  } else {
+    AppendVertical(picture, row, bestVertical, out);
+    AppendHorizontal(picture, row, column, bestHorizontal, out);
   }
   picture.cursorKnown = true;
   picture.cursorRow = static_cast<std::uint8_t>(row);
   picture.cursorColumn = static_cast<std::uint8_t>(column);
 }
 
-void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, std::string& out) {
+void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
+             std::string& out) {
   MoveTo(picture, row, column, out);
-  SetPen(picture, look.style, out);
+  SetPen(picture, look.style, options, out);
   AppendGlyph(out, look.glyph);
   LookAt(picture, row, column) = look;
   if (column == kScreenColumns) {
@@ -165,13 +324,40 @@ void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look
   }
 }
 
+// Sets the terminal's scroll region; DECSTBM also homes the cursor.
+void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out) {
+  if (picture.regionKnown && picture.regionTop == top && picture.regionBottom == bottom) return;
+  // Always both margins: the terminal may have more rows than the PC shows.
+  out += kCsi;
+  AppendNumber(out, top);
+  out.push_back(';');
+  AppendNumber(out, bottom);
+  out.push_back('r');
+  picture.regionKnown = true;
+  picture.regionTop = static_cast<std::uint8_t>(top);
+  picture.regionBottom = static_cast<std::uint8_t>(bottom);
+  picture.cursorKnown = true;
+  picture.cursorRow = 1;
+  picture.cursorColumn = 1;
+}
+
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event) {
   return event.top >= 1 && event.bottom >= event.top && event.bottom <= picture.rows &&
          event.bottom <= picture.terminalRows && event.lines != 0;
 }
 
-// Scrolls the terminal's rows top..bottom as the PC did and moves the known looks alike.
-void ApplyScroll(TerminalPicture& picture, const ScrollEvent& event, std::string& out) {
+// The look next shows at (row, column), with the NUL character shown as the blank it is.
+CellLook NextLook(const TerminalFrame& next, int row, int column) {
+  CellLook look = LookOfCell(next.Char(row, column), next.Attr(row, column), next.monochrome, next.blinkEnabled);
+  if (look.glyph == 0) look.glyph = ' ';
+  return look;
+}
+
+// Scrolls the terminal's rows top..bottom as the PC did and moves the known
+// looks alike. The pen is first set to the style the new rows end in, so that
+// the blank rows the terminal brings in already match where it can.
+void ApplyScroll(TerminalPicture& picture, const TerminalFrame& next, const ScrollEvent& event,
+                 const WriterOptions& options, std::string& out) {
   int top = event.top;
   int bottom = event.bottom;
   int height = bottom - top + 1;
@@ -180,30 +366,37 @@ void ApplyScroll(TerminalPicture& picture, const ScrollEvent& event, std::string
     for (int r = top; r <= bottom; ++r) picture.rowStale[r - 1] = true;
     return;
   }
-  out += kCsi;
-  AppendNumber(out, top);
-  out.push_back(';');
-  AppendNumber(out, bottom);
-  out.push_back('r');
-  if (event.lines > 0) {
-    AppendCup(out, bottom, 1);
+  bool up = event.lines > 0;
+  CellLook fill = NextLook(next, up ? bottom : top, kScreenColumns);
+  if (ErasesIn(fill.style, options)) SetPen(picture, fill.style, options, out);
+  SetRegion(picture, top, bottom, out);
+  if (!options.linuxConsole) {
+    AppendCounted(out, count, up ? 'S' : 'T');  // SU / SD: the cursor stays
+  } else if (up) {
+    MoveTo(picture, bottom, 1, out);
     out.append(static_cast<std::size_t>(count), '\n');
+  } else {
+    MoveTo(picture, top, 1, out);
+    for (int i = 0; i < count; ++i) out += "\x1bM";
+  }
+  if (up) {
     for (int r = top; r <= bottom - count; ++r) {
       std::copy_n(&LookAt(picture, r + count, 1), kScreenColumns, &LookAt(picture, r, 1));
       picture.rowStale[r - 1] = picture.rowStale[r + count - 1];
     }
-    for (int r = bottom - count + 1; r <= bottom; ++r) picture.rowStale[r - 1] = true;
   } else {
-    AppendCup(out, top, 1);
-    for (int i = 0; i < count; ++i) out += "\x1bM";
     for (int r = bottom; r >= top + count; --r) {
       std::copy_n(&LookAt(picture, r - count, 1), kScreenColumns, &LookAt(picture, r, 1));
       picture.rowStale[r - 1] = picture.rowStale[r - count - 1];
     }
-    for (int r = top; r < top + count; ++r) picture.rowStale[r - 1] = true;
   }
-  out += "\x1b[r";  // also homes the cursor
-  picture.cursorKnown = false;
+  int firstNew = up ? bottom - count + 1 : top;
+  int lastNew = up ? bottom : top + count - 1;
+  bool filled = picture.penKnown && ErasesIn(picture.pen, options);
+  for (int r = firstNew; r <= lastNew; ++r) {
+    picture.rowStale[r - 1] = !filled;
+    if (filled) std::fill_n(&LookAt(picture, r, 1), kScreenColumns, ErasedLook(picture));
+  }
 }
 
 void Repaint(TerminalPicture& picture, std::uint8_t rows, std::string& out) {
@@ -213,9 +406,60 @@ void Repaint(TerminalPicture& picture, std::uint8_t rows, std::string& out) {
   picture.cursorKnown = true;
   picture.cursorRow = 1;
   picture.cursorColumn = 1;
+  picture.regionKnown = true;
+  picture.regionTop = 1;
+  picture.regionBottom = 0;  // the whole terminal
   picture.rows = rows;
-  picture.rowStale.fill(true);
+  // The clear leaves blanks in the terminal's own colours everywhere.
+  picture.looks.fill(CellLook{' ', kResetStyle});
+  picture.rowStale.fill(false);
   picture.valid = true;
+}
+
+// Brings one row to the looks of next: changed cells are printed, and runs of
+// one blank look are erased (EL to the end of the row, ECH inside it) when that
+// is shorter than printing the blanks that differ.
+void WriteRow(TerminalPicture& picture, const TerminalFrame& next, int row, const WriterOptions& options,
+              std::string& out) {
+  std::array<CellLook, kScreenColumns> want;
+  for (int c = 1; c <= kScreenColumns; ++c) want[c - 1] = NextLook(next, row, c);
+  bool stale = picture.rowStale[row - 1];
+  auto differs = [&](int c) { return stale || !(LookAt(picture, row, c) == want[c - 1]); };
+  int c = 1;
+  while (c <= kScreenColumns) {
+    if (!differs(c)) {
+      ++c;
+      continue;
+    }
+    const CellLook& look = want[c - 1];
+    if (look.glyph == ' ' && ErasesIn(look.style, options)) {
+      int end = c;
+      while (end < kScreenColumns && want[end] == look) ++end;
+      std::size_t blanks = 0;
+      for (int k = c; k <= end; ++k) blanks += differs(k) ? 1 : 0;
+      bool toEnd = end == kScreenColumns;
+      bool moreAfter = false;
+      for (int k = end + 1; k <= kScreenColumns && !moreAfter; ++k) moreAfter = differs(k);
+      int length = end - c + 1;
+      // ECH leaves the cursor where it is: what follows on the row needs a move.
+      std::size_t eraseCost = toEnd ? 3 : CountedCost(length) + (moreAfter ? CountedCost(length) : 0);
+      if (eraseCost < blanks) {
+        MoveTo(picture, row, c, out);
+        SetPen(picture, look.style, options, out);
+        if (toEnd) {
+          out += "\x1b[K";
+        } else {
+          AppendCounted(out, length, 'X');
+        }
+        for (int k = c; k <= end; ++k) LookAt(picture, row, k) = ErasedLook(picture);
+        c = end + 1;
+        continue;
+      }
+    }
+    PutLook(picture, row, c, look, options, out);
+    ++c;
+  }
+  picture.rowStale[row - 1] = false;
 }
 
 void WriteCursor(TerminalPicture& picture, const TerminalFrame& next, int rows, const WriterOptions& options,
@@ -243,18 +487,10 @@ void WriteCursor(TerminalPicture& picture, const TerminalFrame& next, int rows, 
 }  // namespace
 
 void AppendFullSgr(const CellStyle& style, std::string& out) {
-  out += "\x1b[0";
-  if (style.colour) {
-    out.push_back(';');
-    AppendNumber(out, ForegroundCode(style.foreground));
-    out.push_back(';');
-    AppendNumber(out, BackgroundCode(style.background));
-  }
-  if (style.bold) out += ";1";
-  if (style.underline) out += ";4";
-  if (style.blink) out += ";5";
-  if (style.reverse) out += ";7";
-  out.push_back('m');
+  std::string codes;
+  FullSgrCodes(style, codes);
+  out += kCsi;
+  out += codes;
 }
 
 void InvalidatePicture(TerminalPicture& picture, std::uint8_t terminalRows) {
@@ -262,6 +498,7 @@ void InvalidatePicture(TerminalPicture& picture, std::uint8_t terminalRows) {
   picture.terminalRows = terminalRows;
   picture.cursorKnown = false;
   picture.penKnown = false;
+  picture.regionKnown = false;
   picture.cursorShownKnown = false;
   picture.shapeKnown = false;
 }
@@ -275,18 +512,11 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
         picture.valid = false;
         break;
       }
-      ApplyScroll(picture, event, out);
+      ApplyScroll(picture, next, event, options, out);
     }
   }
   if (!picture.valid || picture.rows != next.rows) Repaint(picture, next.rows, out);
 
-  for (int r = 1; r <= rows; ++r) {
-    bool stale = picture.rowStale[r - 1];
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      CellLook look = LookOfCell(next.Char(r, c), next.Attr(r, c), next.monochrome, next.blinkEnabled);
-      if (stale || !(LookAt(picture, r, c) == look)) PutLook(picture, r, c, look, out);
-    }
-    picture.rowStale[r - 1] = false;
-  }
+  for (int r = 1; r <= rows; ++r) WriteRow(picture, next, r, options, out);
   WriteCursor(picture, next, rows, options, out);
 }

@@ -2,8 +2,9 @@
 // The cell differ and escape writer: turns the next frame into the bytes that
 // bring the terminal from what it shows now to that frame. Only changed cells
 // are sent, cursor moves are the cheapest that reach the next cell, SGR is sent
-// only when the look changes, and a scroll of the PC screen becomes a scroll of
-// the terminal (a scroll region with line feeds or reverse index).
+// only when the look changes (and then the shortest change), runs of blanks are
+// erased rather than sent, and a scroll of the PC screen becomes a scroll of
+// the terminal (a scroll region, left set for the next scroll of the same rows).
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,9 @@
 #include "platform/visible_screen.h"
 
 struct WriterOptions {
-  bool cursorShapes = true;  // the terminal takes DECSCUSR (not the Linux console)
+  bool cursorShapes = true;           // the terminal takes DECSCUSR (not the Linux console)
+  bool backgroundColourErase = true;  // erased and scrolled-in cells take the current background
+  bool linuxConsole = false;          // no SU/SD; a bright foreground stays bold until SGR 0
 };
 
 // What the terminal shows, as far as this writer knows.
@@ -28,6 +31,9 @@ struct TerminalPicture {
   bool cursorKnown = false;                     // the terminal cursor position below is right
   std::uint8_t cursorRow = 1;                   // terminal cursor, 1-based
   std::uint8_t cursorColumn = 1;
+  bool regionKnown = false;                     // the scroll region below is right
+  std::uint8_t regionTop = 1;                   // terminal scroll region (DECSTBM), 1-based
+  std::uint8_t regionBottom = 0;                // its last row; 0: the terminal's last row
   bool penKnown = false;                        // the terminal's current SGR is pen
   CellStyle pen;
   bool cursorShownKnown = false;                // DECTCEM state below is right

@@ -54,7 +54,7 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
 
   std::string error;
   if (!session->Open(settings, error)) return Fail(name, error);
-  auto presenter = std::make_unique<TerminalPresenter>(*session, WriterOptions{settings.cursorShapes});
+  auto presenter = std::make_unique<TerminalPresenter>(*session, WriterOptionsOf(settings));
   TerminalKeyboard keyboard(*session, *presenter, settings);
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;

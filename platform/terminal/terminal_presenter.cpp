@@ -4,6 +4,14 @@
 
 #include "platform/terminal/cp437_glyphs.h"
 
+WriterOptions WriterOptionsOf(const TerminalSettings& settings) {
+  WriterOptions options;
+  options.cursorShapes = settings.cursorShapes;
+  options.backgroundColourErase = settings.backgroundColourErase;
+  options.linuxConsole = settings.linuxConsole;
+  return options;
+}
+
 TerminalPresenter::TerminalPresenter(TerminalSession& session, const WriterOptions& options)
     : session_(session), options_(options) {
   InvalidatePicture(state_.picture, kMinimumRows);

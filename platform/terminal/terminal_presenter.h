@@ -23,6 +23,9 @@ struct PresenterState {
   bool tooSmall = false;                                   // the terminal shows the too-small notice
 };
 
+// What the writer may use on the terminal the settings describe.
+WriterOptions WriterOptionsOf(const TerminalSettings& settings);
+
 class TerminalPresenter {
  public:
   TerminalPresenter(TerminalSession& session, const WriterOptions& options);

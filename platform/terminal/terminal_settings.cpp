@@ -73,6 +73,12 @@ std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {
   return 25;
 }
 
+bool TerminalErasesWithBackground(const std::optional<std::string>& term, const std::optional<std::string>& sty) {
+  std::string termName = term.value_or("");
+  if (termName.find("bce") != std::string::npos || StartsWith(termName, "tmux")) return true;
+  return !sty || sty->empty();
+}
+
 SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment) {
   SettingsResult result;
   TerminalSettings& s = result.settings;
@@ -107,6 +113,16 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment) {
       }
     } else {
       s.escTimeoutMs = value;
+    }
+  }
+
+  s.backgroundColourErase = TerminalErasesWithBackground(term, environment("STY"));
+  if (std::optional<std::string> bce = environment("VIEWER_TERMINAL_BCE"); bce && !bce->empty()) {
+    if (*bce == "0" || *bce == "1") {
+      s.backgroundColourErase = *bce == "1";
+    } else if (result.error.empty()) {
+      result.error = "VIEWER_TERMINAL_BCE=" + *bce +
+                     " is not 0 or 1; use 1 when the terminal erases with the current background colour, else 0";
     }
   }
 

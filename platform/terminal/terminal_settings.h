@@ -1,7 +1,8 @@
 #pragma once
 // The settings a reader gives through the environment, and what the terminal
-// itself tells (TERM, NO_COLOR): the adapter to model, the Esc timeout, the
-// terminal family for the disputed key codes and whether cursor shapes work.
+// itself tells (TERM, NO_COLOR, STY): the adapter to model, the Esc timeout, the
+// terminal family for the disputed key codes, whether cursor shapes work and
+// whether erased cells take the current background colour.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@ struct TerminalSettings {
   TerminalFamily family = TerminalFamily::Xterm;   // how to read ESC [23~ and ESC [24~
   bool cursorShapes = true;                        // DECSCUSR is understood
   bool linuxConsole = false;                       // no alternate screen: clear on the way out
+  bool backgroundColourErase = true;               // erased cells take the current background (bce)
 };
 
 // Looks a variable up; empty when it is not set.
@@ -32,8 +34,14 @@ struct SettingsResult {
 };
 
 // VIEWER_ADAPTER (mda, cga, ega-mono, ega, mcga-mono, mcga, vga-mono, vga),
-// VIEWER_ESC_TIMEOUT_MS, TERM, COLORTERM, NO_COLOR.
+// VIEWER_ESC_TIMEOUT_MS, VIEWER_TERMINAL_BCE (0 or 1), TERM, COLORTERM,
+// NO_COLOR, STY.
 SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment);
+
+// Whether the terminal erases with the current background colour (bce), when
+// VIEWER_TERMINAL_BCE does not say: yes, except in GNU screen (STY is set)
+// unless its TERM names bce or TERM is tmux's own (tmux running inside screen).
+bool TerminalErasesWithBackground(const std::optional<std::string>& term, const std::optional<std::string>& sty);
 
 // Whether TERM (and COLORTERM) describe a terminal with colours.
 bool TerminalHasColours(const std::optional<std::string>& term, const std::optional<std::string>& colorterm);

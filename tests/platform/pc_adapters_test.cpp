@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+
 #include "platform/pc/pc_machine.h"
 #include "screen/screen_output.h"
 #include "tests/support/test_pc.h"
@@ -15,6 +18,8 @@ struct AdapterCase {
   AdapterModel adapter;
   std::uint8_t mode;
   DisplayKind kind;
+  bool colour;      // IsColourDisplay
+  bool egaOrVga;    // HasEgaOrVga
   AdapterClass adapterClass;
   std::uint16_t segment;
   bool retraceWait;
@@ -27,19 +32,25 @@ AdapterClass ClassByRule(ScreenOutput& out) {
 }
 
 const AdapterCase kAdapterCases[] = {
-    {AdapterModel::Mda, 7, DisplayKind::Mda, AdapterClass::Monochrome, kMonoSegment, false, BlinkPath::None},
-    {AdapterModel::Cga, 3, DisplayKind::Cga, AdapterClass::Cga, kColourSegment, true, BlinkPath::ModePort},
-    {AdapterModel::Cga, 2, DisplayKind::Cga, AdapterClass::Monochrome, kColourSegment, true, BlinkPath::None},
-    {AdapterModel::EgaMono, 7, DisplayKind::EgaMono, AdapterClass::Monochrome, kMonoSegment, false, BlinkPath::None},
-    {AdapterModel::EgaColour, 3, DisplayKind::EgaColour, AdapterClass::EgaOrVga, kColourSegment, false,
-     BlinkPath::Bios},
-    {AdapterModel::McgaMono, 3, DisplayKind::McgaMono, AdapterClass::Monochrome, kColourSegment, false,
+    {AdapterModel::Mda, 7, DisplayKind::Mda, false, false, AdapterClass::Monochrome, kMonoSegment, false,
      BlinkPath::None},
-    {AdapterModel::McgaColour, 3, DisplayKind::McgaColour, AdapterClass::EgaOrVga, kColourSegment, false,
+    {AdapterModel::Cga, 3, DisplayKind::Cga, true, false, AdapterClass::Cga, kColourSegment, true, BlinkPath::ModePort},
+    {AdapterModel::Cga, 2, DisplayKind::Cga, false, false, AdapterClass::Monochrome, kColourSegment, true,
+     BlinkPath::None},
+    {AdapterModel::EgaMono, 7, DisplayKind::EgaMono, false, true, AdapterClass::Monochrome, kMonoSegment, false,
+     BlinkPath::None},
+    {AdapterModel::EgaColour, 3, DisplayKind::EgaColour, true, true, AdapterClass::EgaOrVga, kColourSegment, false,
      BlinkPath::Bios},
-    {AdapterModel::VgaMono, 7, DisplayKind::VgaMono, AdapterClass::Monochrome, kMonoSegment, false, BlinkPath::None},
-    {AdapterModel::VgaColour, 3, DisplayKind::VgaColour, AdapterClass::EgaOrVga, kColourSegment, false,
+    {AdapterModel::McgaMono, 3, DisplayKind::McgaMono, false, true, AdapterClass::Monochrome, kColourSegment, false,
+     BlinkPath::None},
+    {AdapterModel::McgaColour, 3, DisplayKind::McgaColour, true, true, AdapterClass::EgaOrVga, kColourSegment, false,
      BlinkPath::Bios},
+    {AdapterModel::VgaMono, 7, DisplayKind::VgaMono, false, true, AdapterClass::Monochrome, kMonoSegment, false,
+     BlinkPath::None},
+    {AdapterModel::VgaColour, 3, DisplayKind::VgaColour, true, true, AdapterClass::EgaOrVga, kColourSegment, false,
+     BlinkPath::Bios},
+    {AdapterModel::VgaColour, 2, DisplayKind::VgaColour, false, true, AdapterClass::Monochrome, kColourSegment, false,
+     BlinkPath::None},
 };
 
 TEST(PcAdapters, DetectionClassSegmentRetraceAndBlinkControl) {
@@ -52,6 +63,8 @@ TEST(PcAdapters, DetectionClassSegmentRetraceAndBlinkControl) {
 
     EXPECT_EQ(out.CurrentVideoMode(), c.mode);
     EXPECT_EQ(out.DetectDisplay(), c.kind);
+    EXPECT_EQ(out.IsColourDisplay(), c.colour);
+    EXPECT_EQ(out.HasEgaOrVga(), c.egaOrVga);
     const AdapterClass adapterClass = ClassByRule(out);
     EXPECT_EQ(adapterClass, c.adapterClass);
     EXPECT_EQ(state.ScreenSegment, c.segment);
@@ -114,29 +127,78 @@ TEST(PcBiosRegisters, AProbeTheAdapterLacksLeavesEveryRegisterUntouched) {
   }
 }
 
+// What each adapter's ROM gives back for the probes it answers.
+struct AnswerCase {
+  AdapterModel adapter;
+  std::uint8_t mode;                        // video mode in effect
+  std::optional<std::uint8_t> displayCode;  // 1A00h: active display code in BL (AL = 1Ah); empty: not answered
+  std::optional<std::uint8_t> egaState;     // 12h/BL=10h: BH, 0 colour or 1 monochrome in effect
+  bool stateBuffer;                         // 1C00h answered (AL = 1Ch)
+  bool addressing;                          // 1200h/BL=32h answered (AL = 12h)
+  bool blinkToggle;                         // 1003h switches bit 7 to bright backgrounds
+  std::uint16_t equipmentVideo;             // int 11h, bits 4 and 5
+};
+
+const AnswerCase kAnswers[] = {
+    {AdapterModel::Mda, 7, std::nullopt, std::nullopt, false, false, false, 0x30},
+    {AdapterModel::Cga, 3, std::nullopt, std::nullopt, false, false, false, 0x20},
+    {AdapterModel::EgaMono, 7, std::nullopt, 1, false, false, true, 0x30},
+    {AdapterModel::EgaColour, 3, std::nullopt, 0, false, false, true, 0x20},
+    {AdapterModel::McgaMono, 3, 0x0B, std::nullopt, false, true, true, 0x20},
+    {AdapterModel::McgaColour, 3, 0x0C, std::nullopt, false, true, true, 0x20},
+    {AdapterModel::VgaMono, 7, 0x07, 1, true, true, true, 0x30},
+    {AdapterModel::VgaColour, 3, 0x08, 0, true, true, true, 0x20},
+    // BH tells the mode in effect, not the monitor: a VGA greys colour modes on a monochrome monitor.
+    {AdapterModel::VgaMono, 3, 0x07, 0, true, true, true, 0x30},
+};
+
 TEST(PcBiosRegisters, AnswersCarryTheAdapterValues) {
-  TestPc mcga({.adapter = AdapterModel::McgaColour});
-  Registers regs{.ax = 0x1A00};
-  mcga.pc.bios().Int10(regs);
-  EXPECT_EQ(regs.al(), 0x1A);
-  EXPECT_EQ(regs.bl(), 0x0C);
+  for (const AnswerCase& c : kAnswers) {
+    SCOPED_TRACE(std::string(TraitsOf(c.adapter).name) + " in mode " + std::to_string(c.mode));
+    TestPc t({.adapter = c.adapter, .initialMode = c.mode});
+    ASSERT_EQ(t.machine().video.CurrentMode(), c.mode);
 
-  TestPc egaMono({.adapter = AdapterModel::EgaMono, .initialMode = 7});
-  regs = Registers{.ax = 0x1200, .bx = 0x0010, .cx = 0xFFFF};
-  egaMono.pc.bios().Int10(regs);
-  EXPECT_EQ(regs.bh(), 1);  // monochrome in effect
-  EXPECT_NE(regs.cx, 0xFFFF);
+    Registers regs{.ax = 0x1A00};
+    t.pc.bios().Int10(regs);
+    EXPECT_EQ(regs.al() == 0x1A, c.displayCode.has_value());
+    if (c.displayCode) {
+      EXPECT_EQ(regs.bl(), *c.displayCode);
+      EXPECT_EQ(regs.bh(), 0);  // no second display
+    }
 
-  TestPc vga;
-  regs = Registers{.ax = 0x1C00, .cx = 0x0007};
-  vga.pc.bios().Int10(regs);
-  EXPECT_EQ(regs.al(), 0x1C);
+    regs = Registers{.ax = 0x1200, .bx = 0x0010, .cx = 0xFFFF};
+    t.pc.bios().Int10(regs);
+    EXPECT_EQ(regs.bx != 0x0010, c.egaState.has_value());
+    EXPECT_EQ(regs.cx != 0xFFFF, c.egaState.has_value());
+    if (c.egaState) {
+      EXPECT_EQ(regs.bh(), *c.egaState);
+      EXPECT_LE(regs.bl(), 3);  // 64K steps of display memory
+    }
+
+    regs = Registers{.ax = 0x1C00, .cx = 0x0007};
+    t.pc.bios().Int10(regs);
+    EXPECT_EQ(regs.al() == 0x1C, c.stateBuffer);
+
+    regs = Registers{.ax = 0x1200, .bx = 0x0032};
+    t.pc.bios().Int10(regs);
+    EXPECT_EQ(regs.al() == 0x12, c.addressing);
+
+    ASSERT_TRUE(t.pc.BlinkEnabled());
+    regs = Registers{.ax = 0x1003, .bx = 0x0000};
+    t.pc.bios().Int10(regs);
+    EXPECT_EQ(t.pc.BlinkEnabled(), !c.blinkToggle);
+
+    regs = Registers{};
+    t.pc.bios().Int11(regs);
+    EXPECT_EQ(regs.ax & 0x30, c.equipmentVideo);
+  }
 }
 
 TEST(PcBiosRegisters, EquipmentListTellsMonochromeFromColourInBits4And5) {
   const std::pair<AdapterModel, std::uint16_t> cases[] = {
-      {AdapterModel::Mda, 0x30}, {AdapterModel::Cga, 0x20}, {AdapterModel::EgaMono, 0x30},
-      {AdapterModel::EgaColour, 0x20}, {AdapterModel::VgaColour, 0x20}};
+      {AdapterModel::Mda, 0x30},      {AdapterModel::Cga, 0x20},        {AdapterModel::EgaMono, 0x30},
+      {AdapterModel::EgaColour, 0x20}, {AdapterModel::McgaMono, 0x20}, {AdapterModel::McgaColour, 0x20},
+      {AdapterModel::VgaMono, 0x30},  {AdapterModel::VgaColour, 0x20}};
   for (const auto& [model, bits] : cases) {
     TestPc t({.adapter = model});
     Registers regs;
@@ -183,12 +245,16 @@ TEST(PcPorts, ModeControlBlinkBitActsOnlyOnACga) {
   TestPc vga;
   vga.machine().ports.Out(kCgaModeControlPort, 0x09);
   EXPECT_TRUE(vga.pc.BlinkEnabled());
+
+  // The register can be written but not read back.
+  EXPECT_EQ(cga.machine().ports.In(kCgaModeControlPort), 0xFF);
 }
 
 TEST(PcModes, StartsInAGraphicsModeAndSwitchesBackToClearedText) {
   const std::pair<AdapterModel, std::uint8_t> cases[] = {{AdapterModel::VgaColour, 0x12},
                                                          {AdapterModel::Cga, 0x04},
-                                                         {AdapterModel::EgaColour, 0x10}};
+                                                         {AdapterModel::EgaColour, 0x10},
+                                                         {AdapterModel::VgaMono, 0x11}};
   for (const auto& [model, graphics] : cases) {
     SCOPED_TRACE(TraitsOf(model).name);
     TestPc t({.adapter = model, .initialMode = graphics});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/terminal_settings.h"
 
 namespace {
 
@@ -230,6 +233,7 @@ TEST_F(FrameWriterTest, NearbyChangesOnOneRowDoNotRepeatTheCursorAddress) {
 
 TEST_F(FrameWriterTest, BrightToDarkForegroundStartsTheSgrAfresh) {
   // The Linux console keeps a bright foreground as bold until SGR 0.
+  options.linuxConsole = true;
   TerminalFrame frame = TypicalFrame();
   Write(frame);
   SetCell(frame, 7, 1, 'b', 0x1F);  // white on blue
@@ -252,11 +256,11 @@ TEST_F(FrameWriterTest, BlinkSwitchRewritesOnlyCellsWithBit7) {
 TEST_F(FrameWriterTest, CursorIsPlacedShownShapedAndHidden) {
   TerminalFrame frame = TypicalFrame();
   frame.cursorVisible = true;
-  frame.cursorRow = 25;
+  frame.cursorRow = 12;  // far from the last cell written, where CUP is the shortest move
   frame.cursorColumn = 15;
   frame.cursorShape = CursorShape::Underline;
   std::string first = Write(frame);
-  EXPECT_NE(first.find("\x1b[25;15H"), std::string::npos);
+  EXPECT_NE(first.find("\x1b[12;15H"), std::string::npos);
   EXPECT_NE(first.find("\x1b[3 q"), std::string::npos);
   EXPECT_NE(first.find("\x1b[?25h"), std::string::npos);
   EXPECT_EQ(Write(frame), "");
@@ -291,13 +295,19 @@ TEST_F(FrameWriterTest, OneLineScrollCostsLittleBeyondTheNewRow) {
   ScrollUp(frame, 2, 24, "The new line at the bottom of the text area");
   std::string out = Write(frame, {ScrollEvent{2, 24, 1}});
   EXPECT_NE(out.find("\x1b[2;24r"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[r"), std::string::npos);
-  std::size_t newRowBytes = kScreenColumns;
-  EXPECT_LT(out.size(), newRowBytes + 40) << out;
+  EXPECT_EQ(out.find("\x1b[r"), std::string::npos) << "the region stays for the next scroll";
+  std::size_t newRowBytes = std::string("The new line at the bottom of the text area").size();
+  EXPECT_LT(out.size(), newRowBytes + 30) << out;
   EXPECT_EQ(Write(frame), "");
+  // The next scroll of the same rows needs no region.
+  ScrollUp(frame, 2, 24, "And the next one");
+  out = Write(frame, {ScrollEvent{2, 24, 1}});
+  EXPECT_EQ(out.find("r"), std::string::npos) << out;
+  EXPECT_LT(out.size(), std::string("And the next one").size() + 20) << out;
 }
 
 TEST_F(FrameWriterTest, ScrollDownUsesReverseIndex) {
+  options.linuxConsole = true;  // which has no SD
   TerminalFrame frame = TypicalFrame();
   Write(frame);
   for (int r = 24; r > 2; --r) {
@@ -312,10 +322,12 @@ TEST_F(FrameWriterTest, ScrollDownUsesReverseIndex) {
 
 TEST_F(FrameWriterTest, ScrollOutsideTheScreenRepaintsAll) {
   TerminalFrame frame = TypicalFrame();
-  Write(frame);
+  std::string first = Write(frame);
   std::string out = Write(frame, {ScrollEvent{2, 60, 1}});
   EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_GT(out.size(), 2000u);
+  // The same repaint as the first frame, but for hiding the cursor, which is still hidden.
+  first.erase(first.find("\x1b[?25l"), 6);
+  EXPECT_EQ(out, first);
 }
 
 TEST_F(FrameWriterTest, RowCountChangeRepaintsAll) {
@@ -334,6 +346,7 @@ TEST_F(FrameWriterTest, NothingIsWrittenBelowTheTerminal) {
 }
 
 TEST_F(FrameWriterTest, AnyCellContentReachesTheTerminalWithoutControlBytes) {
+  options.backgroundColourErase = false;  // every blank is sent as a character
   TerminalFrame frame;
   ClearFrame(frame, 25);
   for (int i = 0; i < 256; ++i) SetCell(frame, 1 + i / 80, 1 + i % 80, static_cast<std::uint8_t>(i), 0x07);
@@ -371,6 +384,265 @@ TEST_F(FrameWriterTest, MonochromeSendsNoColours) {
   EXPECT_EQ(out.find("\x1b[0;3"), std::string::npos);
   EXPECT_EQ(out.find(";4"), std::string::npos);
   EXPECT_NE(out.find("\x1b[0;7m"), std::string::npos);  // 70h: reverse
+}
+
+}  // namespace
+
+namespace {
+
+void WriteText(TerminalFrame& frame, int row, const std::string& text, std::uint8_t attr) {
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    SetCell(frame, row, c, c <= static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c - 1]) : ' ', attr);
+  }
+}
+
+int LongestSpaceRun(const std::string& out) {
+  int longest = 0;
+  int run = 0;
+  for (char ch : out) {
+    run = ch == ' ' ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+struct EraseCase {
+  const char* what;
+  bool bce;           // the terminal erases with the current background
+  bool monochrome;    // MDA attributes
+  std::uint8_t attr;  // of the whole row
+  std::string before;
+  std::string after;
+  const char* wanted;     // must be in the bytes ("" for none)
+  const char* forbidden;  // must not be in them ("" for none)
+  int maxSpaceRun;        // longest run of sent spaces allowed
+};
+
+TEST_F(FrameWriterTest, BlankRunsAreErasedWhereTheTerminalFillsThemRight) {
+  const std::string full(78, 'w');
+  const EraseCase cases[] = {
+      {"shorter row, bce", true, false, 0x1E, full, "short", "\x1b[K", "X", 0},
+      {"shorter row, no bce", false, false, 0x1E, full, "short", "", "\x1b[K", 80},
+      {"monochrome needs no bce", false, true, 0x07, full, "short", "\x1b[K", "", 0},
+      {"reverse video is not erased", true, true, 0x70, full, "short", "", "\x1b[K", 80},
+      {"long blank run inside the row", true, false, 0x1E, full, "abc" + std::string(30, ' ') + "xyz",
+       "abc\x1b[30X\x1b[30Cxyz", "", 0},
+      {"short blank run is printed", true, false, 0x1E, full, "abc   xyz", "c   x", "X", 3},
+      {"bright background", true, false, 0x9F, full, "", "\x1b[K", "", 0},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    InvalidatePicture(picture, 25);
+    options.backgroundColourErase = c.bce;
+    TerminalFrame frame = TypicalFrame();
+    frame.monochrome = c.monochrome;
+    WriteText(frame, 9, c.before, c.attr);
+    Write(frame);
+    WriteText(frame, 9, c.after, c.attr);
+    std::string out = Write(frame);
+    if (*c.wanted) {
+      EXPECT_NE(out.find(c.wanted), std::string::npos) << ::testing::PrintToString(out);
+    }
+    if (*c.forbidden) {
+      EXPECT_EQ(out.find(c.forbidden), std::string::npos) << ::testing::PrintToString(out);
+    }
+    EXPECT_LE(LongestSpaceRun(out), c.maxSpaceRun) << ::testing::PrintToString(out);
+    EXPECT_EQ(Write(frame), "") << "the writer's picture matches what it sent";
+  }
+}
+
+TEST_F(FrameWriterTest, BlankNewRowAfterAScrollCostsOnlyTheScroll) {
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);  // ends in the status row's colours
+  ScrollUp(frame, 2, 24, "");
+  // The text colour first, so that the row the terminal brings in is already right.
+  EXPECT_EQ(Write(frame, {ScrollEvent{2, 24, 1}}), "\x1b[93;44m\x1b[2;24r\x1b[S");
+  EXPECT_EQ(Write(frame), "");
+
+  InvalidatePicture(picture, 25);
+  options.backgroundColourErase = false;
+  Write(frame);
+  ScrollUp(frame, 2, 24, "");
+  std::string out = Write(frame, {ScrollEvent{2, 24, 1}});
+  EXPECT_GE(Count(out, " "), kScreenColumns) << "without bce the new row is painted";
+}
+
+TEST_F(FrameWriterTest, NoLineFeedAtTheBottomMarginOfALeftRegion) {
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);
+  ScrollUp(frame, 2, 24, "new");
+  Write(frame, {ScrollEvent{2, 24, 1}});
+  // Row 24 is the region's bottom: a line feed there would scroll again.
+  SetCell(frame, 24, 5, 'a', 0x1E);
+  SetCell(frame, 25, 5, 'b', 0x70);
+  std::string out = Write(frame);
+  EXPECT_EQ(out.find('\n'), std::string::npos) << ::testing::PrintToString(out);
+  EXPECT_NE(out.find('b'), std::string::npos);
+}
+
+struct SgrCase {
+  bool monochrome;
+  bool linuxConsole;
+  std::uint8_t from;  // attribute of the first cell
+  std::uint8_t to;    // of the next one
+  const char* sgr;    // what goes between them
+};
+
+TEST_F(FrameWriterTest, SgrChangesAreTheShortest) {
+  const SgrCase cases[] = {
+      {false, false, 0x1F, 0x1E, "\x1b[93m"},         // foreground only
+      {false, false, 0x1E, 0x4E, "\x1b[41m"},         // background only
+      {false, false, 0x1F, 0x17, "\x1b[37m"},         // bright to dark foreground
+      {false, true, 0x1F, 0x17, "\x1b[0;37;44m"},     // the same on the Linux console
+      {false, true, 0x17, 0x1F, "\x1b[97m"},          // dark to bright there
+      {true, false, 0x0F, 0x07, "\x1b[0m"},           // bold off: 0 is shorter than 22
+      {true, false, 0x09, 0x01, "\x1b[22m"},          // bold off, underline stays
+      {true, false, 0x70, 0x78, "\x1b[1m"},           // reverse gains bold
+      {true, false, 0x01, 0x70, "\x1b[0;7m"},         // underline to reverse: 0 is shorter than 24
+  };
+  for (const SgrCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.sgr)));
+    InvalidatePicture(picture, 25);
+    options.linuxConsole = c.linuxConsole;
+    TerminalFrame frame = TypicalFrame();
+    frame.monochrome = c.monochrome;
+    Write(frame);
+    SetCell(frame, 9, 1, 'p', c.from);
+    SetCell(frame, 9, 2, 'q', c.to);
+    std::string out = Write(frame);
+    EXPECT_NE(out.find(std::string("p") + c.sgr + "q"), std::string::npos) << ::testing::PrintToString(out);
+  }
+}
+
+// A page as the viewer shows it: title row, text rows of every length (some
+// empty) on a bright background, status row with the line number.
+constexpr std::uint8_t kPageText = 0x8F;
+constexpr std::uint8_t kPageBar = 0x70;
+
+std::string PageLine(int line) {
+  if (line % 6 == 0) return "";
+  std::string text = "Line " + std::to_string(line) + " of the document";
+  for (int i = 0; i < line % 5; ++i) text += ", and some more words";
+  return text.substr(0, 79);
+}
+
+void DrawStatus(TerminalFrame& frame, int topLine) {
+  WriteText(frame, 25, " L: " + std::to_string(topLine) + "   PgUp/Dn, <F>ind, <Q>uit", kPageBar);
+}
+
+TerminalFrame ViewerPage(int topLine) {
+  TerminalFrame frame;
+  ClearFrame(frame, 25);
+  frame.blinkEnabled = false;
+  WriteText(frame, 1, " An index of articles              Section one", kPageBar);
+  for (int r = 2; r <= 24; ++r) WriteText(frame, r, PageLine(topLine + r - 2), kPageText);
+  DrawStatus(frame, topLine);
+  return frame;
+}
+
+// What the viewer does on Down (lines 1) and Up (-1): scroll the text area,
+// draw the new line, update the line number.
+ScrollEvent MoveOneLine(TerminalFrame& frame, int& topLine, int lines) {
+  ScrollEvent e{2, 24, lines};
+  if (lines > 0) {
+    for (int r = 2; r < 24; ++r) {
+      std::copy_n(&frame.cells[static_cast<std::size_t>(r * kRowBytes)], kRowBytes,
+                  &frame.cells[static_cast<std::size_t>((r - 1) * kRowBytes)]);
+    }
+    ++topLine;
+    WriteText(frame, 24, PageLine(topLine + 22), kPageText);
+  } else {
+    for (int r = 24; r > 2; --r) {
+      std::copy_n(&frame.cells[static_cast<std::size_t>((r - 2) * kRowBytes)], kRowBytes,
+                  &frame.cells[static_cast<std::size_t>((r - 1) * kRowBytes)]);
+    }
+    --topLine;
+    WriteText(frame, 2, PageLine(topLine), kPageText);
+  }
+  DrawStatus(frame, topLine);
+  return e;
+}
+
+TEST_F(FrameWriterTest, DownAndUpCostTheNewLineAndAFewBytes) {
+  int topLine = 100;
+  TerminalFrame frame = ViewerPage(topLine);
+  Write(frame);
+  for (int key = 0; key < 24; ++key) {
+    int lines = key < 12 ? 1 : -1;
+    ScrollEvent e = MoveOneLine(frame, topLine, lines);
+    std::size_t text = PageLine(lines > 0 ? topLine + 22 : topLine).size();
+    std::string out = Write(frame, {e});
+    // Region (the first time), SGR both ways, the scroll, two moves, the line number.
+    std::size_t overhead = key == 0 || key == 12 ? 42 : 34;
+    EXPECT_LE(out.size(), text + overhead) << "key " << key << ": " << ::testing::PrintToString(out);
+    EXPECT_EQ(Write(frame), "");
+  }
+}
+
+TEST_F(FrameWriterTest, PageDownCostsTheTextAndAFewBytesARow) {
+  int topLine = 100;
+  TerminalFrame frame = ViewerPage(topLine);
+  Write(frame);
+  for (int page = 1; page <= 3; ++page) {
+    topLine += 23;
+    frame = ViewerPage(topLine);
+    std::size_t text = 0;
+    for (int line = topLine; line < topLine + 23; ++line) text += PageLine(line).size();
+    std::string out = Write(frame);
+    EXPECT_LE(out.size(), text + 23 * 5 + 20) << ::testing::PrintToString(out);
+    EXPECT_LE(LongestSpaceRun(out), 4);
+    EXPECT_EQ(Write(frame), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct BceCase {
+  std::map<std::string, std::string> environment;
+  bool bce;
+};
+
+TEST(TerminalErase, BackgroundColourEraseFollowsTheTerminalOrTheSetting) {
+  const BceCase cases[] = {
+      {{{"TERM", "xterm-256color"}}, true},
+      {{{"TERM", "linux"}}, true},
+      {{{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, true},  // tmux
+      {{{"TERM", "screen"}, {"STY", "1234.pts-0.host"}}, false},          // GNU screen
+      {{{"TERM", "screen-256color-bce"}, {"STY", "1234.pts-0.host"}}, true},
+      {{{"TERM", "tmux-256color"}, {"STY", "1234.pts-0.host"}}, true},     // tmux inside screen
+      {{{"TERM", "screen"}, {"STY", "1234.pts-0.host"}, {"VIEWER_TERMINAL_BCE", "1"}}, true},
+      {{{"TERM", "xterm"}, {"VIEWER_TERMINAL_BCE", "0"}}, false},
+      {{{"TERM", "xterm"}, {"VIEWER_TERMINAL_BCE", ""}}, true},
+  };
+  for (const BceCase& c : cases) {
+    SettingsResult result = ReadTerminalSettings([&](const char* name) -> std::optional<std::string> {
+      auto it = c.environment.find(name);
+      if (it == c.environment.end()) return std::nullopt;
+      return it->second;
+    });
+    std::string where;
+    for (const auto& [name, value] : c.environment) where += name + "=" + value + " ";
+    EXPECT_TRUE(result.error.empty()) << where;
+    EXPECT_EQ(result.settings.backgroundColourErase, c.bce) << where;
+    EXPECT_EQ(WriterOptionsOf(result.settings).backgroundColourErase, c.bce) << where;
+  }
+  SettingsResult wrong = ReadTerminalSettings([](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "VIEWER_TERMINAL_BCE") return "yes";
+    return std::nullopt;
+  });
+  EXPECT_NE(wrong.error.find("VIEWER_TERMINAL_BCE=yes"), std::string::npos);
+}
+
+TEST(TerminalErase, WriterOptionsCarryTheLinuxConsole) {
+  SettingsResult linux = ReadTerminalSettings([](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "TERM") return "linux";
+    return std::nullopt;
+  });
+  WriterOptions options = WriterOptionsOf(linux.settings);
+  EXPECT_TRUE(options.linuxConsole);
+  EXPECT_FALSE(options.cursorShapes);
 }
 
 }  // namespace

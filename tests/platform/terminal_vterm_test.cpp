@@ -27,6 +27,13 @@ class VtermScreen : public ::testing::TestWithParam<int> {
   void SetUp() override { Open(static_cast<std::uint8_t>(GetParam())); }
   void TearDown() override { vterm_free(vt_); }
 
+  // A fresh emulator and writer with other options.
+  void Reopen(const WriterOptions& options) {
+    vterm_free(vt_);
+    options_ = options;
+    Open(rows_);
+  }
+
   void Open(std::uint8_t rows) {
     rows_ = rows;
     vt_ = vterm_new(rows, kScreenColumns);
@@ -48,7 +55,7 @@ class VtermScreen : public ::testing::TestWithParam<int> {
 
   void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}) {
     std::string out;
-    WriteFrame(picture_, frame, scrolls, WriterOptions{}, out);
+    WriteFrame(picture_, frame, scrolls, options_, out);
     bytesSent_ = out.size();
     vterm_input_write(vt_, out.data(), out.size());
   }
@@ -121,6 +128,7 @@ class VtermScreen : public ::testing::TestWithParam<int> {
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   TerminalPicture picture_;
+  WriterOptions options_;
   bool cursorVisible_ = true;
   int cursorShape_ = 0;
   std::size_t bytesSent_ = 0;
@@ -292,6 +300,134 @@ TEST_P(VtermScreen, MonochromeAdapterShowsMdaAttributes) {
     m.console.Write("Monochrome text in attribute " + std::to_string(attrs[i]));
   }
   ExpectShows(ShowPc(t.pc), "monochrome page");
+}
+
+// The writer's ways to a terminal: with bce, without (no colour erased), the Linux console.
+std::vector<std::pair<const char*, WriterOptions>> WriterVariants() {
+  WriterOptions bce;
+  WriterOptions noBce;
+  noBce.backgroundColourErase = false;
+  WriterOptions linuxConsole;
+  linuxConsole.linuxConsole = true;  // cursor shapes stay: the emulator checks them
+  return {{"bce", bce}, {"no bce", noBce}, {"linux console", linuxConsole}};
+}
+
+// Fills row with text of length, then blanks, in attr, with an inner run of blanks.
+void DrawRow(TerminalFrame& frame, int row, int length, int gapAt, int gapLength, std::uint8_t attr, char letter) {
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    bool text = c <= length && (c < gapAt || c >= gapAt + gapLength);
+    SetCell(frame, row, c, text ? static_cast<std::uint8_t>(letter + c % 20) : ' ', attr);
+  }
+}
+
+TEST_P(VtermScreen, ErasedBlanksAndScrolledRowsInColoursShowTheMemory) {
+  const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    std::mt19937 random(11);
+    TerminalFrame frame = VariedFrame();
+    Show(frame);
+    for (int round = 0; round < 60; ++round) {
+      std::string when = std::string(name) + " round " + std::to_string(round);
+      std::vector<ScrollEvent> scrolls;
+      if (random() % 3 != 0) {
+        // The text area, the whole screen, or a band; up or down; one line or a few.
+        const ScrollEvent regions[] = {{2, static_cast<std::uint8_t>(rows_ - 1), 1},
+                                       {1, rows_, 1},
+                                       {3, 10, 1}};
+        ScrollEvent e = regions[random() % 3];
+        e.lines = static_cast<int>(1 + random() % 3) * (random() % 2 ? 1 : -1);
+        std::uint8_t fill = backgrounds[random() % std::size(backgrounds)];
+        ScrollFrame(frame, e, fill);
+        scrolls.push_back(e);
+        // The new rows drawn in their fill colour, some only in part.
+        int height = e.bottom - e.top + 1;
+        int count = std::min(std::abs(e.lines), height);
+        int first = e.lines > 0 ? e.bottom - count + 1 : e.top;
+        for (int r = first; r < first + count; ++r) {
+          if (random() % 3 != 0) {
+            DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
+                    static_cast<int>(random() % 40), fill, static_cast<char>('A' + round % 26));
+          }
+        }
+      }
+      // Rows that change length, background and inner blanks.
+      int rowChanges = static_cast<int>(random() % 4);
+      for (int i = 0; i < rowChanges; ++i) {
+        int r = 1 + static_cast<int>(random() % rows_);
+        DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
+                static_cast<int>(random() % 40), backgrounds[random() % std::size(backgrounds)],
+                static_cast<char>('a' + round % 26));
+      }
+      frame.cursorVisible = random() % 2 != 0;
+      frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
+      frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+      if (round % 15 == 14) frame.blinkEnabled = !frame.blinkEnabled;
+      Show(frame, scrolls);
+      ExpectShows(frame, when);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The viewer's page: title, text on a bright background, status row with the line number.
+std::string PageLine(int line) {
+  if (line % 6 == 0) return "";
+  std::string text = "Line " + std::to_string(line) + " of the document";
+  for (int i = 0; i < line % 5; ++i) text += ", and more";
+  return text;
+}
+
+void DrawText(TerminalFrame& frame, int row, const std::string& text, std::uint8_t attr) {
+  for (int c = 1; c <= kScreenColumns; ++c) {
+    SetCell(frame, row, c, c <= static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c - 1]) : ' ', attr);
+  }
+}
+
+TEST_P(VtermScreen, DownUpAndPageDownShowTheMemory) {
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    const std::uint8_t last = static_cast<std::uint8_t>(rows_ - 1);
+    int topLine = 1;
+    TerminalFrame frame;
+    ClearFrame(frame, rows_);
+    frame.blinkEnabled = false;
+    auto drawPage = [&] {
+      DrawText(frame, 1, " Title of the document", 0x70);
+      for (int r = 2; r <= last; ++r) DrawText(frame, r, PageLine(topLine + r - 2), 0x8F);
+    };
+    auto drawStatus = [&] { DrawText(frame, rows_, " L: " + std::to_string(topLine) + "  PgUp/Dn", 0x70); };
+    drawPage();
+    drawStatus();
+    Show(frame);
+    ExpectShows(frame, std::string(name) + " first page");
+    for (int key = 0; key < 30; ++key) {
+      std::string when = std::string(name) + " key " + std::to_string(key);
+      if (key % 10 == 9) {
+        topLine += last - 1;  // PgDn: every row drawn again
+        drawPage();
+        drawStatus();
+        Show(frame);
+      } else {
+        int lines = key % 10 < 6 ? 1 : -1;
+        ScrollEvent e{2, last, lines};
+        ScrollFrame(frame, e, 0x8F);
+        topLine += lines;
+        if (lines > 0) {
+          DrawText(frame, last, PageLine(topLine + last - 2), 0x8F);
+        } else {
+          DrawText(frame, 2, PageLine(topLine), 0x8F);
+        }
+        drawStatus();
+        Show(frame, {e});
+        if (options.backgroundColourErase) {
+          EXPECT_LT(bytesSent_, PageLine(lines > 0 ? topLine + last - 2 : topLine).size() + 45) << when;
+        }
+      }
+      ExpectShows(frame, when);
+      if (HasFailure()) return;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, VtermScreen, ::testing::Values(25, 50));

@@ -47,6 +47,40 @@ TEST(PutCells, WrapsToTheNextRowAndDropsCellsPastTheScreen) {
   EXPECT_EQ(r.t.AttrAt(1, 1), 0x07);
 }
 
+TEST(PutCells, CellsAtColumnZeroOrOnRowZeroAreDroppedAndTheRestShown) {
+  // Each operation starts a run at column 0 of row 3, after row 2 was filled:
+  // the first cell would be column 80 of row 2 in plain address arithmetic.
+  const struct {
+    const char* name;
+    void (*put)(ScreenOutput&);
+    std::string row3;        // columns 1.. of row 3 afterwards
+    CellAttr attrCol1;       // attribute of column 1 of row 3 afterwards
+  } cases[] = {
+      {"PutCells", [](ScreenOutput& o) { o.PutCells(0, 3, 0x4F, "abc"); }, "bc", 0x4F},
+      {"PutChars", [](ScreenOutput& o) { o.PutChars(0, 3, "abc"); }, "bc", 0x07},
+      {"PutAttrs", [](ScreenOutput& o) { o.PutAttrs(0, 3, 0x4F, 3); }, "", 0x4F},
+      {"WriteText", [](ScreenOutput& o) { o.WriteText(0, 3, 15, 4, "abc"); }, "bc", 0x4F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenRig r;
+    r.output.PutCells(1, 2, 0x07, std::string(80, '#'));
+    c.put(r.output);
+    EXPECT_EQ(r.t.RowText(2), std::string(80, '#'));
+    EXPECT_EQ(r.t.AttrAt(80, 2), 0x07);
+    EXPECT_EQ(r.t.RowTrimmed(3), c.row3);
+    EXPECT_EQ(r.t.AttrAt(1, 3), c.attrCol1);
+    EXPECT_EQ(r.t.AttrAt(3, 3), 0x07);  // the run had one cell fewer on the screen
+  }
+
+  // A run from row 0 is not shown until it wraps onto row 1.
+  ScreenRig r;
+  r.output.PutCells(75, 0, 0x4F, "0123456789");
+  EXPECT_EQ(r.t.RowTrimmed(1), "6789");
+  EXPECT_EQ(r.t.AttrAt(4, 1), 0x4F);
+  EXPECT_EQ(r.t.AttrAt(5, 1), 0x07);
+}
+
 TEST(PutCells, LastRowOfATallScreenIsWritten) {
   ScreenRig r({.adapter = AdapterModel::VgaColour, .rows = 50});
   r.output.PutCells(1, 50, 0x70, "bottom");

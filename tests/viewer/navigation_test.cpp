@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/terminal/key_parser.h"
 #include "tests/viewer/viewer_rig.h"
 
 namespace {
@@ -70,6 +72,110 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"DownStopsAtTheLastLine", 25, 1, {Ext(scan::Down), Ext(scan::Down), Plain(' ')}, {2, 3, 3}},
         MoveCase{"UpStopsAtTheTop", 100, 2, {Ext(scan::Up), Ext(scan::Up)}, {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The key an xterm-like terminal's bytes stand for, as the keyboard BIOS gives it.
+BiosKey FromTerminal(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const ParseResult parsed = ParseTerminalKey(std::span<const std::uint8_t>(data, bytes.size()), TerminalFamily::Xterm);
+  EXPECT_EQ(parsed.outcome, ParseOutcome::Key) << bytes;
+  EXPECT_EQ(parsed.consumed, bytes.size()) << bytes;
+  return parsed.key;
+}
+
+// Every key of both tables, sent as the terminal sends it, from the view
+// top 50, offset 20 of a 100-line document.
+TEST(Keys, EveryKeyAndAliasAsTheTerminalSendsIt) {
+  struct Case {
+    const char* name;
+    std::string bytes;     // what the terminal sends
+    std::uint16_t top;     // topLine after the key
+    std::uint8_t offset;   // hOffset after the key
+  };
+  const Case cases[] = {
+      {"Up", "\x1b[A", 49, 20},
+      {"Alt-F1", "\x1b[1;3P", 49, 20},
+      {"Down", "\x1b[B", 51, 20},
+      {"Alt-F9", "\x1b[20;3~", 51, 20},
+      {"Space", " ", 51, 20},
+      {"Left", "\x1b[D", 50, 19},
+      {"Alt-F4", "\x1b[1;3S", 50, 19},
+      {"Right", "\x1b[C", 50, 21},
+      {"Alt-F6", "\x1b[17;3~", 50, 21},
+      {"Ctrl-Right", "\x1b[1;5C", 50, 28},
+      {"Shift-F1", "\x1b[1;2P", 50, 28},
+      {"Tab", "\t", 50, 28},
+      {"Shift-Tab", "\x1b[Z", 50, 12},
+      {"Ctrl-Left", "\x1b[1;5D", 50, 12},
+      {"Del", "\x1b[3~", 50, 12},
+      {"PgDn", "\x1b[6~", 72, 20},
+      {"Alt-F10", "\x1b[21;3~", 72, 20},
+      {"PgUp", "\x1b[5~", 28, 20},
+      {"Alt-F2", "\x1b[1;3Q", 28, 20},
+      {"Home", "\x1b[H", 1, 20},
+      {"Ctrl-F10", "\x1b[21;5~", 1, 20},
+      {"Ctrl-PgUp", "\x1b[5;5~", 1, 20},
+      {"End", "\x1b[F", 78, 20},
+      {"Alt-F8", "\x1b[19;3~", 78, 20},
+      {"Ctrl-PgDn", "\x1b[6;5~", 78, 20},
+      {"Shift-F3", "\x1b[1;2R", 78, 20},
+      // Keys of features not built yet, and keys of neither table: nothing.
+      {"F1", "\x1bOP", 50, 20},
+      {"F10", "\x1b[21~", 50, 20},
+      {"Ctrl-F7", "\x1b[18;5~", 50, 20},
+      {"Alt-F3", "\x1b[1;3R", 50, 20},
+      {"Ctrl-Home", "\x1b[1;5H", 50, 20},
+      {"F2", "\x1bOQ", 50, 20},
+      {"Ins", "\x1b[2~", 50, 20},
+      {"PlainH", "h", 50, 20},
+      {"PlainK", "k", 50, 20},
+      {"PlainP", "P", 50, 20},
+      {"PlainG", "g", 50, 20},
+      {"Period", ".", 50, 20},
+      {"Enter", "\r", 50, 20},
+      {"Ctrl-L", "\x0c", 50, 20},
+      {"Ctrl-S", "\x13", 50, 20},
+      {"S", "S", 50, 20},
+  };
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  for (const Case& c : cases) {
+    rig.MoveTo(50);
+    rig.view().hOffset = 20;
+    const BiosKey key = FromTerminal(c.bytes);
+    rig.Press().Key(key.character, key.scanCode);
+    ASSERT_TRUE(rig.HandleKeys()) << c.name;
+    EXPECT_EQ(rig.view().topLine, c.top) << c.name;
+    EXPECT_EQ(rig.view().linesAbove, c.top - 1) << c.name;
+    EXPECT_EQ(rig.view().hOffset, c.offset) << c.name;
+  }
+}
+
+// F10 and Ctrl-F7 become the plain M, Enter the plain R.
+TEST(Keys, F10AndCtrlF7ReadAsMAndEnterAsR) {
+  struct Case {
+    const char* name;
+    BiosKey key;
+    std::uint8_t lastKey;
+    bool extended;
+  };
+  const Case cases[] = {
+      {"F10", FromTerminal("\x1b[21~"), 'M', false},
+      {"Ctrl-F7", FromTerminal("\x1b[18;5~"), 'M', false},
+      {"Enter", FromTerminal("\r"), 'R', false},
+      {"Alt-F1", FromTerminal("\x1b[1;3P"), 'H', true},
+      {"Ctrl-PgUp", FromTerminal("\x1b[5;5~"), 0x84, true},
+  };
+  TestDocument doc(NumberedLines(100));
+  ViewerRig rig(doc);
+  rig.Start();
+  for (const Case& c : cases) {
+    rig.Press().Key(c.key.character, c.key.scanCode);
+    ASSERT_TRUE(rig.HandleKeys()) << c.name;
+    EXPECT_EQ(rig.view().lastKey, c.lastKey) << c.name;
+    EXPECT_EQ(rig.run().keyboard.KeyIsExtended, c.extended) << c.name;
+  }
+}
 
 TEST(Sections, StepsForwardAndBack) {
   TestDocument doc(NumberedLines(300));
@@ -163,13 +269,22 @@ TEST(Keys, LowerCaseQEndsTheLoopButPgDnDoesNot) {
 
 TEST(Keys, PlainQEndsTheRunWithTheScreenGivenBack) {
   TestDocument doc(NumberedLines(100));
+  doc.header().colourScheme = 10;  // text 1F, so the hand-back's own attribute shows
   ViewerRig rig(doc);
+  rig.pc.machine().console.SetTextAttr(0x1E);  // the attribute the viewer finds at start
   rig.Press().Extended(scan::Down).Type("Q");
   EXPECT_EQ(rig.viewer.Run(), 0);
+  EXPECT_EQ(rig.run().savedAttr, 0x1E);
   EXPECT_TRUE(rig.pc.CursorVisible());
   EXPECT_TRUE(rig.pc.pc.BlinkEnabled());
-  EXPECT_EQ(rig.Row(1), "");
-  EXPECT_EQ(rig.pc.AttrAt(1, 1), rig.run().savedAttr);
+  EXPECT_EQ(rig.pc.machine().console.TextAttr(), 0x1E);
+  for (std::uint8_t row = 1; row <= 25; ++row) {
+    EXPECT_EQ(rig.Row(row), "") << int(row);
+    EXPECT_EQ(rig.pc.AttrAt(1, row), 0x1E) << int(row);
+    EXPECT_EQ(rig.pc.AttrAt(80, row), 0x1E) << int(row);
+  }
+  EXPECT_EQ(rig.pc.CursorColumn(), 1);
+  EXPECT_EQ(rig.pc.CursorRow(), 1);
 }
 
 TEST(Keys, EnterAndRepeatWithoutSearchTextDoNothing) {
@@ -300,6 +415,45 @@ TEST(ColourKey, AltCStepsTheSchemeOnAColourScreen) {
   EXPECT_EQ(rig.pc.AttrAt(1, 1), doc.header().ownBarColour);
   EXPECT_EQ(rig.pc.AttrAt(80, 25), doc.header().ownBarColour);
   EXPECT_EQ(rig.run().colours.message, 0x1F);
+}
+
+// Alt-C as the terminal delivers it: wraps past 18 (or anything above) to 0,
+// steps from the header's number also after a command-line scheme, and
+// redraws the bars and the page in the new colours.
+TEST(ColourKey, AltCWrapsAndStepsFromTheHeadersNumber) {
+  struct Case {
+    std::uint8_t headerScheme;
+    std::vector<std::string> arguments;
+    std::uint8_t next;       // the header's number after Alt-C
+    CellAttr text, bar;      // that scheme's colours
+    CellAttr message;
+  };
+  const Case cases[] = {
+      {18, {}, 0, 0x07, 0x70, 0x1F},
+      {25, {}, 0, 0x07, 0x70, 0x1F},
+      {5, {"10"}, 6, 0x02, 0x80, 0x1F},
+      {6, {"0"}, 7, 0x0E, 0x1F, 0x0F},
+  };
+  for (const Case& c : cases) {
+    TestDocument doc(NumberedLines(100));
+    doc.header().colourScheme = c.headerScheme;
+    ViewerRig rig(doc);
+    rig.pc.process.SetArguments(c.arguments);
+    rig.Start();
+    const BiosKey altC = FromTerminal("\x1b" "c");
+    rig.Press().Key(altC.character, altC.scanCode);
+    ASSERT_TRUE(rig.HandleKeys());
+    const int from = c.headerScheme;
+    EXPECT_EQ(rig.run().header.colourScheme, c.next) << from;
+    EXPECT_EQ(rig.run().colours.message, c.message) << from;
+    for (std::uint8_t row = 2; row <= 24; ++row) EXPECT_EQ(rig.pc.AttrAt(40, row), c.text) << from << " row " << int(row);
+    for (std::uint8_t col = 1; col <= 80; ++col) {
+      EXPECT_EQ(rig.pc.AttrAt(col, 1), c.bar) << from << " column " << int(col);
+      EXPECT_EQ(rig.pc.AttrAt(col, 25), c.bar) << from << " column " << int(col);
+    }
+    EXPECT_EQ(rig.Row(2), "Line 1");
+    EXPECT_EQ(rig.pc.RowText(25).substr(0, 13), " L:   23  23%");
+  }
 }
 
 TEST(ColourKey, AltCFromSchemeThreeSetsTheMessageColourOfFour) {

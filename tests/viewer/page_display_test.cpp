@@ -79,18 +79,68 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Position, BottomLineAndPercentage) {
   struct Case {
+    int lines;
     std::uint16_t top;
     std::string shown;  // columns 4..13
   };
-  TestDocument doc(NumberedLines(2899));
-  ViewerRig rig(doc);
-  rig.Start();
-  EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), "   23   1%");
-  for (const Case& c : {Case{1, "   23   1%"}, Case{2877, " 2899 100%"}, Case{2890, " 2899 100%"},
-                        Case{1427, " 1449  50%"}, Case{1426, " 1448  50%"}}) {
+  const Case cases[] = {
+      {2899, 1, "   23   1%"},    {2899, 2877, " 2899 100%"}, {2899, 2890, " 2899 100%"},
+      {2899, 1427, " 1449  50%"}, {2899, 1426, " 1448  50%"},
+      // Exact halves go up, also where a binary fraction falls just below them.
+      {40, 1, "   23  58%"},    {200, 1, "   23  12%"},      {200, 7, "   29  15%"},
+      {46, 1, "   23  50%"},    {300, 1, "   23   8%"},      {9, 1, "    9 100%"},
+  };
+  for (const Case& c : cases) {
+    TestDocument doc(NumberedLines(c.lines));
+    ViewerRig rig(doc);
+    rig.Start();
+    if (c.top == 1) {
+      EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), c.shown) << "first page of " << c.lines;
+    }
     rig.MoveTo(c.top);
     rig.viewer.display().DrawPosition();
-    EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), c.shown) << c.top;
+    EXPECT_EQ(rig.pc.RowText(25).substr(3, 10), c.shown) << c.lines << " lines, top " << c.top;
+  }
+}
+
+// The section name between length(title) + 3 and 60 (65 without help),
+// moved one column left when it would reach the column before the hints.
+TEST(Position, SectionNamePlacementAndItsShift) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string entry;
+    bool help;
+    std::string row;  // the 80 columns of row 1
+  };
+  const std::string title30 = "Index of Articles 1990 to 1999";
+  const std::string hintsHelp = " F1, <M>enu, <I>nfo ";
+  const std::string hints = "<M>enu, <I>nfo ";
+  const Case cases[] = {
+      // 25 + 33 < 59: centred from 33, no shift.
+      {"JustBelowTheShift", title30, std::string(25, 'n'), true,
+       title30 + Blanks(2) + "\x15-" + std::string(25, 'n') + Blanks(1) + hintsHelp},
+      // 26 + 33 >= 59: left becomes 32.
+      {"ShiftedWithHelp", title30, std::string(26, 'n'), true,
+       title30 + Blanks(1) + "\x15-" + std::string(26, 'n') + Blanks(1) + hintsHelp},
+      // Without help the right end is 65: 31 + 33 >= 64.
+      {"ShiftedWithoutHelp", title30, std::string(31, 'n'), false,
+       title30 + Blanks(1) + "\x15-" + std::string(31, 'n') + Blanks(1) + hints},
+      // Trailing blanks of the entry do not count; odd room leaves the extra blank right.
+      {"TrimmedAndCentred", "Short", "Names  ", false,
+       "Short" + Blanks(27) + "\x15-Names" + Blanks(26) + hints},
+  };
+  for (const Case& c : cases) {
+    TestDocument doc(NumberedLines(100));
+    doc.SetTitle(c.title);
+    doc.SetSections({1});
+    doc.SetMenu({c.entry});
+    ViewerRig rig(doc);
+    rig.Start();
+    rig.run().helpFound = c.help;
+    rig.viewer.display().DrawStatusLines();
+    ASSERT_EQ(c.row.size(), 80u) << c.name;
+    EXPECT_EQ(rig.pc.RowText(1), c.row) << c.name;
   }
 }
 
@@ -182,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"HiddenCharTakesNoColumn", "a~b", 0, 0, "ab"},
         LineCase{"ControlCodesShowTheirSymbols", "a\x01\x02" "b", 0, 0, "a\x01\x02" "b"},
         LineCase{"HighBytesAreCharactersWithoutPhraseCoding", "\x82\xfe", 0, 0, "\x82\xfe"},
+        // Without phrase coding 01 is no literal marker, so the -C- after it is text.
+        LineCase{"LeadingOneIsACharacterWithoutPhraseCoding", "\x01-C-x", 0, 0, "\x01-C-x"},
+        LineCase{"ProgramTagWithMarginAndOffset", "[X-P:A B]abcdef", 2, 3, "\xAE" "cdef"},
         LineCase{"OffsetCountsTabsAndSkipsHiddenChars", "\tab~cdef", 0, 9, "\xAE" "cdef"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -261,12 +314,15 @@ TEST(PhraseCodes, ExpandUnlessTheLineIsLiteral) {
   ASSERT_NE(code, 0) << "the phrase table has no phrase of four characters";
   const std::string phrase(PhraseOf(code).view());
   const std::string c(1, static_cast<char>(code));
-  TestDocument doc({"a" + c + "z", "\x01" "a" + c + "z"});
+  TestDocument doc({"a" + c + "z", "\x01" "a" + c + "z", "\x01-C-a" + c, "\x01\x1b" "AB", "\x01[X-P:A]" + c});
   doc.header().phraseCoded = 1;
   ViewerRig rig(doc);
   rig.Start();
   EXPECT_EQ(rig.Row(2), "a" + phrase + "z");
   EXPECT_EQ(rig.Row(3), "a" + c + "z");
+  EXPECT_EQ(rig.Row(4), "a" + c) << "the screen-only marker after the literal marker is hidden";
+  EXPECT_EQ(rig.Row(5), "\x1b" "AB") << "a literal line is a text line whatever follows the marker";
+  EXPECT_EQ(rig.Row(6), c) << "the program tag after the literal marker is hidden";
 }
 
 // A phrase cut by either edge shows as the characters it stands for would.

@@ -115,10 +115,24 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   EXPECT_EQ(firstStatus.substr(0, 3), " L:") << firstStatus;
   EXPECT_NE(firstStatus.find("PgUp/Dn,Hm,End, <F>ind, <R>epeat,"), std::string::npos) << firstStatus;
   EXPECT_NE(firstStatus.find("<Q>uit"), std::string::npos) << firstStatus;
+  const std::string title = Row(screen, 1);
+  EXPECT_EQ(title.substr(title.size() - 6), "<I>nfo") << title;
+  const std::string lastTextRow = Row(screen, c.rows - 1), rowAbove = Row(screen, c.rows - 2);
+  EXPECT_FALSE(Row(screen, 2).empty()) << screen;
 
   tmux.Keys("NPage");
   screen = tmux.WaitFor(" L:" + c.afterPgDn);
   EXPECT_EQ(Row(screen, c.rows).substr(0, 8), " L:" + c.afterPgDn) << screen;
+  // A page step is one line less than the text area: the old last line is now on row 2.
+  EXPECT_EQ(Row(screen, 2), lastTextRow) << screen;
+  // Up scrolls one row back: the two last lines of the first page stand on rows 2 and 3.
+  tmux.Keys("Up");
+  std::string up = std::to_string(std::stoi(c.afterPgDn) - 1);
+  up.insert(0, 5 - up.size(), ' ');
+  screen = tmux.WaitFor(" L:" + up);
+  EXPECT_EQ(Row(screen, c.rows).substr(0, 8), " L:" + up) << screen;
+  EXPECT_EQ(Row(screen, 2), rowAbove) << screen;
+  EXPECT_EQ(Row(screen, 3), lastTextRow) << screen;
 
   if (c.quitWithEsc) {
     tmux.Keys("Escape");

@@ -24,7 +24,9 @@ TEST(RuntimeInteger, ReadsAsTheRunTimeDoes) {
   const Case cases[] = {{"18", 18},   {"  7", 7},       {"+3", 3},          {"-1", -1},  {"$A", 10},
                         {"$a", 10},   {"$", std::nullopt}, {"", std::nullopt}, {"7 ", std::nullopt},
                         {"1x", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt}, {"000000", 0},
-                        {"99999", std::nullopt}, {"32767", 32767}, {"-32768", -32768}, {"$1F", 31}};
+                        {"99999", std::nullopt}, {"32767", 32767}, {"-32768", -32768}, {"$1F", 31},
+                        {"  -5", -5}, {" $a", 10}, {"+", std::nullopt}, {"$G", std::nullopt}, {"- 5", std::nullopt},
+                        {"32768", std::nullopt}, {"-0", 0}};
   for (const Case& c : cases) EXPECT_EQ(ParseRuntimeInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -41,6 +43,7 @@ TEST_P(ColourArgument, ChoosesTheSchemeOrRefuses) {
   const ArgumentCase& c = GetParam();
   TestDocument doc(NumberedLines(50));
   doc.header().colourScheme = 5;  // text 0F
+  doc.header().ownTextColour = 0x4A;  // scheme 1 shows as itself
   ViewerRig rig(doc);
   rig.pc.process.SetArguments(c.arguments);
   if (c.refused) {
@@ -65,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"HexA", {"$A"}, false, 0x1F},
                       ArgumentCase{"SevenCharactersCutToSix", {"0000005"}, false, 0x07},
                       ArgumentCase{"TwoArgumentsIgnored", {"2", "3"}, false, 0x0F},
-                      ArgumentCase{"Zero", {"0"}, false, 0x07}),
+                      ArgumentCase{"Zero", {"0"}, false, 0x07},
+                      ArgumentCase{"One", {"1"}, false, 0x4A},
+                      ArgumentCase{"LeadingBlanks", {"    12"}, false, 0x1F},
+                      ArgumentCase{"BlanksCountInTheSix", {"     17"}, false, 0x4A},
+                      ArgumentCase{"SixBlanksLeaveNoNumber", {"      5"}, true, 0},
+                      ArgumentCase{"PlusSign", {"+7"}, false, 0x0E},
+                      ArgumentCase{"MinusZero", {"-0"}, false, 0x07},
+                      ArgumentCase{"HexEighteen", {"$12"}, false, 0xF0},
+                      ArgumentCase{"HexNineteen", {"$13"}, true, 0},
+                      ArgumentCase{"HexCutToSix", {"$000012"}, false, 0x4A},
+                      ArgumentCase{"TrailingBlank", {"5 "}, true, 0},
+                      ArgumentCase{"Empty", {""}, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Monochrome, SchemeZeroWithMonoEmphasisAndAltCDoesNothing) {
@@ -134,6 +148,15 @@ TEST(BlockColour, BecomesGreyOnBlackWhenTheTextHasTheBlockBackground) {
     rig.Start();
     EXPECT_EQ(rig.run().colours.block, c.block) << int(c.scheme) << " " << int(c.ownText);
   }
+  // Made once at start: Alt-C into the document's grey-backed colours keeps the block colour.
+  TestDocument doc(NumberedLines(50));
+  doc.header().ownTextColour = 0x71;
+  ViewerRig rig(doc);
+  rig.Start();
+  rig.Press().Extended(scan::AltC);
+  ASSERT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.run().colours.text, 0x71);
+  EXPECT_EQ(rig.run().colours.block, 0x70);
 }
 
 TEST(MenuEntries, TrimmedAndPaddedToTheLongest) {
