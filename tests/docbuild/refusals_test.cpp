@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HiddenCharPhrase", "hidden-char: 80\n---\nx\n", "t.txt:1:14: the hidden character must not"},
         Refusal{"HiddenCharTab", "hidden-char: 09\n---\nx\n", "t.txt:1:14: the hidden character must not"},
         Refusal{"HiddenCharCr", "hidden-char: 0D\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        Refusal{"HiddenCharFirstEmphasis", "hidden-char: 03\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        Refusal{"HiddenCharEmphasis1On", "hidden-char: 06\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        Refusal{"HiddenCharEmphasis2On", "hidden-char: 10\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        Refusal{"HiddenCharEmphasis2Off", "hidden-char: 11\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        Refusal{"HiddenCharFirstPhrase", "hidden-char: 7F\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        Refusal{"HiddenCharLastPhrase", "hidden-char: FE\n---\nx\n", "t.txt:1:14: the hidden character must not"},
         Refusal{"NoCp437Form", "---\nab\xE2\x80\x9C\n", "t.txt:2:3: the character U+201C has no code page 437 form"},
         Refusal{"ControlCharacter", "---\nab\x07\n", "t.txt:2:3: the control character U+0007"},
         Refusal{"LoneCr", "---\nab\rcd\n", "t.txt:2:3: the control character U+000D"},
@@ -86,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownMarker", "---\nsome {bold} text\n", "t.txt:2:6: unknown marker {bold}"},
         Refusal{"UnclosedBrace", "---\nsome {1 text\n", "t.txt:2:6: a { without its closing }"},
         Refusal{"UnclosedProgramTag", "---\n[X-P:TOOL runs it\n", "t.txt:2:1: the program tag [X... is not closed"},
+        Refusal{"ProgramTagWithoutColon", "---\n[X-P TOOL] runs it\n", "t.txt:2:10: the program tag has no : before its ]"},
+        Refusal{"ProgramTagColonAfterItsBracket", "---\n[X TOOL] see: notes]\n",
+                "t.txt:2:8: the program tag has no : before its ]"},
+        Refusal{"ProgramTagWithoutProgram", "---\n[X-P:] runs nothing]\n", "t.txt:2:5: the program tag names no program"},
+        Refusal{"ProgramTagBlankBeforeName", "---\n[X: tool] x\n", "t.txt:2:3: the program tag names no program"},
+        Refusal{"ProgramTagParametersOver80", "---\n[X:T  " + std::string(81, 'p') + "] x\n",
+                "t.txt:2:7: the program's parameters have 81 characters, over 80"},
         Refusal{"LineOver255", "---\n" + kLong + "\n", "t.txt:2:256: the line is longer than 255 characters"},
         Refusal{"TabsOver255", "---\n" + std::string(32, '\t') + "\n", "t.txt:2:32: the line is longer than 255"},
         Refusal{"ColumnsWithMargin", "left-margin: 10\n---\n" + std::string(250, 'c') + "\n",
@@ -93,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"InvalidUtf8", "---\nab\xC3(\n", "t.txt:2:3: the text is not valid UTF-8"},
         Refusal{"LeadingNulWithoutPhrases", "phrase-coding: no\n---\n{x00}abc\n",
                 "t.txt:3:1: without phrase coding a text line cannot begin with the byte 00"},
+        Refusal{"LeadingEscWithoutPhrases", "phrase-coding: no\n---\n{x1B}abc\n",
+                "t.txt:3:1: without phrase coding a text line cannot begin with the byte 00 or 1B"},
+        Refusal{"LeadingBreakWithoutPhrasesWhenTheMarkIs00", "phrase-coding: no\nhidden-char: 00\n---\n{break}abc\n",
+                "t.txt:4:1: without phrase coding a text line cannot begin with the byte 00 or 1B"},
         Refusal{"UnknownDirective", "---\n@bold text\n", "t.txt:2:1: unknown directive \"@bold\""},
         Refusal{"EmptySection", "---\n@section A\n@section B\nx\n", "t.txt:2:1: this section is empty"},
         Refusal{"EmptyLastSection", "---\nx\n@section A\n", "t.txt:3:1: this section is empty: no line after it"},
@@ -113,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"RunCharacterBad", "---\n@run plain *3\n", "t.txt:2:12: a run's character is one character"},
         Refusal{"ColouredRunWithoutAttr", "---\n@run coloured '*'*3\n", "t.txt:2:15: a run item is written <attr>:"},
         Refusal{"RunsOver255", "---\n@run plain 'a'*200 'b'*56\n", "t.txt:2:20: the runs fill more than 255"},
+        Refusal{"LineLongerThanAChunk", "---\n@run plain " + Repeat("'a'*0 ", 20000) + "\n",
+                "t.txt:2:1: the line takes 80002 bytes stored, more than a chunk"},
         Refusal{"NoTextLines", "title: t\n---\n", "t.txt:3:1: the document has no text lines"},
         Refusal{"MoreThan16800Lines", "---\n" + Repeat("x\n", 16801), "t.txt:16802:1: the document has more than 16800 lines"},
         Refusal{"MoreThanTwoChunks", "phrase-coding: no\n---\n" + Repeat(std::string(250, 'q') + "\n", 600),
@@ -160,7 +179,8 @@ class ToolRun : public ::testing::Test {
 };
 
 TEST_F(ToolRun, RefusalLeavesNoFileBehind) {
-  const std::string bad[] = {"---\nsee ~ here\n", "---\n[X:unclosed\n",
+  const std::string bad[] = {"---\nsee ~ here\n", "---\n[X:unclosed\n", "---\n[X TOOL] see: notes]\n",
+                             "---\n@run plain " + Repeat("'a'*0 ", 20000) + "\n",
                              "phrase-coding: no\n---\n" + Repeat(std::string(250, 'q') + "\n", 600)};
   for (const std::string& source : bad) {
     std::string path = Write("bad.txt", source);

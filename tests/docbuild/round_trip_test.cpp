@@ -56,6 +56,8 @@ const std::vector<Expect> kMarked = {
     {"\xE2\x98\xBA smile \xE2\x97\x99", "\x01 smile \x0A"},
     {"{x00}", std::string(1, '\0')},
     {"ends in blanks   ", "ends in blanks   "},
+    {"[X -S -P:tool /a b] with both options", "[X -S -P:tool /a b] with both options"},
+    {"[X:T " + std::string(80, 'p') + "] parameters that just fit", "[X:T " + std::string(80, 'p') + "] parameters that just fit"},
 };
 
 TEST(RoundTrip, EveryLineOfATwoChunkDocument) {
@@ -87,8 +89,13 @@ TEST(RoundTrip, EveryLineOfATwoChunkDocument) {
   EXPECT_EQ(doc.header.menuCount, 7);
   EXPECT_EQ(doc.header.sectionStart[1], 2);
   EXPECT_EQ(doc.header.menuEntry[7].str(), "Part 7");
-  for (std::uint16_t n = 1; n <= expected.size(); ++n)
+  for (std::uint16_t n = 1; n <= expected.size(); ++n) {
     ASSERT_EQ(doc.decoder.LineText(n, true).str(), expected[n - 1].text) << "line " << n;
+    std::string plain;  // what the search sees: the same text without emphasis codes
+    for (char c : expected[n - 1].text)
+      if (doc.state.lineIsRun || !IsEmphasisCode(static_cast<std::uint8_t>(c))) plain.push_back(c);
+    ASSERT_EQ(doc.decoder.LineText(n, false).str(), plain) << "line " << n;
+  }
   EXPECT_TRUE(doc.state.lineIsRun);
   EXPECT_LT(doc.result.stats.encodedBytes, doc.result.stats.decodedBytes * 8 / 10);
 }
@@ -169,6 +176,19 @@ TEST(Layout, Defaults) {
   EXPECT_EQ(h.chunkLastLine[1], 1);
 }
 
+TEST(Layout, EmptyLinesAreOneCr) {
+  BuiltDocument doc("---\nfirst\n\n\nlast\n");
+  ASSERT_TRUE(doc.result.ok());
+  const DocumentHeader& h = doc.header;
+  ASSERT_EQ(h.lineCount, 4);
+  EXPECT_EQ(h.lineStart[3] - h.lineStart[2], 1);
+  EXPECT_EQ(h.lineStart[4] - h.lineStart[3], 1);
+  EXPECT_EQ(doc.view.chunks[0]->at(h.lineStart[2]), 13);
+  EXPECT_EQ(doc.view.chunks[0]->at(h.lineStart[3]), 13);
+  EXPECT_EQ(doc.decoder.LineText(3, true).str(), "");
+  EXPECT_EQ(doc.decoder.LineText(4, true).str(), "last");
+}
+
 TEST(Layout, ChunksArePackedGreedily) {
   // Lines of 99 bytes and their CR: 645 fill 64500 bytes, the 646th does
   // not fit in the 12 left and starts the second chunk at offset 0.
@@ -182,6 +202,21 @@ TEST(Layout, ChunksArePackedGreedily) {
   EXPECT_EQ(doc.header.lineStart[645], 64400);
   EXPECT_EQ(doc.decoder.LineText(645, true).str(), std::string(99, 'a' + 644 % 26));
   EXPECT_EQ(doc.decoder.LineText(646, true).str(), std::string(99, 'a' + 645 % 26));
+}
+
+TEST(Layout, ALineThatFillsTheChunkExactlyStaysInIt) {
+  // 504 lines of 127 bytes and their CR fill the 64512 bytes exactly.
+  std::string source = "phrase-coding: no\n---\n";
+  for (int i = 0; i < 506; ++i) source += std::string(127, 'a' + i % 26) + "\n";
+  BuiltDocument doc(source);
+  ASSERT_TRUE(doc.result.ok());
+  EXPECT_EQ(doc.header.chunkLastLine[1], 504);
+  EXPECT_EQ(doc.header.chunkLastLine[2], 506);
+  EXPECT_EQ(doc.result.stats.chunkUsed[0], kChunkBytes);
+  EXPECT_EQ(doc.view.chunks[0]->back(), 13);
+  EXPECT_EQ(doc.header.lineStart[505], 0);
+  EXPECT_EQ(doc.decoder.LineText(504, true).str(), std::string(127, 'a' + 503 % 26));
+  EXPECT_EQ(doc.decoder.LineText(505, true).str(), std::string(127, 'a' + 504 % 26));
 }
 
 }  // namespace

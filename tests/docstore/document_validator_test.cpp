@@ -163,6 +163,23 @@ TEST(DocumentValidator, ListsAtMostTheLimit) {
   EXPECT_EQ(problems.back(), "and 200 more problems");
 }
 
+// A hostile line table that points every line at one long stretch without
+// a CR: the stretch is read once, the other lines are only named.
+TEST(DocumentValidator, OverlappingLinesAreReadOnce) {
+  HandImage image = MakeHandImage({"x"});
+  DocumentHeader& h = image.header();
+  h.lineCount = static_cast<std::uint16_t>(kMaxLines);
+  h.chunkLastLine[1] = static_cast<std::uint16_t>(kMaxLines);
+  for (std::size_t n = 1; n <= kMaxLines; ++n) h.lineStart[n] = 0;
+  std::memset(image.chunk(0), 'a', kChunkBytes);
+  std::vector<std::string> problems = ValidateImageBytes(image.bytes.data(), image.bytes.size());
+  ASSERT_EQ(problems.size(), kMaxProblemsListed + 1);
+  EXPECT_EQ(problems[0], "line 1 has no CR before the end of its chunk");
+  EXPECT_EQ(problems[1], "line 2 does not follow line 1 in its chunk");
+  EXPECT_EQ(problems[2], "line 3 does not follow line 2 in its chunk");
+  EXPECT_EQ(problems.back(), "and " + std::to_string(kMaxLines - kMaxProblemsListed) + " more problems");
+}
+
 // Damaged images from outside must never lead to a read outside the bytes
 // (the sanitizer build checks every access).
 TEST(DocumentValidator, SurvivesArbitraryDamage) {

@@ -178,23 +178,38 @@ TEST(Keys, F10AndCtrlF7ReadAsMAndEnterAsR) {
 }
 
 TEST(Sections, StepsForwardAndBack) {
-  TestDocument doc(NumberedLines(300));
-  doc.SetSections({2, 25, 220});
-  ViewerRig rig(doc);
-  rig.Start();
   struct Step {
     std::uint16_t from;
     char key;
     std::uint16_t to;
   };
-  const Step steps[] = {{1, '+', 2}, {1, '-', 1}, {30, '-', 25}, {25, '-', 2}, {2, '-', 2},
-                        {220, '+', 220}, {240, '-', 220}, {100, '+', 220}};
-  for (const Step& s : steps) {
-    rig.MoveTo(s.from);
-    rig.Press().Type(std::string(1, s.key));
-    ASSERT_TRUE(rig.HandleKeys());
-    EXPECT_EQ(rig.view().topLine, s.to) << s.key << " from " << s.from;
-    EXPECT_EQ(rig.view().linesAbove, s.to - 1);
+  struct Case {
+    std::vector<std::uint16_t> sections;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {{2, 25, 220},
+       {{1, '+', 2}, {1, '-', 1}, {30, '-', 25}, {25, '-', 2}, {2, '-', 2}, {220, '+', 220}, {240, '-', 220},
+        {100, '+', 220}}},
+      // One section: - always goes to line 1, + has nowhere to go.
+      {{10}, {{30, '-', 1}, {10, '-', 1}, {30, '+', 30}, {5, '+', 10}}},
+      // No sections: + does nothing, - goes to line 1.
+      {{}, {{30, '+', 30}, {30, '-', 1}}},
+  };
+  for (const Case& c : cases) {
+    TestDocument doc(NumberedLines(300));
+    doc.SetSections(c.sections);
+    ViewerRig rig(doc);
+    rig.Start();
+    for (const Step& s : c.steps) {
+      rig.MoveTo(s.from);
+      rig.viewer.display().DrawPage();
+      rig.Press().Type(std::string(1, s.key));
+      ASSERT_TRUE(rig.HandleKeys());
+      EXPECT_EQ(rig.view().topLine, s.to) << c.sections.size() << " sections: " << s.key << " from " << s.from;
+      EXPECT_EQ(rig.view().linesAbove, s.to - 1);
+      EXPECT_EQ(rig.Row(2), "Line " + std::to_string(s.to));
+    }
   }
 }
 
