@@ -68,7 +68,7 @@ Utf8Char DecodeUtf8(std::string_view text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char b0 = byte(0);
   if (b0 < 0x80) return {b0, 1};
-  std::size_t length = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+  std::size_t length = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 && b0 < 0xF0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
   if (length == 0 || text.size() < length) return {};
   char32_t code = b0 & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {

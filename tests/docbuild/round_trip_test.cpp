@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,34 @@ TEST(RoundTrip, WithoutPhraseCodingBytesAreStoredAsTheyAre) {
   const std::uint8_t* chunk = doc.view.chunks[0]->data();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk), 18), "the \x01" "and caf\x82 the\r");
   EXPECT_EQ(doc.decoder.LineText(1, true).str(), "the \x01" "and caf\x82 the");
+}
+
+// The format's documented example builds and shows what it promises.
+TEST(RoundTrip, TheDocumentedExample) {
+  std::ifstream readme(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docbuild" /
+                       "README.md");
+  ASSERT_TRUE(readme) << "docbuild/README.md";
+  std::string line, source;
+  bool inExample = false;
+  while (std::getline(readme, line)) {
+    if (line.starts_with("### ")) inExample = line == "### An example";
+    if (inExample && line.starts_with("    ")) source += line.substr(4) + "\n";
+  }
+  ASSERT_FALSE(source.empty());
+  BuiltDocument doc(source);
+  ASSERT_TRUE(doc.result.ok());
+  const DocumentHeader& h = doc.header;
+  EXPECT_EQ(h.menuCount, 3);
+  EXPECT_EQ(h.sectionStart[1], 2);
+  EXPECT_EQ(h.menuEntry[3].str(), "Tools");
+  EXPECT_EQ(h.outputLevel, 3);
+  EXPECT_EQ(h.blockLimit, 20);
+  EXPECT_EQ(h.leftMargin, 2);
+  EXPECT_EQ(h.menuPicture, 1);
+  EXPECT_EQ(h.pictureLines, 3);
+  EXPECT_EQ(doc.decoder.LineText(4, true).str(), "Rows:        30 cm apart\x0C");
+  EXPECT_EQ(doc.decoder.LineText(6, true).str(), "Water in the evening; mulch with compost.\x7E");
+  EXPECT_EQ(doc.decoder.LineText(10, true).str(), "[X -S -P:NOTEPAD notes.txt] Open the society's notes");
 }
 
 TEST(Layout, SettingsAndFillBytes) {
