@@ -56,41 +56,45 @@ void ScrollTextUp(TerminalFrame& frame, int nextLine) {
               &frame.cells[static_cast<std::size_t>(23 * kRowBytes)]);
 }
 
-void BM_FullRepaint(benchmark::State& state) {
-  TerminalPicture picture;
-  TerminalFrame page = TypicalPage(1);
-  std::string out;
-  for (auto _ : state) {
+// A terminal that shows the first page already, as it does between keys.
+struct ShownTerminal {
+  TerminalPicture picture;        // what the terminal shows
+  TerminalFrame page = TypicalPage(1);  // the frame the benchmark changes
+  std::string out;                // bytes of the last write
+  ShownTerminal() {
     InvalidatePicture(picture, 25);
-    out.clear();
-    WriteFrame(picture, page, {}, WriterOptions{}, out);
-    benchmark::DoNotOptimize(out.data());
+    Send(page);
   }
-  state.counters["bytes"] = static_cast<double>(out.size());
+  // Brings the terminal to frame; gives the bytes that took.
+  std::size_t Send(const TerminalFrame& frame, std::span<const ScrollEvent> scrolls = {}) {
+    out.clear();
+    WriteFrame(picture, frame, scrolls, WriterOptions{}, out);
+    benchmark::DoNotOptimize(out.data());
+    return out.size();
+  }
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+  ShownTerminal terminal;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    InvalidatePicture(terminal.picture, 25);
+    bytes = terminal.Send(terminal.page);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FullRepaint);
 
 void BM_UnchangedFrame(benchmark::State& state) {
-  TerminalPicture picture;
-  InvalidatePicture(picture, 25);
-  TerminalFrame page = TypicalPage(1);
-  std::string out;
-  WriteFrame(picture, page, {}, WriterOptions{}, out);
-  for (auto _ : state) {
-    out.clear();
-    WriteFrame(picture, page, {}, WriterOptions{}, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(out.size());
+  ShownTerminal terminal;
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = terminal.Send(terminal.page);
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_UnchangedFrame);
 
 void BM_OneCellChange(benchmark::State& state) {
-  TerminalPicture picture;
-  InvalidatePicture(picture, 25);
-  TerminalFrame page = TypicalPage(1);
-  std::string out;
-  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  ShownTerminal terminal;
   std::size_t bytes = 0;
   std::uint8_t digit = '0';
   bool top = false;
@@ -99,85 +103,60 @@ void BM_OneCellChange(benchmark::State& state) {
     digit = digit == '9' ? '0' : static_cast<std::uint8_t>(digit + 1);
     top = !top;
     if (top) {
-      SetCell(page, 5, 10, digit, 0x1E);
+      SetCell(terminal.page, 5, 10, digit, 0x1E);
     } else {
-      SetCell(page, 25, 70, digit, 0x70);  // the position indicator
+      SetCell(terminal.page, 25, 70, digit, 0x70);  // the position indicator
     }
-    out.clear();
-    WriteFrame(picture, page, {}, WriterOptions{}, out);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
+    bytes = terminal.Send(terminal.page);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_OneCellChange);
 
 void BM_OneLineScroll(benchmark::State& state) {
-  TerminalPicture picture;
-  InvalidatePicture(picture, 25);
-  TerminalFrame page = TypicalPage(1);
-  std::string out;
-  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  ShownTerminal terminal;
   const ScrollEvent scroll{2, 24, 1};
   std::size_t bytes = 0;
   int nextLine = 24;
   for (auto _ : state) {
-    ScrollTextUp(page, nextLine++);
-    out.clear();
-    WriteFrame(picture, page, std::span(&scroll, 1), WriterOptions{}, out);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
+    ScrollTextUp(terminal.page, nextLine++);
+    bytes = terminal.Send(terminal.page, std::span(&scroll, 1));
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   // What the scroll costs beyond sending the new row by itself.
-  TerminalPicture rowOnly;
-  InvalidatePicture(rowOnly, 25);
-  TerminalFrame blankRow = page;
+  ShownTerminal rowOnly;
+  TerminalFrame blankRow = terminal.page;
   WriteRow(blankRow, 24, "", 0x1E);
-  std::string scratch;
-  WriteFrame(rowOnly, blankRow, {}, WriterOptions{}, scratch);
-  scratch.clear();
-  WriteFrame(rowOnly, page, {}, WriterOptions{}, scratch);
-  state.counters["new_row_bytes"] = static_cast<double>(scratch.size());
-  state.counters["scroll_overhead_bytes"] = static_cast<double>(bytes) - static_cast<double>(scratch.size());
+  InvalidatePicture(rowOnly.picture, 25);
+  rowOnly.Send(blankRow);
+  const std::size_t newRow = rowOnly.Send(terminal.page);
+  state.counters["new_row_bytes"] = static_cast<double>(newRow);
+  state.counters["scroll_overhead_bytes"] = static_cast<double>(bytes) - static_cast<double>(newRow);
 }
 BENCHMARK(BM_OneLineScroll);
 
 void BM_OneLineScrollEmptyRow(benchmark::State& state) {
-  TerminalPicture picture;
-  InvalidatePicture(picture, 25);
-  TerminalFrame page = TypicalPage(1);
-  std::string out;
-  WriteFrame(picture, page, {}, WriterOptions{}, out);
+  ShownTerminal terminal;
   const ScrollEvent scroll{2, 24, 1};
   std::size_t bytes = 0;
   for (auto _ : state) {
-    ScrollTextUp(page, 24);
-    WriteRow(page, 24, "", 0x1E);
-    out.clear();
-    WriteFrame(picture, page, std::span(&scroll, 1), WriterOptions{}, out);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
+    ScrollTextUp(terminal.page, 24);
+    WriteRow(terminal.page, 24, "", 0x1E);
+    bytes = terminal.Send(terminal.page, std::span(&scroll, 1));
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_OneLineScrollEmptyRow);
 
 void BM_PageDown(benchmark::State& state) {
-  TerminalPicture picture;
-  InvalidatePicture(picture, 25);
+  ShownTerminal terminal;  // showing pages[0]
   std::vector<TerminalFrame> pages;
   for (int i = 0; i < 8; ++i) pages.push_back(TypicalPage(1 + 23 * i));
-  std::string out;
-  WriteFrame(picture, pages[0], {}, WriterOptions{}, out);
   std::size_t bytes = 0;
   std::size_t next = 1;
   for (auto _ : state) {
-    out.clear();
-    WriteFrame(picture, pages[next], {}, WriterOptions{}, out);
+    bytes += terminal.Send(pages[next]);
     next = next % (pages.size() - 1) + 1;  // pages 1..7 in turn, never back to the first
-    bytes += out.size();
-    benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }

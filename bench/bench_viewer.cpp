@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/hand_image.h"
 #include "tests/support/test_pc.h"
 #include "viewer/viewer.h"
 
@@ -13,37 +14,34 @@ namespace {
 
 // A document of 800 lines of about 80 characters with some emphasis, in one chunk.
 struct BenchDocument {
-  BenchDocument() : header(std::make_unique<DocumentHeader>()), chunk(std::make_unique<TextChunk>()) {
-    chunk->fill(' ');
-    std::size_t offset = 0;
-    const int lines = 800;
-    for (int n = 1; n <= lines; ++n) {
-      std::string line = "Line " + std::to_string(n) + ": \x06" "Some emphasised words\x05 and plain text after them, ok";
-      header->lineStart[n] = static_cast<std::uint16_t>(offset);
-      for (char c : line) (*chunk)[offset++] = static_cast<std::uint8_t>(c);
-      (*chunk)[offset++] = 13;
-    }
-    header->chunkCount = 1;
-    header->lineCount = lines;
-    header->chunkLastLine[1] = lines;
-    header->hiddenChar = 0x7E;
-    header->menuStyle = 1;
-    header->title = PString<30>("Bench");
-    image.header = header.get();
-    image.chunks[0] = chunk.get();
-    image.chunkCount = 1;
+  BenchDocument() : bytes(MakeHandImage(Lines(), /*phraseCoded=*/false, 0, /*unsetFill=*/0)) {
+    bytes.header().title = PString<30>("Bench");
+    image = bytes.view();
   }
-  std::unique_ptr<DocumentHeader> header;
-  std::unique_ptr<TextChunk> chunk;
-  DocumentImage image;
+  static std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 800; ++n)
+      lines.push_back("Line " + std::to_string(n) + ": \x06" "Some emphasised words\x05 and plain text after them, ok");
+    return lines;
+  }
+  HandImage bytes;      // header and chunk
+  DocumentImage image;  // the view of them the viewer reads
+};
+
+// A viewer that has shown the document's first page.
+struct StartedViewer {
+  BenchDocument doc;
+  TestPc pc;
+  Viewer viewer{pc.machine(), doc.image};
+  StartedViewer() {
+    viewer.StartServices();
+    viewer.startup().StartViewer();
+  }
 };
 
 void BM_DrawPage(benchmark::State& state) {
-  BenchDocument doc;
-  TestPc pc;
-  Viewer viewer(pc.machine(), doc.image);
-  viewer.StartServices();
-  viewer.startup().StartViewer();
+  StartedViewer started;
+  Viewer& viewer = started.viewer;
   for (auto _ : state) {
     viewer.display().DrawPage();
     benchmark::ClobberMemory();
@@ -52,11 +50,8 @@ void BM_DrawPage(benchmark::State& state) {
 BENCHMARK(BM_DrawPage);
 
 void BM_LineDown(benchmark::State& state) {
-  BenchDocument doc;
-  TestPc pc;
-  Viewer viewer(pc.machine(), doc.image);
-  viewer.StartServices();
-  viewer.startup().StartViewer();
+  StartedViewer started;
+  Viewer& viewer = started.viewer;
   for (auto _ : state) {
     if (viewer.run().view.topLine + 22 >= viewer.run().lineCount) {
       state.PauseTiming();
@@ -65,7 +60,7 @@ void BM_LineDown(benchmark::State& state) {
     }
     viewer.navigation().LineDown();
     viewer.display().DrawPosition();
-    while (pc.pc.TakeScroll()) {
+    while (started.pc.pc.TakeScroll()) {
     }
   }
 }

@@ -136,35 +136,28 @@ ScreenOutput::ShownRun ScreenOutput::Shown(std::uint8_t col, std::uint8_t row, s
           static_cast<std::size_t>((first + skip) * 2)};
 }
 
-void ScreenOutput::PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, std::string_view text) {
+void ScreenOutput::PutRun(std::uint8_t col, std::uint8_t row, std::size_t length, const char* chars,
+                          std::optional<CellAttr> attr) {
   auto screen = TargetBytes();
-  const ShownRun run = Shown(col, row, text.size());
+  const ShownRun run = Shown(col, row, length);
   std::size_t at = run.offset;
   for (std::size_t k = run.skip; k < run.skip + run.count; ++k, at += 2) {
     if (state_.RetraceWait) WaitForRetrace(machine_.ports);
-    screen[at] = static_cast<std::uint8_t>(text[k]);
-    screen[at + 1] = attr;
+    if (chars != nullptr) screen[at] = static_cast<std::uint8_t>(chars[k]);
+    if (attr) screen[at + 1] = *attr;
   }
+}
+
+void ScreenOutput::PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, std::string_view text) {
+  PutRun(col, row, text.size(), text.data(), attr);
 }
 
 void ScreenOutput::PutChars(std::uint8_t col, std::uint8_t row, std::string_view text) {
-  auto screen = TargetBytes();
-  const ShownRun run = Shown(col, row, text.size());
-  std::size_t at = run.offset;
-  for (std::size_t k = run.skip; k < run.skip + run.count; ++k, at += 2) {
-    if (state_.RetraceWait) WaitForRetrace(machine_.ports);
-    screen[at] = static_cast<std::uint8_t>(text[k]);
-  }
+  PutRun(col, row, text.size(), text.data(), std::nullopt);
 }
 
 void ScreenOutput::PutAttrs(std::uint8_t col, std::uint8_t row, CellAttr attr, std::uint16_t count) {
-  auto screen = TargetBytes();
-  const ShownRun run = Shown(col, row, count);
-  std::size_t at = run.offset + 1;
-  for (std::size_t k = 0; k < run.count; ++k, at += 2) {
-    if (state_.RetraceWait) WaitForRetrace(machine_.ports);
-    screen[at] = attr;
-  }
+  PutRun(col, row, count, nullptr, attr);
 }
 
 void ScreenOutput::WriteText(std::uint8_t col, std::uint8_t row, std::uint8_t fg, std::uint8_t bg,

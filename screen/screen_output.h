@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -83,6 +84,9 @@ class ScreenOutput {
     std::size_t offset = 0;  // byte offset in TargetBytes() of the first one shown
   };
   ShownRun Shown(std::uint8_t col, std::uint8_t row, std::size_t length);
+  // Writes the shown part of a run of length cells: characters from chars
+  // (none: they stay), the attribute attr (none: they stay).
+  void PutRun(std::uint8_t col, std::uint8_t row, std::size_t length, const char* chars, std::optional<CellAttr> attr);
 
   Machine& machine_;
   ScreenOutputState& state_;

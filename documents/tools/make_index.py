@@ -964,11 +964,20 @@ def issue_section(year, issues, out):
             out.append("")
 
 
+def section_opening(title, note, out):
+    """A part of the index: its heading on a new page, then its note."""
+    out.append("{break}{3}" + title + "{/3}")
+    out.append("")
+    out.extend(note.splitlines())
+    out.append("")
+
+
+def by_date(articles):
+    return sorted(articles, key=lambda a: (a.year, a.month, a.page))
+
+
 def subject_section(articles, out):
-    out.append("{break}{3}INDEX BY SUBJECT{/3}")
-    out.append("")
-    out.extend(SUBJECT_NOTE.splitlines())
-    out.append("")
+    section_opening("INDEX BY SUBJECT", SUBJECT_NOTE, out)
     order = sorted(SUBJECTS, key=lambda c: SUBJECTS[c][0].lower())
     for code in order:
         name, see_also, _ = SUBJECTS[code]
@@ -978,8 +987,7 @@ def subject_section(articles, out):
         out.append(see[0])
         out.extend(" " * 10 + r for r in see[1:])
         out.append("")
-        for a in sorted((a for a in articles if a.subject == code),
-                        key=lambda a: (a.year, a.month, a.page)):
+        for a in by_date(a for a in articles if a.subject == code):
             out.append(index_line(a, surname_tail(a)))
         out.append("")
 
@@ -1011,14 +1019,10 @@ def products_list(articles, out):
 
 
 def author_section(articles, out):
-    out.append("{break}{3}INDEX BY AUTHOR{/3}")
-    out.append("")
-    out.extend(AUTHOR_NOTE.splitlines())
-    out.append("")
+    section_opening("INDEX BY AUTHOR", AUTHOR_NOTE, out)
     for name in sorted(AUTHORS, key=surname_key):
         out.append("{2}" + inverted(name) + "{/2}   " + AUTHORS[name])
-        for a in sorted((a for a in articles if a.author == name),
-                        key=lambda a: (a.year, a.month, a.page)):
+        for a in by_date(a for a in articles if a.author == name):
             out.append(index_line(a, ""))
         out.append("")
 

@@ -47,6 +47,11 @@ TEST_P(Refusals, GetTheirMessage) {
 
 const std::string kLong = std::string(256, 'a');
 
+// A hidden character the text could not tell from a code it uses.
+Refusal HiddenCharRefusal(const char* name, const std::string& hex) {
+  return {name, "hidden-char: " + hex + "\n---\nx\n", "t.txt:1:14: the hidden character must not"};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sources, Refusals,
     ::testing::Values(
@@ -72,16 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OwnColoursFour", "own-colours: 80 07 0C 0A\n---\nx\n", "t.txt:1:14: expected 5 hex bytes, found 4"},
         Refusal{"MenuColoursNotHex", "menu-colours: 1F 3G\n---\nx\n", "t.txt:1:18: expected two hex digits"},
         Refusal{"YesOrNo", "menu: maybe\n---\nx\n", "t.txt:1:7: expected yes or no"},
-        Refusal{"HiddenCharEmphasis", "hidden-char: 05\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharPhrase", "hidden-char: 80\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharTab", "hidden-char: 09\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharCr", "hidden-char: 0D\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharFirstEmphasis", "hidden-char: 03\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharEmphasis1On", "hidden-char: 06\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharEmphasis2On", "hidden-char: 10\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharEmphasis2Off", "hidden-char: 11\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharFirstPhrase", "hidden-char: 7F\n---\nx\n", "t.txt:1:14: the hidden character must not"},
-        Refusal{"HiddenCharLastPhrase", "hidden-char: FE\n---\nx\n", "t.txt:1:14: the hidden character must not"},
+        HiddenCharRefusal("HiddenCharEmphasis", "05"),
+        HiddenCharRefusal("HiddenCharPhrase", "80"),
+        HiddenCharRefusal("HiddenCharTab", "09"),
+        HiddenCharRefusal("HiddenCharCr", "0D"),
+        HiddenCharRefusal("HiddenCharFirstEmphasis", "03"),
+        HiddenCharRefusal("HiddenCharEmphasis1On", "06"),
+        HiddenCharRefusal("HiddenCharEmphasis2On", "10"),
+        HiddenCharRefusal("HiddenCharEmphasis2Off", "11"),
+        HiddenCharRefusal("HiddenCharFirstPhrase", "7F"),
+        HiddenCharRefusal("HiddenCharLastPhrase", "FE"),
         Refusal{"NoCp437Form", "---\nab\xE2\x80\x9C\n", "t.txt:2:3: the character U+201C has no code page 437 form"},
         Refusal{"ControlCharacter", "---\nab\x07\n", "t.txt:2:3: the control character U+0007"},
         Refusal{"LoneCr", "---\nab\rcd\n", "t.txt:2:3: the control character U+000D"},

@@ -140,6 +140,18 @@ TEST(RoundTrip, TheDocumentedExample) {
   EXPECT_EQ(doc.decoder.LineText(10, true).str(), "[X -S -P:NOTEPAD notes.txt] Open the society's notes");
 }
 
+// The five own colours: bar, text, emphasis 1, 2 and 3.
+std::vector<std::uint8_t> OwnColours(const DocumentHeader& h) {
+  return {h.ownBarColour, h.ownTextColour, h.ownEmphasis1Colour, h.ownEmphasis2Colour, h.ownEmphasis3Colour};
+}
+
+// A source without phrase coding of count lines of length letters, a, b, c, ... in turn.
+std::string LetterLines(int count, std::size_t length) {
+  std::string source = "phrase-coding: no\n---\n";
+  for (int i = 0; i < count; ++i) source += std::string(length, static_cast<char>('a' + i % 26)) + "\n";
+  return source;
+}
+
 TEST(Layout, SettingsAndFillBytes) {
   BuiltDocument doc(
       "title: T\ncolour-scheme: 17\nown-colours: 80 07 0C 0A 0E\nmenu-colours: 2F 40\nmenu-style: 15\n"
@@ -153,9 +165,7 @@ TEST(Layout, SettingsAndFillBytes) {
   EXPECT_EQ(h.title.str(), "T");
   EXPECT_EQ(bytes[offsetof(DocumentHeader, title) + 2], 0x49) << "string tails keep the fill";
   EXPECT_EQ(h.colourScheme, 17);
-  const std::uint8_t own[5] = {h.ownBarColour, h.ownTextColour, h.ownEmphasis1Colour, h.ownEmphasis2Colour,
-                               h.ownEmphasis3Colour};
-  EXPECT_EQ(std::vector<std::uint8_t>(own, own + 5), (std::vector<std::uint8_t>{0x80, 0x07, 0x0C, 0x0A, 0x0E}));
+  EXPECT_EQ(OwnColours(h), (std::vector<std::uint8_t>{0x80, 0x07, 0x0C, 0x0A, 0x0E}));
   EXPECT_EQ(h.menuBoxColour, 0x2F);
   EXPECT_EQ(h.menuBarColour, 0x40);
   EXPECT_EQ(h.menuStyle, 15);
@@ -190,9 +200,7 @@ TEST(Layout, Defaults) {
   ASSERT_TRUE(doc.result.ok());
   const DocumentHeader& h = doc.header;
   EXPECT_EQ(h.colourScheme, 0);
-  const std::uint8_t own[5] = {h.ownBarColour, h.ownTextColour, h.ownEmphasis1Colour, h.ownEmphasis2Colour,
-                               h.ownEmphasis3Colour};
-  EXPECT_EQ(std::vector<std::uint8_t>(own, own + 5), (std::vector<std::uint8_t>{0x07, 0x07, 0x0F, 0x0E, 0x0A}));
+  EXPECT_EQ(OwnColours(h), (std::vector<std::uint8_t>{0x07, 0x07, 0x0F, 0x0E, 0x0A}));
   EXPECT_EQ(h.menuBoxColour, 0x1F);
   EXPECT_EQ(h.menuBarColour, 0x30);
   EXPECT_EQ(h.menuStyle, 1);
@@ -223,9 +231,7 @@ TEST(Layout, EmptyLinesAreOneCr) {
 TEST(Layout, ChunksArePackedGreedily) {
   // Lines of 99 bytes and their CR: 645 fill 64500 bytes, the 646th does
   // not fit in the 12 left and starts the second chunk at offset 0.
-  std::string source = "phrase-coding: no\n---\n";
-  for (int i = 0; i < 700; ++i) source += std::string(99, 'a' + i % 26) + "\n";
-  BuiltDocument doc(source);
+  BuiltDocument doc(LetterLines(700, 99));
   ASSERT_TRUE(doc.result.ok());
   EXPECT_EQ(doc.header.chunkLastLine[1], 645);
   EXPECT_EQ(doc.result.stats.chunkUsed[0], 64500u);
@@ -237,9 +243,7 @@ TEST(Layout, ChunksArePackedGreedily) {
 
 TEST(Layout, ALineThatFillsTheChunkExactlyStaysInIt) {
   // 504 lines of 127 bytes and their CR fill the 64512 bytes exactly.
-  std::string source = "phrase-coding: no\n---\n";
-  for (int i = 0; i < 506; ++i) source += std::string(127, 'a' + i % 26) + "\n";
-  BuiltDocument doc(source);
+  BuiltDocument doc(LetterLines(506, 127));
   ASSERT_TRUE(doc.result.ok());
   EXPECT_EQ(doc.header.chunkLastLine[1], 504);
   EXPECT_EQ(doc.header.chunkLastLine[2], 506);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <cstring>
 #include <vector>
 
 #include "tests/docstore/image_fixture.h"

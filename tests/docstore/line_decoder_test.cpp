@@ -143,40 +143,42 @@ TEST(LineText, ARunLineCutByTheChunkEndEnds) {
   EXPECT_EQ(d.decoder.LineText(1, true).str(), std::string(13, ' '));
 }
 
+// What one ReadRunItem left in the decoder state, and where it left pos.
+struct RunItem {
+  int attr, ch, count, bytes;  // runAttr, runChar, runCount, runBytes
+  int pos;                     // the position after it
+  bool operator==(const RunItem&) const = default;
+};
+
+void PrintTo(const RunItem& i, std::ostream* os) {
+  *os << "{attr " << i.attr << ", char " << i.ch << ", count " << i.count << ", bytes " << i.bytes << ", pos " << i.pos
+      << "}";
+}
+
+// A decoder on an image whose one line is a run line, reading its items in turn.
+struct RunLine : Decoding {
+  explicit RunLine(const std::string& bytes) : Decoding(MakeHandImage({bytes})) {
+    decoder.SelectChunk(1);
+    decoder.ClassifyLine(0);
+  }
+  RunItem Next() {
+    decoder.ReadRunItem(pos);
+    return {state.runAttr, state.runChar, state.runCount, state.runBytes, pos};
+  }
+  std::uint16_t pos = 1;  // after the run mark
+};
+
 TEST(ReadRunItem, ReadsFieldsAndCountsBytes) {
-  Decoding d(MakeHandImage({Bytes({0x1B, 0x00, 0x00, 0x35, 'x', 0x00, 0x00, 0x33, 0x4F, 0x00, 0x00, 0x34, 0x05})}));
-  d.decoder.SelectChunk(1);
-  d.decoder.ClassifyLine(0);
-  std::uint16_t pos = 1;
-  d.decoder.ReadRunItem(pos);
-  EXPECT_EQ(d.state.runAttr, 27);
-  EXPECT_EQ(d.state.runChar, 'x');
-  EXPECT_EQ(d.state.runCount, 13);
-  EXPECT_EQ(d.state.runBytes, 7);
-  EXPECT_EQ(pos, 8);
-  d.decoder.ReadRunItem(pos);
-  EXPECT_EQ(d.state.runAttr, 0x4F);
-  EXPECT_EQ(d.state.runChar, 26);
-  EXPECT_EQ(d.state.runCount, 5);
-  EXPECT_EQ(d.state.runBytes, 1 + 3 + 1);
-  EXPECT_EQ(pos, 13);
-  d.decoder.ReadRunItem(pos);  // at the CR: nothing read
-  EXPECT_EQ(d.state.runBytes, 0);
-  EXPECT_EQ(pos, 13);
-  EXPECT_EQ(d.state.runCount, 5);
+  RunLine line(Bytes({0x1B, 0x00, 0x00, 0x35, 'x', 0x00, 0x00, 0x33, 0x4F, 0x00, 0x00, 0x34, 0x05}));
+  EXPECT_EQ(line.Next(), (RunItem{27, 'x', 13, 7, 8}));
+  EXPECT_EQ(line.Next(), (RunItem{0x4F, 26, 5, 1 + 3 + 1, 13}));
+  EXPECT_EQ(line.Next(), (RunItem{0x4F, 26, 5, 0, 13})) << "at the CR: nothing read";
 }
 
 TEST(ReadRunItem, PlainRunsTakeTheCurrentTextColour) {
-  Decoding d(MakeHandImage({Bytes({0x00, '#', 4})}));
-  d.decoder.SelectChunk(1);
-  d.decoder.ClassifyLine(0);
-  d.textColour = 0x1E;
-  std::uint16_t pos = 1;
-  d.decoder.ReadRunItem(pos);
-  EXPECT_EQ(d.state.runAttr, 0x1E);
-  EXPECT_EQ(d.state.runChar, '#');
-  EXPECT_EQ(d.state.runCount, 4);
-  EXPECT_EQ(d.state.runBytes, 2);
+  RunLine line(Bytes({0x00, '#', 4}));
+  line.textColour = 0x1E;
+  EXPECT_EQ(line.Next(), (RunItem{0x1E, '#', 4, 2, 3}));
 }
 
 TEST(RunEscape, DigitsGiveTheirValues) {

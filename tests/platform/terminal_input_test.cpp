@@ -241,59 +241,37 @@ TEST(TerminalKeyParser, ShortInputAsksForMore) {
   }
 }
 
-// The lone Esc: the driver waits, then expires what is pending.
-TEST(TerminalInputBuffer, LoneEscBecomesEscOnlyWhenExpired) {
-  TerminalInput input;
-  FeedInput(input, Bytes("\x1b"));
-  EXPECT_FALSE(HasKey(input));
-  EXPECT_TRUE(InputPending(input));
-  ExpirePending(input);
-  std::optional<BiosKey> key = TakeKey(input);
-  ASSERT_TRUE(key);
-  EXPECT_EQ(key->character, 0x1B);
-  EXPECT_EQ(key->scanCode, 0x01);
-  EXPECT_FALSE(InputPending(input));
-}
+// The lone Esc: the driver waits, then expires what is pending. Each case
+// feeds its reads, lets the wait run out or not, and takes every key.
+struct EscTiming {
+  const char* name;                // what the case shows
+  std::vector<std::string> reads;  // the bytes of each read, in turn
+  bool keyBeforeExpiry;            // a key is ready right after the reads
+  bool expire;                     // the wait runs out after the reads (they were pending)
+  std::vector<std::pair<int, int>> keys;  // character and scan code of each key then taken
+};
 
-TEST(TerminalInputBuffer, EscFollowedInTimeIsASequence) {
-  TerminalInput input;
-  FeedInput(input, Bytes("\x1b"));
-  FeedInput(input, Bytes("[6~"));
-  std::optional<BiosKey> key = TakeKey(input);
-  ASSERT_TRUE(key);
-  EXPECT_EQ(key->scanCode, 0x51);
-  EXPECT_FALSE(HasKey(input));
-}
-
-TEST(TerminalInputBuffer, ExpiredUnfinishedSequenceGivesEscAndTheRest) {
-  TerminalInput input;
-  FeedInput(input, Bytes("\x1b["));
-  ExpirePending(input);
-  std::optional<BiosKey> esc = TakeKey(input);
-  std::optional<BiosKey> bracket = TakeKey(input);
-  ASSERT_TRUE(esc && bracket);
-  EXPECT_EQ(esc->character, 0x1B);
-  EXPECT_EQ(bracket->character, '[');
-  EXPECT_FALSE(InputPending(input));
-}
-
-TEST(TerminalInputBuffer, TwoEscapesGiveTwoEscKeys) {
-  TerminalInput input;
-  FeedInput(input, Bytes("\x1b\x1b"));
-  EXPECT_TRUE(HasKey(input));
-  EXPECT_TRUE(InputPending(input));
-  ExpirePending(input);
-  EXPECT_EQ(TakeKey(input)->character, 0x1B);
-  EXPECT_EQ(TakeKey(input)->character, 0x1B);
-  EXPECT_FALSE(HasKey(input));
-}
-
-TEST(TerminalInputBuffer, ExpiredHalfCharacterIsDropped) {
-  TerminalInput input;
-  FeedInput(input, Bytes("\xc3"));
-  ExpirePending(input);
-  EXPECT_FALSE(HasKey(input));
-  EXPECT_FALSE(InputPending(input));
+TEST(TerminalInputBuffer, EscIsALoneKeyOnlyWhenTheWaitRunsOut) {
+  const EscTiming cases[] = {
+      {"LoneEscBecomesEscOnlyWhenExpired", {"\x1b"}, false, true, {{0x1B, 0x01}}},
+      {"EscFollowedInTimeIsASequence", {"\x1b", "[6~"}, true, false, {{0x00, 0x51}}},
+      {"ExpiredUnfinishedSequenceGivesEscAndTheRest", {"\x1b["}, false, true, {{0x1B, 0x01}, {'[', 0x1A}}},
+      {"TwoEscapesGiveTwoEscKeys", {"\x1b\x1b"}, true, true, {{0x1B, 0x01}, {0x1B, 0x01}}},
+      {"ExpiredHalfCharacterIsDropped", {"\xc3"}, false, true, {}},
+  };
+  for (const EscTiming& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalInput input;
+    for (const std::string& read : c.reads) FeedInput(input, Bytes(read));
+    EXPECT_EQ(HasKey(input), c.keyBeforeExpiry);
+    EXPECT_EQ(InputPending(input), c.expire);
+    if (c.expire) ExpirePending(input);
+    std::vector<std::pair<int, int>> keys;
+    while (std::optional<BiosKey> key = TakeKey(input)) keys.emplace_back(key->character, key->scanCode);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_FALSE(HasKey(input));
+    EXPECT_FALSE(InputPending(input));
+  }
 }
 
 TEST(TerminalInputBuffer, KeysInOneReadComeOutInOrder) {

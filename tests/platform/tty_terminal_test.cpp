@@ -15,24 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/tmux_server.h"
+
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string TestProgramDirectory() {
   char path[4096];
@@ -60,40 +45,33 @@ class ProbePane {
   // with fg; otherwise it is a plain sh that ignores SIGINT itself, so that
   // Ctrl-C reaches only the probe's own handler.
   ProbePane(int columns, int rows, const std::string& environment = "", bool resumeAfterStop = false) {
-    static int serial = 0;
-    dir_ = "/tmp/tty-probe-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    socket_ = dir_ + "/tmux.socket";
-    Shell("mkdir -p " + dir_);
-    std::string probe = environment + " PROBE_MARK=" + dir_ + "/mark " + Quote(ProbePath());
-    std::string before = "stty -g > " + dir_ + "/before; ";
-    std::string after = "; stty -g > " + dir_ + "/after; sleep 120";
+    const std::string& dir = tmux_.directory();
+    std::string probe = environment + " PROBE_MARK=" + dir + "/mark " + ShellQuote(ProbePath());
+    std::string before = "stty -g > " + dir + "/before; ";
+    std::string after = "; stty -g > " + dir + "/after; sleep 120";
     std::string shell =
         resumeAfterStop
-            ? "bash --norc --noprofile -c " + Quote("set -m; " + before + probe + "; echo stopped=$?; fg; echo rc=$?" + after)
-            : "sh -c " + Quote("trap '' INT; " + before + probe + "; echo rc=$?" + after);
-    Shell("LANG=C.UTF-8 tmux -u -S " + socket_ + " -f /dev/null new-session -d -x " + std::to_string(columns) +
-          " -y " + std::to_string(rows) + " " + Quote(shell));
-  }
-  ~ProbePane() {
-    Shell("tmux -S " + socket_ + " kill-server 2>/dev/null");
-    Shell("rm -rf " + dir_);
+            ? "bash --norc --noprofile -c " + ShellQuote("set -m; " + before + probe + "; echo stopped=$?; fg; echo rc=$?" + after)
+            : "sh -c " + ShellQuote("trap '' INT; " + before + probe + "; echo rc=$?" + after);
+    tmux_.Run("-u new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+              ShellQuote(shell), "LANG=C.UTF-8");
   }
 
   std::string Screen(bool escapes = false) {
-    return Shell("tmux -S " + socket_ + " capture-pane -p -J " + (escapes ? "-e " : "") + "-t 0");
+    return tmux_.Run(std::string("capture-pane -p -J ") + (escapes ? "-e " : "") + "-t 0");
   }
   // The main screen with what scrolled off it.
-  std::string History() { return Shell("tmux -S " + socket_ + " capture-pane -p -J -S -200 -t 0"); }
+  std::string History() { return tmux_.Run("capture-pane -p -J -S -200 -t 0"); }
   std::string Format(const std::string& format) {
-    std::string value = Shell("tmux -S " + socket_ + " display -p -t 0 " + Quote(format));
+    std::string value = tmux_.Run("display -p -t 0 " + ShellQuote(format));
     while (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
   }
   void Resize(int columns, int rows) {
-    Shell("tmux -S " + socket_ + " resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    tmux_.Run("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
   void Keys(const std::string& keys, bool literal = false) {
-    Shell("tmux -S " + socket_ + " send-keys -t 0 " + (literal ? "-l " : "") + keys);
+    tmux_.Run(std::string("send-keys -t 0 ") + (literal ? "-l " : "") + keys);
   }
 
   // Polls the pane until it shows text; false at the deadline.
@@ -124,15 +102,14 @@ class ProbePane {
   void ExpectTerminalGivenBack() {
     EXPECT_EQ(Format("#{alternate_on}"), "0");
     EXPECT_EQ(Format("#{cursor_flag}"), "1");
-    std::string before = ReadWholeFile(dir_ + "/before");
+    std::string before = ReadWholeFile(tmux_.directory() + "/before");
     EXPECT_FALSE(before.empty());
-    EXPECT_EQ(ReadWholeFile(dir_ + "/after"), before) << "stty settings differ";
+    EXPECT_EQ(ReadWholeFile(tmux_.directory() + "/after"), before) << "stty settings differ";
   }
-  bool HandlersRan() { return ReadWholeFile(dir_ + "/mark") == "handlers ran\n"; }
+  bool HandlersRan() { return ReadWholeFile(tmux_.directory() + "/mark") == "handlers ran\n"; }
 
  private:
-  std::string dir_;     // files the pane's shell writes, and the server's socket
-  std::string socket_;  // tmux server of this pane alone
+  TmuxServer tmux_;  // the pane's own server; its directory holds the files the pane's shell writes
 };
 
 TEST(TerminalInTmux, DrawsTheScreenWithGlyphsAndColours) {
@@ -170,7 +147,7 @@ TEST(TerminalInTmux, KeysArriveAsPcKeys) {
   };
   int count = 0;
   for (const TmuxKey& key : keys) {
-    pane.Keys(key.literal ? Quote(key.keys) : key.keys, key.literal);
+    pane.Keys(key.literal ? ShellQuote(key.keys) : key.keys, key.literal);
     std::string expected = "KEY " + std::to_string(++count) + ": " + key.shown;
     EXPECT_TRUE(pane.WaitFor(expected, std::chrono::seconds(3))) << key.keys << "\n" << pane.Screen();
   }
@@ -316,14 +293,14 @@ TEST(TerminalInTmux, CursorShowsWhereTheBiosPutsIt) {
 }
 
 TEST(TerminalWithoutTty, NotATerminalIsRefusedWithStatusOne) {
-  std::string command = Quote(ProbePath()) + " < /dev/null 2>&1 > /dev/null";
-  std::string output = Shell("sh -c " + Quote(command + "; echo rc=$?"));
+  std::string command = ShellQuote(ProbePath()) + " < /dev/null 2>&1 > /dev/null";
+  std::string output = Shell("sh -c " + ShellQuote(command + "; echo rc=$?"));
   EXPECT_NE(output.find("must be a terminal"), std::string::npos) << output;
   EXPECT_NE(output.find("rc=1"), std::string::npos) << output;
 }
 
 TEST(TerminalWithoutTty, BadSettingIsRefusedWithStatusOne) {
-  std::string output = Shell("sh -c " + Quote("VIEWER_ADAPTER=hercules " + Quote(ProbePath()) +
+  std::string output = Shell("sh -c " + ShellQuote("VIEWER_ADAPTER=hercules " + ShellQuote(ProbePath()) +
                                             " < /dev/null 2>&1 > /dev/null; echo rc=$?"));
   EXPECT_NE(output.find("VIEWER_ADAPTER=hercules is not an adapter"), std::string::npos) << output;
   EXPECT_NE(output.find("rc=1"), std::string::npos) << output;

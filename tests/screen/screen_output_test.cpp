@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "tests/screen/screen_rig.h"
 
 namespace {
@@ -94,11 +97,7 @@ TEST(PutCharsAndAttrs, EachLeavesTheOtherHalfOfTheCell) {
   r.output.PutAttrs(3, 2, 0x4F, 2);
   r.output.PutAttrs(1, 2, 0x70, 0);
   EXPECT_EQ(r.t.RowTrimmed(2), "aXYd");
-  EXPECT_EQ(r.t.AttrAt(1, 2), 0x1E);
-  EXPECT_EQ(r.t.AttrAt(2, 2), 0x1E);
-  EXPECT_EQ(r.t.AttrAt(3, 2), 0x4F);
-  EXPECT_EQ(r.t.AttrAt(4, 2), 0x4F);
-  EXPECT_EQ(r.t.AttrAt(5, 2), 0x07);
+  EXPECT_EQ(r.t.RowAttrs(2, 1, 5), (std::vector<std::uint8_t>{0x1E, 0x1E, 0x4F, 0x4F, 0x07}));
 }
 
 TEST(WriteCentred, OddLeftoverFallsRightAndLongTextStartsAtLeft) {
@@ -140,10 +139,8 @@ TEST(ColourArea, RecoloursAndKeepsCharacters) {
   r.output.PutCells(1, 2, 0x07, "abcdef");
   r.output.ColourArea(2, 2, 4, 3, 0, 3);
   EXPECT_EQ(r.t.RowTrimmed(2), "abcdef");
-  EXPECT_EQ(r.t.AttrAt(1, 2), 0x07);
-  EXPECT_EQ(r.t.AttrAt(2, 2), 0x30);
-  EXPECT_EQ(r.t.AttrAt(4, 3), 0x30);
-  EXPECT_EQ(r.t.AttrAt(5, 3), 0x07);
+  for (std::uint8_t row = 2; row <= 3; ++row)
+    EXPECT_EQ(r.t.RowAttrs(row, 1, 5), (std::vector<std::uint8_t>{0x07, 0x30, 0x30, 0x30, 0x07})) << int(row);
 }
 
 TEST(DrawFrame, StylesPickTheirCharactersAndOtherValuesRepeatThemselves) {

@@ -23,3 +23,9 @@ std::uint8_t TestPc::CharAt(std::uint8_t column, std::uint8_t row) {
 std::uint8_t TestPc::AttrAt(std::uint8_t column, std::uint8_t row) {
   return pc.Cells()[(row - 1u) * 160u + (column - 1u) * 2 + 1];
 }
+
+std::vector<std::uint8_t> TestPc::RowAttrs(std::uint8_t row, std::uint8_t first, std::uint8_t last) {
+  std::vector<std::uint8_t> attrs;
+  for (int column = first; column <= last; ++column) attrs.push_back(AttrAt(static_cast<std::uint8_t>(column), row));
+  return attrs;
+}

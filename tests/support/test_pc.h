@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ struct TestPc {
   std::string RowTrimmed(std::uint8_t row);
   std::uint8_t CharAt(std::uint8_t column, std::uint8_t row);
   std::uint8_t AttrAt(std::uint8_t column, std::uint8_t row);
+  // The attributes of columns first..last of a row.
+  std::vector<std::uint8_t> RowAttrs(std::uint8_t row, std::uint8_t first, std::uint8_t last);
   // The visible cursor, 1-based; CursorVisible false when hidden.
   std::uint8_t CursorColumn() { return pc.CursorColumn(); }
   std::uint8_t CursorRow() { return pc.CursorRow(); }

@@ -404,8 +404,7 @@ TEST(QuitPrompt, ShowsTheQuestionWithTheCursorOnTheDefault) {
 
 TEST(QuitPrompt, EscAndMWithAMenuDoNotAsk) {
   TestDocument doc(NumberedLines(100));
-  doc.SetSections({2, 50});
-  doc.SetMenu({"First", "Second"});
+  doc.SetMenuSections({{2, "First"}, {50, "Second"}});
   ViewerRig rig(doc);
   rig.Start();
   rig.Press().Esc().Type("m");

@@ -32,14 +32,10 @@ TEST_P(Bars, TitleAndStatusRowsToTheColumn) {
   TestDocument doc(NumberedLines(100));
   doc.SetTitle("Magazine Index");
   if (c.menuEntries > 0) {
-    std::vector<std::uint16_t> starts;
-    std::vector<std::string> names;
-    for (int i = 0; i < c.menuEntries; ++i) {
-      starts.push_back(static_cast<std::uint16_t>(1 + i * 10));
-      names.push_back(i == 0 ? "Articles" : "Part " + std::to_string(i + 1));
-    }
-    doc.SetSections(starts);
-    doc.SetMenu(names);
+    std::vector<TestDocument::MenuSection> sections;
+    for (int i = 0; i < c.menuEntries; ++i)
+      sections.push_back({static_cast<std::uint16_t>(1 + i * 10), i == 0 ? "Articles" : "Part " + std::to_string(i + 1)});
+    doc.SetMenuSections(sections);
   }
   doc.header().outputLevel = c.outputLevel;
   ViewerRig rig(doc);
@@ -133,8 +129,7 @@ TEST(Position, SectionNamePlacementAndItsShift) {
   for (const Case& c : cases) {
     TestDocument doc(NumberedLines(100));
     doc.SetTitle(c.title);
-    doc.SetSections({1});
-    doc.SetMenu({c.entry});
+    doc.SetMenuSections({{1, c.entry}});
     ViewerRig rig(doc);
     rig.Start();
     rig.run().helpFound = c.help;
@@ -146,8 +141,7 @@ TEST(Position, SectionNamePlacementAndItsShift) {
 
 TEST(Position, SectionNameFollowsTheTopLine) {
   TestDocument doc(NumberedLines(100));
-  doc.SetSections({5, 40});
-  doc.SetMenu({"Early", "Later part"});
+  doc.SetMenuSections({{5, "Early"}, {40, "Later part"}});
   ViewerRig rig(doc);
   rig.Start();
   EXPECT_NE(rig.pc.RowText(1).find("\x15-Early"), std::string::npos) << "before the first section: the first";
@@ -343,21 +337,19 @@ TEST(PhraseCodes, CutAtTheEdgesLikeTheTextTheyStandFor) {
       {std::string(77, 'p'), "", 0},                 // the phrase ends the line past the edge
       {std::string(80 - phrase.size(), 'p'), "", 0}, // it ends at column 80 exactly
   };
-  for (const Case& k : cases) {
-    TestDocument doc({k.before + c + k.after});
-    doc.header().phraseCoded = 1;
+  // Row 2 with the document's one line drawn on it.
+  const auto drawn = [](const std::string& line, bool phraseCoded, std::uint8_t hOffset) {
+    TestDocument doc({line});
+    doc.header().phraseCoded = phraseCoded ? 1 : 0;
     ViewerRig rig(doc);
     rig.Start();
-    rig.view().hOffset = k.hOffset;
+    rig.view().hOffset = hOffset;
     rig.viewer.display().DrawLine(1, 2);
-
-    TestDocument plainDoc({k.before + phrase + k.after});
-    plainDoc.header().phraseCoded = 0;
-    ViewerRig plain(plainDoc);
-    plain.Start();
-    plain.view().hOffset = k.hOffset;
-    plain.viewer.display().DrawLine(1, 2);
-    EXPECT_EQ(rig.pc.RowText(2), plain.pc.RowText(2)) << k.before.size() << " " << int(k.hOffset);
+    return rig.pc.RowText(2);
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(drawn(k.before + c + k.after, true, k.hOffset), drawn(k.before + phrase + k.after, false, k.hOffset))
+        << k.before.size() << " " << int(k.hOffset);
   }
 }
 

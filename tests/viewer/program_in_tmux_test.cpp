@@ -2,50 +2,34 @@
 // pages down, quits, and gives the terminal back.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/tmux_server.h"
+
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
-
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// One tmux server of its own, so that nothing else on the machine is touched.
+// One pane on a tmux server of its own: nothing else on the machine is
+// touched, and nothing is left behind.
 class TmuxSession {
  public:
-  TmuxSession(const std::string& command, int columns, int rows)
-      : socket_("viewer-test-" + std::to_string(getpid()) + "-" + std::to_string(rows)) {
-    Tmux("new-session -d -s v -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + Quoted(command));
+  TmuxSession(int columns, int rows) : columns_(columns), rows_(rows) {}
+  // Starts the pane's command.
+  void Start(const std::string& command) const {
+    Tmux("new-session -d -s v -x " + std::to_string(columns_) + " -y " + std::to_string(rows_) + " " +
+         ShellQuote(command));
   }
-  ~TmuxSession() { Tmux("kill-server 2>/dev/null"); }
 
-  std::string Tmux(const std::string& arguments) const {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
-  }
+  std::string Tmux(const std::string& arguments) const { return server_.Run(arguments + " 2>&1"); }
   std::string Screen() const { return Tmux("capture-pane -p -t v"); }
   void Keys(const std::string& keys) const { Tmux("send-keys -t v " + keys); }
+  // Where the test may keep files while the session lasts.
+  std::filesystem::path directory() const { return server_.directory(); }
 
   // Waits until the screen holds text (or the time is up); gives the screen.
   std::string WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
@@ -60,7 +44,9 @@ class TmuxSession {
   }
 
  private:
-  std::string socket_;
+  TmuxServer server_;  // killed, and its directory removed, with the session
+  int columns_;        // pane size
+  int rows_;
 };
 
 std::string Row(const std::string& screen, int row) {
@@ -90,23 +76,31 @@ struct TerminalCase {
   bool quitWithEsc;      // Esc and the answer Y (or q where Esc opens the menu); else q alone
 };
 
-class ProgramInTmux : public ::testing::TestWithParam<TerminalCase> {};
+// The build tree's indexview (ctest names the tree), with tmux to run it in.
+class IndexviewInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tree = std::getenv("VIEWER_BUILD_DIR");
+    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+    buildDir = tree;
+    program = std::filesystem::path(buildDir) / "indexview";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  }
+  std::string buildDir;           // the build tree
+  std::filesystem::path program;  // indexview in it
+};
+
+class ProgramInTmux : public IndexviewInTmux, public ::testing::WithParamInterface<TerminalCase> {};
 
 TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
-  const char* buildDir = std::getenv("VIEWER_BUILD_DIR");
-  if (buildDir == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-  const std::filesystem::path program = std::filesystem::path(buildDir) / "indexview";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
 
   const TerminalCase& c = GetParam();
-  const std::filesystem::path status =
-      std::filesystem::temp_directory_path() / ("viewer-status-" + std::to_string(getpid()) + "-" + std::to_string(c.rows));
-  std::filesystem::remove(status);
+  TmuxSession tmux(80, c.rows);
+  const std::filesystem::path status = tmux.directory() / "status";
   // The shell stays after the program so the pane can be looked at.
-  const std::string command = "cd " + Quoted(buildDir) + " && TERM=xterm-256color " + Quoted(program.string()) +
-                              "; echo $? > " + Quoted(status.string()) + "; sleep 30";
-  TmuxSession tmux(command, 80, c.rows);
+  tmux.Start("cd " + ShellQuote(buildDir) + " && TERM=xterm-256color " + ShellQuote(program.string()) +
+             "; echo $? > " + ShellQuote(status.string()) + "; sleep 30");
 
   std::string screen = tmux.WaitFor("<R>epeat");
   ASSERT_NE(screen.find("<R>epeat"), std::string::npos) << screen;
@@ -143,18 +137,14 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   }
   EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
   EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
-  std::filesystem::remove(status);
 }
 
-TEST(ProgramInTmuxArgument, AnInvalidColourNumberIsAnsweredAndEndsWithZero) {
-  const char* buildDir = std::getenv("VIEWER_BUILD_DIR");
-  if (buildDir == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-  const std::filesystem::path program = std::filesystem::path(buildDir) / "indexview";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-  const std::string command = "cd " + Quoted(buildDir) + " && TERM=xterm-256color " + Quoted(program.string()) +
-                              " 19; echo status=$?; sleep 30";
-  TmuxSession tmux(command, 80, 25);
+using ProgramInTmuxArgument = IndexviewInTmux;
+
+TEST_F(ProgramInTmuxArgument, AnInvalidColourNumberIsAnsweredAndEndsWithZero) {
+  TmuxSession tmux(80, 25);
+  tmux.Start("cd " + ShellQuote(buildDir) + " && TERM=xterm-256color " + ShellQuote(program.string()) +
+             " 19; echo status=$?; sleep 30");
   const std::string screen = tmux.WaitFor("status=");
   EXPECT_NE(screen.find("Valid colours 0..18"), std::string::npos) << screen;
   EXPECT_NE(screen.find("status=0"), std::string::npos) << screen;

@@ -173,10 +173,10 @@ TEST(MenuEntries, TrimmedAndPaddedToTheLongest) {
   };
   for (const Case& c : cases) {
     TestDocument doc(NumberedLines(50));
-    std::vector<std::uint16_t> starts;
-    for (std::size_t i = 0; i < c.entries.size(); ++i) starts.push_back(static_cast<std::uint16_t>(2 + i * 10));
-    doc.SetSections(starts);
-    doc.SetMenu(c.entries);
+    std::vector<TestDocument::MenuSection> sections;
+    for (std::size_t i = 0; i < c.entries.size(); ++i)
+      sections.push_back({static_cast<std::uint16_t>(2 + i * 10), c.entries[i]});
+    doc.SetMenuSections(sections);
     ViewerRig rig(doc);
     rig.Start();
     EXPECT_EQ(rig.run().menuEntryWidth, c.width);
@@ -289,8 +289,7 @@ TEST_F(HelpFiles, NoneWithoutPathAndADirectoryNamedLikeItDoesNotCount) {
 TEST_F(HelpFiles, FoundHelpShowsTheF1HintWithAMenu) {
   Put("cwd");
   TestDocument doc(NumberedLines(100));
-  doc.SetSections({2, 50});
-  doc.SetMenu({"First", "Second"});
+  doc.SetMenuSections({{2, "First"}, {50, "Second"}});
   ViewerRig rig(doc);
   rig.Start();
   EXPECT_TRUE(rig.run().helpFound);
