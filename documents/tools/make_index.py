@@ -711,7 +711,7 @@ digits: "Mar 89" is the March 1989 issue.  Other abbreviations:
 {tab}KB, MB  kilobytes, megabytes (1,024 and 1,048,576 bytes)
 {tab}MHz     megahertz, the clock speed of a processor
 {tab}LAN     local area network
-{tab}EMS     expanded memory (the Lotus-Intel-Microsoft specification)
+{tab}EMS     expanded memory (the Lotus-Intel-Microsoft standard)
 {tab}DTP     desktop publishing
 {tab}dpi     dots per inch, the resolution of a printer or scanner
 
