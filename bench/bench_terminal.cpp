@@ -1,7 +1,9 @@
 // The terminal's costs: time to diff and write a frame, and the bytes the
 // terminal receives for a full repaint of a typical page, a one-cell change,
 // a one-line scroll of the text area (rows 2..24) with the new row drawn, the
-// same with an empty new row, and a page down (every text row new).
+// same with an empty new row, a page down (every text row new), and a page
+// down and up as the viewer moves, keeping one row (drawn again, no scroll
+// event), with the writer's search for moved rows on and off.
 
 #include <benchmark/benchmark.h>
 
@@ -161,6 +163,46 @@ void BM_PageDown(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PageDown);
+
+// Pages of 22 lines, as the viewer moves: the last text row of one page is the
+// first of the next. Walks down (or up) through them and back to the start.
+void PageMoves(benchmark::State& state, bool down) {
+  WriterOptions options;
+  options.findScrolls = state.range(0) != 0;
+  std::vector<TerminalFrame> pages;
+  for (int i = 0; i < 32; ++i) pages.push_back(TypicalPage(1 + 22 * (down ? i : 31 - i)));
+  TerminalPicture picture;
+  std::string out;
+  auto restart = [&] {
+    InvalidatePicture(picture, 25);
+    out.clear();
+    WriteFrame(picture, pages[0], {}, options, out);
+  };
+  restart();
+  std::size_t bytes = 0;
+  std::int64_t moves = 0;
+  std::size_t next = 1;
+  for (auto _ : state) {
+    out.clear();
+    WriteFrame(picture, pages[next], {}, options, out);
+    benchmark::DoNotOptimize(out.data());
+    bytes += out.size();
+    ++moves;
+    if (++next == pages.size()) {
+      state.PauseTiming();
+      restart();
+      next = 1;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(moves);
+}
+
+void BM_PageDownKeepingARow(benchmark::State& state) { PageMoves(state, true); }
+BENCHMARK(BM_PageDownKeepingARow)->ArgName("find_scrolls")->Arg(0)->Arg(1);
+
+void BM_PageUpKeepingARow(benchmark::State& state) { PageMoves(state, false); }
+BENCHMARK(BM_PageUpKeepingARow)->ArgName("find_scrolls")->Arg(0)->Arg(1);
 
 void BM_ParseKeys(benchmark::State& state) {
   const std::string stream = "jjjj\x1b[6~\x1b[5~\x1bOP\x1b[1;5D\x1b[21;2~q\xc3\xa9\x1b[[A\x1b" "c\r\x7f";

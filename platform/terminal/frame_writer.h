@@ -5,6 +5,8 @@
 // only when the look changes (and then the shortest change), runs of blanks are
 // erased rather than sent, and a scroll of the PC screen becomes a scroll of
 // the terminal (a scroll region, left set for the next scroll of the same rows).
+// A frame redrawn with rows the terminal shows already, moved up or down (a
+// page move), is scrolled too when that is shorter.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +21,7 @@ struct WriterOptions {
   bool cursorShapes = true;           // the terminal takes DECSCUSR (not the Linux console)
   bool backgroundColourErase = true;  // erased and scrolled-in cells take the current background
   bool linuxConsole = false;          // no SU/SD; a bright foreground stays bold until SGR 0
+  bool findScrolls = true;            // rows shown already, moved, are scrolled into place
 };
 
 // What the terminal shows, as far as this writer knows.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -592,6 +593,193 @@ TEST_F(FrameWriterTest, PageDownCostsTheTextAndAFewBytesARow) {
     EXPECT_LE(out.size(), text + 23 * 5 + 20) << ::testing::PrintToString(out);
     EXPECT_LE(LongestSpaceRun(out), 4);
     EXPECT_EQ(Write(frame), "");
+  }
+}
+
+// Rows count..: of from, from row fromRow on, into to from row toRow on.
+void CopyRows(TerminalFrame& to, int toRow, const TerminalFrame& from, int fromRow, int count) {
+  std::copy_n(&from.cells[static_cast<std::size_t>((fromRow - 1) * kRowBytes)], count * kRowBytes,
+              &to.cells[static_cast<std::size_t>((toRow - 1) * kRowBytes)]);
+}
+
+// The bytes that take a terminal showing from to showing to, with or without
+// looking for moved rows; the writer's picture must match what it sent.
+std::string Transition(const TerminalFrame& from, const TerminalFrame& to, WriterOptions options, bool find) {
+  options.findScrolls = find;
+  TerminalPicture picture;
+  InvalidatePicture(picture, to.rows);
+  std::string out;
+  WriteFrame(picture, from, {}, options, out);
+  out.clear();
+  WriteFrame(picture, to, {}, options, out);
+  std::string again;
+  WriteFrame(picture, to, {}, options, again);
+  EXPECT_EQ(again, "") << "the writer's picture matches what it sent";
+  return out;
+}
+
+// A line of running text whose words and length do not repeat with the line
+// number, so that pages moved by other counts do not look alike.
+std::string StoryLine(int line) {
+  static const char* const kWords[] = {"the",   "printer", "port",  "sends", "eight", "bits",   "at",   "once",
+                                       "while", "serial",  "lines", "carry", "one",   "after",  "each", "other"};
+  auto mix = [](unsigned n) { return (n * 2654435761u) >> 16; };
+  int words = static_cast<int>(mix(static_cast<unsigned>(line)) % 12);
+  std::string text;
+  for (int i = 0; i < words; ++i) {
+    if (i > 0) text += ' ';
+    text += kWords[mix(static_cast<unsigned>(line * 37 + i)) % 16];
+  }
+  if (words > 0) text += " (" + std::to_string(line) + ")";
+  return text.substr(0, 79);
+}
+
+TerminalFrame StoryPage(int topLine) {
+  TerminalFrame frame = ViewerPage(topLine);
+  for (int r = 2; r <= 24; ++r) WriteText(frame, r, StoryLine(topLine + r - 2), kPageText);
+  return frame;
+}
+
+struct PageMoveCase {
+  const char* what;
+  int fromTop;         // first line shown before
+  int toTop;           // and after
+  const char* region;  // the scroll region sent
+  const char* scroll;  // the scroll sent
+};
+
+TEST_F(FrameWriterTest, RedrawnPageMovesBecomeScrollsOfTheTextArea) {
+  const PageMoveCase cases[] = {
+      {"page down: the last row becomes the first", 100, 122, "\x1b[2;24r", "\x1b[22S"},
+      {"page up: the first row becomes the last", 122, 100, "\x1b[2;24r", "\x1b[22T"},
+      {"line down drawn as a whole page", 100, 101, "\x1b[2;24r", "\x1b[S"},
+      {"line up drawn as a whole page", 101, 100, "\x1b[2;24r", "\x1b[T"},
+      {"half a page down", 100, 111, "\x1b[2;24r", "\x1b[11S"},
+  };
+  for (const PageMoveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFrame from = StoryPage(c.fromTop);
+    TerminalFrame to = StoryPage(c.toTop);
+    std::string out = Transition(from, to, options, true);
+    std::string before = Transition(from, to, options, false);
+    EXPECT_NE(out.find(std::string(c.region) + c.scroll), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_LT(out.size(), before.size()) << ::testing::PrintToString(out);
+    // The lines on both pages are not sent again.
+    for (int line = std::max(c.fromTop, c.toTop); line <= std::min(c.fromTop, c.toTop) + 22; ++line) {
+      if (!StoryLine(line).empty()) {
+        EXPECT_EQ(out.find(StoryLine(line)), std::string::npos) << line << ": " << ::testing::PrintToString(out);
+      }
+    }
+  }
+}
+
+TEST_F(FrameWriterTest, AScreenShiftedWholeScrollsTheWholeScreen) {
+  TerminalFrame from = TypicalFrame();
+  TerminalFrame to = from;
+  CopyRows(to, 1, from, 2, 24);
+  WriteText(to, 25, "A new last row", 0x70);
+  std::string out = Transition(from, to, options, true);
+  EXPECT_NE(out.find("\x1b[1;25r\x1b[S"), std::string::npos) << ::testing::PrintToString(out);
+  EXPECT_LT(out.size(), 40u) << ::testing::PrintToString(out);
+}
+
+TEST_F(FrameWriterTest, TheScrolledBandHoldsOnlyTheRowsThatMove) {
+  TerminalFrame from = ViewerPage(100);
+  // Rows 2..12 move up a row; rows 13..24 stay; the status row changes.
+  TerminalFrame up = from;
+  CopyRows(up, 2, from, 3, 10);
+  WriteText(up, 12, "A fresh row", kPageText);
+  DrawStatus(up, 101);
+  std::string out = Transition(from, up, options, true);
+  EXPECT_NE(out.find("\x1b[2;12r\x1b[S"), std::string::npos) << ::testing::PrintToString(out);
+
+  // Rows 2..11 move up, row 12 keeps its text, rows 13..24 move down: one of
+  // the bands is scrolled, never a region over row 12.
+  TerminalFrame both = from;
+  CopyRows(both, 2, from, 3, 9);
+  WriteText(both, 11, "A fresh row", kPageText);
+  CopyRows(both, 14, from, 13, 11);
+  WriteText(both, 13, "Another fresh row", kPageText);
+  out = Transition(from, both, options, true);
+  bool upper = out.find("\x1b[2;11r\x1b[S") != std::string::npos;
+  bool lower = out.find("\x1b[13;24r\x1b[T") != std::string::npos;
+  EXPECT_TRUE(upper || lower) << ::testing::PrintToString(out);
+  EXPECT_EQ(out.find(PageLine(110)), std::string::npos) << "row 12 is not touched";
+}
+
+struct NoScrollCase {
+  const char* what;
+  int row;     // gets the contents of
+  int source;  // this row of the frame shown
+  std::string text;  // of the source row
+};
+
+TEST_F(FrameWriterTest, NoScrollWhereItWouldNotPay) {
+  // A row that becomes a copy of another row: scrolling it there would move
+  // every row in between, which are all right already.
+  const NoScrollCase cases[] = {
+      {"long row copied up", 5, 10, "A row with a good deal of text on it, more than the scroll costs"},
+      {"long row copied down", 10, 5, "A row with a good deal of text on it, more than the scroll costs"},
+      {"short row copied to the next", 6, 7, "ab"},
+      {"short row copied to the one before", 7, 6, "ab"},
+  };
+  for (const NoScrollCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFrame from = ViewerPage(100);
+    WriteText(from, c.source, c.text, kPageText);
+    TerminalFrame to = from;
+    CopyRows(to, c.row, from, c.source, 1);
+    EXPECT_EQ(Transition(from, to, options, true), Transition(from, to, options, false));
+  }
+  // A page down whose one kept row is short: the scroll costs more than it saves
+  // when no blank row helps (no bce, so that the new rows are painted anyway).
+  options.backgroundColourErase = false;
+  TerminalFrame from = ViewerPage(100);
+  TerminalFrame to = ViewerPage(122);
+  for (int r = 2; r <= 24; ++r) {
+    WriteText(from, r, "First page, row " + std::to_string(r) + ", with its own words", kPageText);
+    WriteText(to, r, "Second page: row " + std::to_string(r) + " says other things", kPageText);
+  }
+  WriteText(from, 24, "ab", kPageText);
+  WriteText(to, 2, "ab", kPageText);
+  std::string out = Transition(from, to, options, true);
+  EXPECT_EQ(out, Transition(from, to, options, false));
+  EXPECT_EQ(out.find("\x1b[2;24r"), std::string::npos) << ::testing::PrintToString(out);
+}
+
+TEST_F(FrameWriterTest, FoundScrollsNeverCostMoreThanTheyKeep) {
+  struct Variant {
+    const char* what;
+    bool bce;
+    bool linuxConsole;
+  };
+  const Variant variants[] = {{"bce", true, false}, {"no bce", false, false}, {"linux console", true, true}};
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    options.backgroundColourErase = v.bce;
+    options.linuxConsole = v.linuxConsole;
+    std::mt19937 random(5);
+    int scrolled = 0;
+    for (int round = 0; round < 40; ++round) {
+      TerminalFrame from = ViewerPage(100 + round);
+      TerminalFrame to = from;
+      int top = 1 + static_cast<int>(random() % 24);
+      int bottom = top + 1 + static_cast<int>(random() % (25 - top));
+      int height = bottom - top + 1;
+      int lines = 1 + static_cast<int>(random() % (height - 1));
+      if (random() % 2) {
+        CopyRows(to, top, from, top + lines, height - lines);
+        for (int r = bottom - lines + 1; r <= bottom; ++r) WriteText(to, r, PageLine(500 + r), kPageText);
+      } else {
+        CopyRows(to, top + lines, from, top, height - lines);
+        for (int r = top; r < top + lines; ++r) WriteText(to, r, PageLine(500 + r), kPageText);
+      }
+      std::string out = Transition(from, to, options, true);
+      std::string before = Transition(from, to, options, false);
+      EXPECT_LE(out.size(), before.size()) << "round " << round;
+      scrolled += out.size() < before.size() ? 1 : 0;
+    }
+    EXPECT_GE(scrolled, 10) << "moved rows are found";
   }
 }
 

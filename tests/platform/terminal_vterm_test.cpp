@@ -57,6 +57,7 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     std::string out;
     WriteFrame(picture_, frame, scrolls, options_, out);
     bytesSent_ = out.size();
+    sent_ = out;
     vterm_input_write(vt_, out.data(), out.size());
   }
 
@@ -132,6 +133,7 @@ class VtermScreen : public ::testing::TestWithParam<int> {
   bool cursorVisible_ = true;
   int cursorShape_ = 0;
   std::size_t bytesSent_ = 0;
+  std::string sent_;  // the bytes of the last frame
 };
 
 TEST_P(VtermScreen, FullPaintShowsEveryCellAndColour) {
@@ -367,6 +369,70 @@ TEST_P(VtermScreen, ErasedBlanksAndScrolledRowsInColoursShowTheMemory) {
       ExpectShows(frame, when);
       if (HasFailure()) return;
     }
+  }
+}
+
+// Whether bytes hold a scroll up or down (CSI n S / CSI n T).
+bool HasScroll(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
+    if (end != std::string::npos && (bytes[end] == 'S' || bytes[end] == 'T')) return true;
+  }
+  return false;
+}
+
+TEST_P(VtermScreen, RedrawnFramesWithMovedRowsShowTheMemory) {
+  const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    std::mt19937 random(23);
+    TerminalFrame frame = VariedFrame();
+    Show(frame);
+    int scrolled = 0;
+    for (int round = 0; round < 60; ++round) {
+      std::string when = std::string(name) + " round " + std::to_string(round);
+      // Any band, moved up or down by any count, drawn again without a scroll
+      // event; now and then the whole screen, or the text area by a page.
+      int top = 1 + static_cast<int>(random() % (rows_ - 1));
+      int bottom = top + 1 + static_cast<int>(random() % (rows_ - top));
+      if (round % 10 == 3) {
+        top = 1;
+        bottom = rows_;
+      } else if (round % 10 == 6) {
+        top = 2;
+        bottom = rows_ - 1;
+      }
+      int height = bottom - top + 1;
+      int count = round % 10 == 6 ? height - 1 : 1 + static_cast<int>(random() % (height - 1));
+      ScrollEvent e{static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(bottom), random() % 2 ? count : -count};
+      std::uint8_t fill = backgrounds[random() % std::size(backgrounds)];
+      ScrollFrame(frame, e, fill);
+      int first = e.lines > 0 ? bottom - count + 1 : top;
+      for (int r = first; r < first + count; ++r) {
+        if (random() % 3 != 0) {
+          DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
+                  static_cast<int>(random() % 40), fill, static_cast<char>('A' + round % 26));
+        }
+      }
+      // Other rows that change too, inside the band or outside.
+      int rowChanges = static_cast<int>(random() % 3);
+      for (int i = 0; i < rowChanges; ++i) {
+        int r = 1 + static_cast<int>(random() % rows_);
+        DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
+                static_cast<int>(random() % 40), backgrounds[random() % std::size(backgrounds)],
+                static_cast<char>('a' + round % 26));
+      }
+      frame.cursorVisible = random() % 2 != 0;
+      frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
+      frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+      Show(frame);
+      ExpectShows(frame, when);
+      if (HasFailure()) return;
+      // The Linux console scrolls with line feeds, which look like moves, and reverse index.
+      bool reverseIndex = options.linuxConsole && sent_.find("\x1bM") != std::string::npos;
+      scrolled += HasScroll(sent_) || reverseIndex ? 1 : 0;
+    }
+    EXPECT_GE(scrolled, options.linuxConsole ? 5 : 20) << name << ": moved rows are scrolled";
   }
 }
 
