@@ -322,6 +322,39 @@ void DrawRow(TerminalFrame& frame, int row, int length, int gapAt, int gapLength
   }
 }
 
+// A row of random length with a random gap of blanks; each draw taken in turn
+// so that the frames are the same whatever the compiler's argument order.
+void DrawRandomRow(TerminalFrame& frame, int row, std::mt19937& random, std::uint8_t attr, char letter) {
+  int length = static_cast<int>(random() % 81);
+  int gapAt = static_cast<int>(random() % 80);
+  int gapLength = static_cast<int>(random() % 40);
+  DrawRow(frame, row, length, gapAt, gapLength, attr, letter);
+}
+
+// The rows a scroll brought in, drawn in its fill colour; some left blank.
+void DrawBroughtInRows(TerminalFrame& frame, const ScrollEvent& e, std::uint8_t fill, std::mt19937& random,
+                       char letter) {
+  int height = e.bottom - e.top + 1;
+  int count = std::min(std::abs(e.lines), height);
+  int first = e.lines > 0 ? e.bottom - count + 1 : e.top;
+  for (int r = first; r < first + count; ++r) {
+    if (random() % 3 != 0) DrawRandomRow(frame, r, random, fill, letter);
+  }
+}
+
+// Rows anywhere that change length, background and inner blanks, and the cursor put anywhere.
+template <std::size_t N>
+void ChangeRowsAndCursor(TerminalFrame& frame, int rows, int rowChanges, std::mt19937& random,
+                         const std::uint8_t (&backgrounds)[N], char letter) {
+  for (int i = 0; i < rowChanges; ++i) {
+    int r = 1 + static_cast<int>(random() % rows);
+    DrawRandomRow(frame, r, random, backgrounds[random() % N], letter);
+  }
+  frame.cursorVisible = random() % 2 != 0;
+  frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows);
+  frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+}
+
 TEST_P(VtermScreen, ErasedBlanksAndScrolledRowsInColoursShowTheMemory) {
   const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
   for (const auto& [name, options] : WriterVariants()) {
@@ -342,28 +375,10 @@ TEST_P(VtermScreen, ErasedBlanksAndScrolledRowsInColoursShowTheMemory) {
         std::uint8_t fill = backgrounds[random() % std::size(backgrounds)];
         ScrollFrame(frame, e, fill);
         scrolls.push_back(e);
-        // The new rows drawn in their fill colour, some only in part.
-        int height = e.bottom - e.top + 1;
-        int count = std::min(std::abs(e.lines), height);
-        int first = e.lines > 0 ? e.bottom - count + 1 : e.top;
-        for (int r = first; r < first + count; ++r) {
-          if (random() % 3 != 0) {
-            DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
-                    static_cast<int>(random() % 40), fill, static_cast<char>('A' + round % 26));
-          }
-        }
+        DrawBroughtInRows(frame, e, fill, random, static_cast<char>('A' + round % 26));
       }
-      // Rows that change length, background and inner blanks.
-      int rowChanges = static_cast<int>(random() % 4);
-      for (int i = 0; i < rowChanges; ++i) {
-        int r = 1 + static_cast<int>(random() % rows_);
-        DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
-                static_cast<int>(random() % 40), backgrounds[random() % std::size(backgrounds)],
-                static_cast<char>('a' + round % 26));
-      }
-      frame.cursorVisible = random() % 2 != 0;
-      frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
-      frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+      ChangeRowsAndCursor(frame, rows_, static_cast<int>(random() % 4), random, backgrounds,
+                          static_cast<char>('a' + round % 26));
       if (round % 15 == 14) frame.blinkEnabled = !frame.blinkEnabled;
       Show(frame, scrolls);
       ExpectShows(frame, when);
@@ -407,24 +422,10 @@ TEST_P(VtermScreen, RedrawnFramesWithMovedRowsShowTheMemory) {
       ScrollEvent e{static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(bottom), random() % 2 ? count : -count};
       std::uint8_t fill = backgrounds[random() % std::size(backgrounds)];
       ScrollFrame(frame, e, fill);
-      int first = e.lines > 0 ? bottom - count + 1 : top;
-      for (int r = first; r < first + count; ++r) {
-        if (random() % 3 != 0) {
-          DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
-                  static_cast<int>(random() % 40), fill, static_cast<char>('A' + round % 26));
-        }
-      }
+      DrawBroughtInRows(frame, e, fill, random, static_cast<char>('A' + round % 26));
       // Other rows that change too, inside the band or outside.
-      int rowChanges = static_cast<int>(random() % 3);
-      for (int i = 0; i < rowChanges; ++i) {
-        int r = 1 + static_cast<int>(random() % rows_);
-        DrawRow(frame, r, static_cast<int>(random() % 81), static_cast<int>(random() % 80),
-                static_cast<int>(random() % 40), backgrounds[random() % std::size(backgrounds)],
-                static_cast<char>('a' + round % 26));
-      }
-      frame.cursorVisible = random() % 2 != 0;
-      frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
-      frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+      ChangeRowsAndCursor(frame, rows_, static_cast<int>(random() % 3), random, backgrounds,
+                          static_cast<char>('a' + round % 26));
       Show(frame);
       ExpectShows(frame, when);
       if (HasFailure()) return;
