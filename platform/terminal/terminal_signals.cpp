@@ -71,26 +71,28 @@ void OnEndingSignal(int number) {
   RaiseDefault(number);
 }
 
+// After a stop: the terminal is the program's again and the loop repaints.
+// Both handlers come here on Ctrl-Z; TakeTerminal is idempotent.
+void Resume() {
+  if (installedRestore) {
+    TakeTerminal(*installedRestore);
+    installedRestore->resumed = 1;
+    Wake(*installedRestore);
+  }
+}
+
 void OnStopSignal(int number) {
   int savedErrno = errno;
   if (installedRestore) GiveTerminalBack(*installedRestore);
   RaiseDefault(number);  // stops here until SIGCONT
   SetAction(number, OnStopSignal, nullptr);
-  if (installedRestore) {
-    TakeTerminal(*installedRestore);
-    installedRestore->resumed = 1;
-    Wake(*installedRestore);
-  }
+  Resume();
   errno = savedErrno;
 }
 
 void OnContinueSignal(int) {
   int savedErrno = errno;
-  if (installedRestore) {
-    TakeTerminal(*installedRestore);
-    installedRestore->resumed = 1;
-    Wake(*installedRestore);
-  }
+  Resume();
   errno = savedErrno;
 }
 
