@@ -8,7 +8,7 @@
 
 #include "tests/support/hand_image.h"
 #include "tests/support/test_pc.h"
-#include "viewer/viewer.h"
+#include "viewer/app/viewer.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct StartedViewer {
   Viewer viewer{pc.machine(), doc.image};
   StartedViewer() {
     viewer.StartServices();
-    viewer.startup().StartViewer();
+    viewer.Start();
   }
 };
 

@@ -6,7 +6,7 @@
 
 #include "docstore/document_header.h"
 #include "screen/screen_output.h"
-#include "viewer/run_state.h"
+#include "viewer/viewer_state.h"
 
 inline constexpr std::uint8_t kLastColourScheme = 18;
 

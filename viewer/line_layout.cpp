@@ -54,7 +54,7 @@ bool StartsWith(const LineDecoder& decoder, std::uint16_t pos, std::string_view 
 
 }  // namespace
 
-RowCells LayOutLine(LineDecoder& decoder, const RunState& run, std::uint16_t n) {
+RowCells LayOutLine(LineDecoder& decoder, const ViewerState& run, std::uint16_t n) {
   RowCells cells;
   RowWriter row(cells);
   const DocumentHeader& header = run.header;

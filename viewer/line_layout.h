@@ -8,7 +8,7 @@
 
 #include "docstore/line_decoder.h"
 #include "screen/screen_output.h"
-#include "viewer/run_state.h"
+#include "viewer/viewer_state.h"
 
 inline constexpr std::uint8_t kScreenColumns = 80;
 inline constexpr std::uint8_t kCutMarkLeft = 0xAE;   // shown as « in column 1 with an offset
@@ -21,4 +21,4 @@ struct RowCells {
 
 // Line n as it stands on the screen with the run's view and colours; sets
 // the decoder's line kind and run globals as the drawing goes.
-RowCells LayOutLine(LineDecoder& decoder, const RunState& run, std::uint16_t n);
+RowCells LayOutLine(LineDecoder& decoder, const ViewerState& run, std::uint16_t n);

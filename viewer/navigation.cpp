@@ -17,7 +17,7 @@ void Navigation::SetTop(std::uint16_t line) {
 }
 
 std::uint16_t Navigation::BottomLine() const {
-  const RunState& run = c_.run;
+  const ViewerState& run = c_.run;
   return static_cast<std::uint16_t>(std::min<int>(run.view.topLine + run.screenRows - 3, run.lineCount));
 }
 

@@ -86,14 +86,14 @@ void PageDisplay::DrawPage() {
 }
 
 void PageDisplay::DrawStatusLines() {
-  const RunState& run = c_.run;
+  const ViewerState& run = c_.run;
   c_.output.PutCells(1, 1, run.colours.bar, TitleRowText(run.header, run.helpFound).view());
   PutCentred(1, kScreenColumns, run.screenRows, run.colours.bar, StatusRowText(run.header.outputLevel).view());
   DrawPosition();
 }
 
 void PageDisplay::DrawPosition() {
-  const RunState& run = c_.run;
+  const ViewerState& run = c_.run;
   const DocumentHeader& header = run.header;
   const std::uint16_t bottom = static_cast<std::uint16_t>(
       std::min<int>(run.view.linesAbove + run.screenRows - 2, run.lineCount));
@@ -114,7 +114,7 @@ void PageDisplay::DrawPosition() {
 }
 
 void PageDisplay::DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_t right) {
-  const RunState& run = c_.run;
+  const ViewerState& run = c_.run;
   PString<40> name = run.header.menuEntry[i];
   TrimRightAny(name);
   const int titleLength = static_cast<int>(run.header.title.size());

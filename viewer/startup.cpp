@@ -19,21 +19,17 @@ bool IsTextMode(std::uint8_t mode) { return mode <= kColourTextMode || mode == k
 }  // namespace
 
 void Startup::StartViewer() {
-  RunState& run = c_.run;
+  ViewerState& run = c_.run;
   ConsoleRuntime& console = c_.machine.console;
 
   run.savedAttr = console.TextAttr();
   InitVideo();
   run.view.bookmarkTop = 0;
-  run.search.globalSearch = true;
   run.decoder.currentChunk = 0;
   ChooseColourScheme();
   run.savedAttr = console.TextAttr();
 
   run.lineCount = run.header.lineCount;
-  run.search.searchLine = 1;
-  run.search.searchText = String255();
-  run.sendFileName = PString<80>();
   run.view.hOffset = 0;
   ResetTextAttr();
 
@@ -58,15 +54,15 @@ void Startup::StartViewer() {
   run.menuSelection = 1;
   run.marginString = PString<80>(std::string(std::min<std::size_t>(run.header.leftMargin, 80), ' '));
   PadMenuEntries();
+}
 
-  // The document menu comes first when there is one; until it is built, the
-  // first page is shown in every case.
+void Startup::ShowFirstPage() {
   display_.DrawStatusLines();
   display_.DrawPage();
 }
 
 void Startup::InitVideo() {
-  RunState& run = c_.run;
+  ViewerState& run = c_.run;
   if (!IsTextMode(c_.output.CurrentVideoMode())) c_.machine.console.TextMode(kColourTextMode);
   run.screenRows = static_cast<std::uint8_t>(c_.machine.console.WindowBottom() + 1);
   if (!c_.output.IsColourDisplay()) {
@@ -82,7 +78,7 @@ void Startup::InitVideo() {
 }
 
 void Startup::ChooseColourScheme() {
-  RunState& run = c_.run;
+  ViewerState& run = c_.run;
   ApplyColourScheme(c_.output.IsColourDisplay() ? run.header.colourScheme : 0);
   const ColourArgument argument = ReadColourArgument(c_.machine.process.Arguments());
   if (!argument.given) return;

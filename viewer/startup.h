@@ -14,7 +14,10 @@ class Startup {
  public:
   Startup(ViewerContext& context, PageDisplay& display) : c_(context), display_(display) {}
 
-  void StartViewer();          // everything up to the first screen
+  // Everything up to the first screen; the caller then opens the document
+  // menu or calls ShowFirstPage (the features' states start in their own records).
+  void StartViewer();
+  void ShowFirstPage();        // status rows and the page at topLine
   void InitVideo();            // text mode, screenRows, adapter class, bright backgrounds, no cursor
   void ChooseColourScheme();   // the header's scheme, then the command line's; may end the process
   void ApplyColourScheme(std::uint8_t n);

@@ -6,11 +6,11 @@
 #include "screen/keyboard.h"
 #include "screen/screen_output.h"
 #include "screen/window_stack.h"
-#include "viewer/run_state.h"
+#include "viewer/viewer_state.h"
 
 struct ViewerContext {
   Machine& machine;       // the platform services
-  RunState& run;          // all state of this run
+  ViewerState& run;       // the viewer's part of this run's state
   ScreenOutput& output;   // direct screen writes over run.screen
   WindowStack& windows;   // cursor and saved windows over run.windows
   Keyboard& keyboard;     // keys over run.keyboard

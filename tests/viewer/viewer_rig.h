@@ -15,16 +15,16 @@
 
 #include "tests/support/test_pc.h"
 #include "tests/viewer/test_document.h"
-#include "viewer/viewer.h"
+#include "viewer/app/viewer.h"
 
 struct ViewerRig {
   explicit ViewerRig(const TestDocument& document, const PcConfig& config = {})
       : pc(config), viewer(pc.machine(), document.image()) {}
 
-  // Screen output, window stack, keyboard, then StartViewer.
+  // Screen output, window stack, keyboard, then start-up to the first screen.
   void Start() {
     viewer.StartServices();
-    viewer.startup().StartViewer();
+    viewer.Start();
   }
   ScriptedKeyboard& Press() { return pc.keys; }
   // Handles every scripted key through the main loop; false once plain Q came.
@@ -35,7 +35,8 @@ struct ViewerRig {
     return true;
   }
 
-  RunState& run() { return viewer.run(); }
+  ViewerState& run() { return viewer.run(); }  // the viewer's part
+  RunState& state() { return viewer.state(); }  // the whole run
   ViewState& view() { return viewer.run().view; }
   void MoveTo(std::uint16_t top) {
     view().topLine = top;

@@ -13,7 +13,7 @@
 #include "docstore/embedded_document.h"
 #include "platform/machine.h"
 #include "platform/terminal/run_in_terminal.h"
-#include "viewer/viewer.h"
+#include "viewer/app/viewer.h"
 
 namespace {
 

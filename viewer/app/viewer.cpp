@@ -1,10 +1,10 @@
-#include "viewer/viewer.h"
+#include "viewer/app/viewer.h"
 
 namespace {
 
 std::unique_ptr<RunState> FreshRunState(const DocumentImage& document) {
   auto run = std::make_unique<RunState>();
-  if (document.header != nullptr) run->header = *document.header;
+  if (document.header != nullptr) run->viewer.header = *document.header;
   return run;
 }
 
@@ -13,15 +13,15 @@ std::unique_ptr<RunState> FreshRunState(const DocumentImage& document) {
 Viewer::Viewer(Machine& machine, const DocumentImage& document)
     : run_(FreshRunState(document)),
       document_(document),
-      output_(machine, run_->screen),
-      windows_(machine, output_, run_->windows),
-      keyboard_(machine, output_, windows_, run_->keyboard),
-      decoder_(run_->header, document_, run_->decoder, run_->colours.text),
-      context_{machine, *run_, output_, windows_, keyboard_, decoder_},
+      output_(machine, run_->viewer.screen),
+      windows_(machine, output_, run_->viewer.windows),
+      keyboard_(machine, output_, windows_, run_->viewer.keyboard),
+      decoder_(run_->viewer.header, document_, run_->viewer.decoder, run_->viewer.colours.text),
+      context_{machine, run_->viewer, output_, windows_, keyboard_, decoder_},
       display_(context_),
       startup_(context_, display_),
       navigation_(context_, display_, startup_),
-      mainLoop_(context_, display_, startup_, navigation_) {}
+      mainLoop_(context_, *run_, display_, startup_, navigation_) {}
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();
@@ -29,9 +29,16 @@ void Viewer::StartServices() {
   keyboard_.InitKeyboardUnit();
 }
 
+void Viewer::Start() {
+  startup_.StartViewer();
+  // The document menu comes first when there is one; until it is built, the
+  // first page is shown in every case.
+  startup_.ShowFirstPage();
+}
+
 int Viewer::Run() {
   StartServices();
-  startup_.StartViewer();
+  Start();
   mainLoop_.Run();
   startup_.RestoreScreen();
   return 0;

@@ -1,6 +1,8 @@
 #pragma once
-// Everything one run of the viewer keeps, held together in one plain record so
-// that it can be copied out and back as a single block (no pointers inside).
+// The viewer's own state: the document header, the screen, keyboard and
+// decoder globals, the colours and the view. A plain record without pointers;
+// the whole run's record (viewer/app/run_state.h) holds it beside the
+// features' states.
 
 #include <cstdint>
 
@@ -41,14 +43,7 @@ struct ViewState {
   bool repeatingSearch = false;          // a repeat search started from the main loop runs
 };
 
-// State of features that the main loop and start-up only read or reset.
-struct SearchState {
-  String255 searchText;         // the last text searched for; empty: nothing to repeat
-  bool globalSearch = false;    // find searches the whole document (else the current section)
-  std::uint16_t searchLine = 0; // line where the next find starts
-};
-
-struct RunState {
+struct ViewerState {
   DocumentHeader header;  // in-memory copy of the embedded header (scheme, menu entries change here)
 
   DecoderState decoder;          // line decoder globals
@@ -73,7 +68,4 @@ struct RunState {
   ViewState view;                // what the screen shows
   std::uint16_t lineCount = 0;   // document lines, copied from the header at start-up
   bool drawPastEnd = false;      // DrawLine decodes lines past lineCount (the picture lines)
-
-  SearchState search;            // find and repeat
-  PString<80> sendFileName;      // the last file name of send to file; empty at start
 };

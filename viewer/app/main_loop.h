@@ -1,10 +1,11 @@
 #pragma once
-// The key loop (implemented in key_loop.cpp: the build takes main*.cpp for
-// program mains): reads a key, dispatches it through the key tables, refreshes
-// the position indicator, until plain Q.
+// The key loop: reads a key, dispatches it through the key tables to the
+// viewer's movements and the features' commands, refreshes the position
+// indicator, until plain Q.
 
 #include <cstdint>
 
+#include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
 #include "viewer/startup.h"
@@ -12,8 +13,8 @@
 
 class MainLoop {
  public:
-  MainLoop(ViewerContext& context, PageDisplay& display, Startup& startup, Navigation& navigation)
-      : c_(context), display_(display), startup_(startup), nav_(navigation) {}
+  MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation)
+      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation) {}
 
   void Run();              // returns on plain Q
   bool HandleKey();        // one key read and handled; false when it was plain Q
@@ -28,6 +29,7 @@ class MainLoop {
 
  private:
   ViewerContext& c_;
+  RunState& state_;
   PageDisplay& display_;
   Startup& startup_;
   Navigation& nav_;

@@ -1,4 +1,4 @@
-#include "viewer/main_loop.h"
+#include "viewer/app/main_loop.h"
 
 #include "viewer/colour_schemes.h"
 
@@ -131,7 +131,7 @@ void MainLoop::QuitPrompt() {
 }
 
 void MainLoop::RepeatSearch() {
-  if (c_.run.search.searchText.empty()) return;
+  if (state_.search.searchText.empty()) return;
   // The find itself comes with the search.
 }
 

@@ -1,15 +1,16 @@
 #pragma once
-// One run of the viewer over a machine and a document: builds the services
-// over one RunState and runs the program's start sequence and key loop.
+// One run of the viewer over a machine and a document: builds every
+// subsystem's services over one RunState and runs the program's start
+// sequence and key loop. This is the wiring: it sits above the features.
 
 #include <memory>
 
 #include "docstore/document_header.h"
 #include "platform/machine.h"
-#include "viewer/main_loop.h"
+#include "viewer/app/main_loop.h"
+#include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
-#include "viewer/run_state.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_context.h"
 
@@ -24,7 +25,9 @@ class Viewer {
 
   // The parts, for the steps a caller (or a test) takes one at a time.
   void StartServices();  // screen output, window stack, keyboard, in that order
-  RunState& run() { return *run_; }
+  void Start();          // start-up up to the first screen: the menu or the first page
+  RunState& state() { return *run_; }  // the whole run's record
+  ViewerState& run() { return run_->viewer; }
   ViewerContext& context() { return context_; }
   PageDisplay& display() { return display_; }
   Startup& startup() { return startup_; }

@@ -1,0 +1,4 @@
+#pragma once
+// What the program list, the launcher and the swapper keep between commands.
+
+struct ProgramState {};
