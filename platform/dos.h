@@ -1,0 +1,181 @@
+#pragma once
+// The DOS services the viewer's features call (files, directory search,
+// drives, the date, program execution), the printer BIOS and the expanded
+// memory manager. Each group is a typed interface with a host implementation
+// and a model for tests. Results are values or DOS error codes, never
+// registers.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Error codes as DOS reports them (the extended error numbers).
+enum class DosError : std::uint16_t {
+  kNone = 0,
+  kInvalidFunction = 1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kNotEnoughMemory = 8,
+  kBadEnvironment = 10,
+  kBadFormat = 11,
+  kInvalidDrive = 15,
+  kNoMoreFiles = 18,
+  kNotReady = 21,       // the device is not ready (printer off line, no medium)
+  kWriteFault = 29,
+  kReadFault = 30,
+  kGeneralFailure = 31,
+};
+
+// A value, or the error DOS answered instead.
+template <typename T>
+struct DosResult {
+  T value{};                        // meaningful only when ok()
+  DosError error = DosError::kNone;  // kNone on success
+  bool ok() const { return error == DosError::kNone; }
+  static DosResult Fail(DosError e) { return DosResult{T{}, e}; }
+};
+
+using DosHandle = std::uint16_t;
+
+// File attribute bits.
+namespace dos_attr {
+inline constexpr std::uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10,
+                              kArchive = 0x20;
+inline constexpr std::uint8_t kAnyAttribute = kReadOnly | kHidden | kSystem | kDirectory | kArchive | kVolume;
+}  // namespace dos_attr
+
+enum class DosAccess : std::uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };  // open mode (3Dh, AL)
+enum class DosSeekFrom : std::uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };   // 42h, AL
+
+// A directory entry as find-first reports it.
+struct DosDirEntry {
+  std::uint8_t attributes = 0;  // dos_attr bits
+  std::uint16_t time = 0;       // packed: hours << 11 | minutes << 5 | seconds / 2
+  std::uint16_t date = 0;       // packed: (year - 1980) << 9 | month << 5 | day
+  std::uint32_t size = 0;       // bytes
+  std::string name;             // the entry's own name, without directory
+};
+
+struct DosDate {
+  std::uint16_t year = 1980;  // 1980..2099
+  std::uint8_t month = 1;     // 1..12
+  std::uint8_t day = 1;       // 1..31
+  std::uint8_t weekday = 2;   // 0 Sunday .. 6 Saturday
+};
+
+// Unpacks the day and month of a packed DOS date.
+inline std::uint8_t PackedDay(std::uint16_t date) { return date & 0x1F; }
+inline std::uint8_t PackedMonth(std::uint16_t date) { return (date >> 5) & 0x0F; }
+inline std::uint16_t PackDate(std::uint16_t year, std::uint8_t month, std::uint8_t day) {
+  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+// File handles (21h functions 3Ch..46h), also for the device LPT1, which
+// Open and Create reach by that name, in raw mode (every byte unchanged).
+class DosFiles {
+ public:
+  virtual ~DosFiles() = default;
+  virtual DosResult<DosHandle> Open(std::string_view path, DosAccess access) = 0;        // 3Dh
+  virtual DosResult<DosHandle> Create(std::string_view path, std::uint8_t attributes) = 0;  // 3Ch: create or truncate
+  // Opens for writing with the file pointer at the end (the runtime's append).
+  virtual DosResult<DosHandle> OpenForAppend(std::string_view path) = 0;
+  // Bytes read; fewer than asked at the end of the file, 0 past it.
+  virtual DosResult<std::uint32_t> Read(DosHandle handle, std::span<std::uint8_t> into) = 0;  // 3Fh
+  // Bytes written; fewer than given when the disk is full. Zero bytes at the
+  // file pointer cut the file there, as DOS does.
+  virtual DosResult<std::uint32_t> Write(DosHandle handle, std::span<const std::uint8_t> bytes) = 0;  // 40h
+  virtual DosResult<std::uint32_t> Seek(DosHandle handle, std::int32_t offset, DosSeekFrom from) = 0;  // 42h: new position
+  virtual DosError Close(DosHandle handle) = 0;                                                         // 3Eh
+  virtual DosResult<DosHandle> Duplicate(DosHandle handle) = 0;                                         // 45h
+  virtual DosError Delete(std::string_view path) = 0;                                                   // 41h
+  virtual DosResult<std::uint8_t> GetAttributes(std::string_view path) = 0;                             // 4300h
+  virtual DosError SetAttributes(std::string_view path, std::uint8_t attributes) = 0;                   // 4301h
+  // The first entry matching path (no wildcards needed here) whose
+  // attributes are allowed by the mask (4Eh).
+  virtual DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) = 0;
+};
+
+// Drives, directories, the date, the environment's neighbours (21h 0Eh, 19h,
+// 1Bh, 1Ch, 2Ah, 36h, 3Bh, 47h).
+class DosDisks {
+ public:
+  virtual ~DosDisks() = default;
+  virtual char CurrentDrive() = 0;                       // 19h: 'A'..'Z'
+  virtual DosError SelectDrive(char letter) = 0;         // 0Eh
+  // 47h: the current directory of a drive (0 the current one), without the
+  // drive and the leading separator.
+  virtual DosResult<std::string> CurrentDirectory(char drive) = 0;
+  virtual DosError ChangeDirectory(std::string_view path) = 0;  // 3Bh
+  // 1Bh: the media descriptor byte of the current drive (F8h a fixed disk);
+  // empty when the drive gives none.
+  virtual std::optional<std::uint8_t> MediaDescriptor() = 0;
+  // 36h: free bytes on the drive (1 = A, 0 the current one), capped at what
+  // a signed 32-bit number holds; -1 for an invalid drive.
+  virtual std::int32_t FreeBytes(std::uint8_t drive) = 0;
+  virtual DosDate Today() = 0;  // 2Ah
+};
+
+// Load and execute (4B00h). The command tail is at most 126 characters; the
+// two file control blocks are filled from its first two words by 2901h.
+class DosPrograms {
+ public:
+  virtual ~DosPrograms() = default;
+  // Runs the program with the terminal handed over; kNone when it ran
+  // (whatever its own exit code), else the DOS error code.
+  virtual DosError Execute(std::string_view programPath, std::string_view commandTail) = 0;
+};
+
+// Printer BIOS (17h function 02h). Status bits: 80h not busy, 40h
+// acknowledge, 20h out of paper, 10h selected, 08h I/O error, 01h time out.
+namespace printer_status {
+inline constexpr std::uint8_t kNotBusy = 0x80, kAcknowledge = 0x40, kPaperOut = 0x20, kSelected = 0x10,
+                              kIoError = 0x08, kTimeOut = 0x01;
+}
+class PrinterBios {
+ public:
+  virtual ~PrinterBios() = default;
+  // The status byte of printer 0..2; empty when the BIOS has no such port.
+  virtual std::optional<std::uint8_t> Status(std::uint8_t printer) = 0;
+};
+
+// The expanded memory manager (67h), present when the device "EMMXXXX0"
+// opens. Status codes are the LIM ones: 00h success, 80h software error,
+// 83h invalid handle, 87h/88h not enough pages, 8Ah logical page out of
+// range, 8Ch/8Dh/8Eh page map save area errors.
+using EmsStatus = std::uint8_t;
+inline constexpr EmsStatus kEmsOk = 0x00;
+template <typename T>
+struct EmsResult {
+  T value{};               // meaningful only when ok()
+  EmsStatus status = kEmsOk;
+  bool ok() const { return status == kEmsOk; }
+};
+class ExpandedMemory {
+ public:
+  virtual ~ExpandedMemory() = default;
+  static constexpr std::uint32_t kPageBytes = 16384;
+  virtual EmsResult<std::uint16_t> PageFrame() = 0;         // 41h: segment of the page frame
+  virtual std::uint16_t FreePages() = 0;                     // 42h: unallocated pages
+  virtual EmsResult<std::uint16_t> Allocate(std::uint16_t pages) = 0;  // 43h: the handle
+  virtual EmsStatus Map(std::uint16_t handle, std::uint16_t logicalPage, std::uint8_t physicalPage) = 0;  // 44h
+  virtual EmsStatus Release(std::uint16_t handle) = 0;      // 45h
+  virtual EmsStatus SavePageMap(std::uint16_t handle) = 0;  // 47h
+  virtual EmsStatus RestorePageMap(std::uint16_t handle) = 0;  // 48h
+  // The 16 KB of physical page 0..3 of the frame as mapped now; empty when
+  // nothing is mapped there.
+  virtual std::span<std::uint8_t> FramePage(std::uint8_t physicalPage) = 0;
+};
+
+// The DOS side of the machine, one reference per service group.
+struct Dos {
+  DosFiles& files;
+  DosDisks& disks;
+  DosPrograms& programs;
+  PrinterBios& printer;
+  ExpandedMemory* ems;  // null when no expanded memory manager is installed
+};
