@@ -37,7 +37,7 @@ constexpr KeyBinding kExtendedKeys[] = {
 // Plain keys: letters in either case.
 constexpr KeyBinding kPlainKeys[] = {
     {'I', nullptr, &MainLoop::Nothing},           // the info box
-    {'F', nullptr, &MainLoop::Nothing},           // find
+    {'F', nullptr, &MainLoop::FindText},          // find
     {'R', nullptr, &MainLoop::RepeatSearch},      // R, Enter
     {kCtrlL, nullptr, &MainLoop::RepeatSearch},   // Ctrl-L
     {'T', nullptr, &MainLoop::Nothing},           // send to file
@@ -130,9 +130,13 @@ void MainLoop::QuitPrompt() {
   display_.DrawStatusLines();
 }
 
+void MainLoop::FindText() { search_.Find(); }
+
 void MainLoop::RepeatSearch() {
   if (state_.search.searchText.empty()) return;
-  // The find itself comes with the search.
+  c_.run.view.repeatingSearch = true;
+  search_.Find();
+  c_.run.view.repeatingSearch = false;
 }
 
 void MainLoop::OpenMenu() {

@@ -21,7 +21,8 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       display_(context_),
       startup_(context_, display_),
       navigation_(context_, display_, startup_),
-      mainLoop_(context_, *run_, display_, startup_, navigation_) {}
+      search_(context_, display_, navigation_, run_->search),
+      mainLoop_(context_, *run_, display_, startup_, navigation_, search_) {}
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();

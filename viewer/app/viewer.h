@@ -7,6 +7,7 @@
 
 #include "docstore/document_header.h"
 #include "platform/machine.h"
+#include "search/text_search.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
@@ -32,6 +33,7 @@ class Viewer {
   PageDisplay& display() { return display_; }
   Startup& startup() { return startup_; }
   Navigation& navigation() { return navigation_; }
+  TextSearch& search() { return search_; }
   MainLoop& mainLoop() { return mainLoop_; }
 
  private:
@@ -45,6 +47,7 @@ class Viewer {
   PageDisplay display_;
   Startup startup_;
   Navigation navigation_;
+  TextSearch search_;
   MainLoop mainLoop_;
 };
 

@@ -1,0 +1,77 @@
+#include "search/line_match.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kTagCloseFrom = 4;  // the "]" of a tag is looked for from this position
+constexpr std::size_t kMinTagLength = 3;
+constexpr std::string_view kScreenOnlyPrefix = "-C-";
+constexpr std::string_view kTagStart = "[X";
+constexpr int kFirstColumn = 1, kLastColumn = 80;
+
+constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+  return table;
+}
+constexpr std::array<std::uint8_t, 256> kFold = MakeFoldTable();
+
+std::uint8_t Fold(char c) { return kFold[static_cast<std::uint8_t>(c)]; }
+
+// The first byte at or after from that folds to target: a memchr for each of
+// its two spellings when it is a letter.
+const char* NextCandidate(const char* from, const char* end, std::uint8_t target) {
+  const std::size_t n = static_cast<std::size_t>(end - from);
+  const void* upper = std::memchr(from, target, n);
+  if (target < 'A' || target > 'Z') return static_cast<const char*>(upper);
+  const char* limit = upper != nullptr ? static_cast<const char*>(upper) : end;
+  const void* lower = std::memchr(from, target - 'A' + 'a', static_cast<std::size_t>(limit - from));
+  return lower != nullptr ? static_cast<const char*>(lower) : static_cast<const char*>(upper);
+}
+
+}  // namespace
+
+std::uint8_t TagSkipLength(std::string_view text) {
+  if (!text.starts_with(kTagStart)) return 0;
+  for (std::size_t pos = kTagCloseFrom; pos <= text.size(); ++pos) {
+    if (text[pos - 1] == ']') return static_cast<std::uint8_t>(pos);
+  }
+  return static_cast<std::uint8_t>(std::max(text.size(), kMinTagLength) + 1);
+}
+
+std::size_t FirstMatch(std::string_view line, std::string_view key) {
+  if (key.empty() || key.size() > line.size()) return 0;
+  const char* const begin = line.data();
+  const char* const last = begin + (line.size() - key.size());  // the last place a match can start
+  const std::uint8_t first = static_cast<std::uint8_t>(key[0]);
+  for (const char* at = begin; at <= last;) {
+    at = NextCandidate(at, last + 1, first);
+    if (at == nullptr) return 0;
+    std::size_t k = 1;
+    while (k < key.size() && Fold(at[k]) == static_cast<std::uint8_t>(key[k])) ++k;
+    if (k == key.size()) return static_cast<std::size_t>(at - begin) + 1;
+    ++at;
+  }
+  return 0;
+}
+
+HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar)
+    : text_(text),
+      hidden_((text.starts_with(kScreenOnlyPrefix) ? kScreenOnlyPrefix.size() : 0) + TagSkipLength(text)),
+      margin_(margin),
+      hOffset_(hOffset),
+      hiddenChar_(hiddenChar) {}
+
+int HitColumns::ColumnOf(std::size_t pos) const {
+  if (pos <= hidden_ || pos > text_.size()) return 0;
+  if (static_cast<std::uint8_t>(text_[pos - 1]) == hiddenChar_) return 0;
+  // Page-break marks before the character take no column either.
+  const std::size_t marks = static_cast<std::size_t>(
+      std::count(text_.begin() + static_cast<std::ptrdiff_t>(hidden_), text_.begin() + static_cast<std::ptrdiff_t>(pos - 1),
+                 static_cast<char>(hiddenChar_)));
+  const int col = margin_ + static_cast<int>(pos - hidden_ - marks) - hOffset_;
+  return col >= kFirstColumn && col <= kLastColumn ? col : 0;
+}

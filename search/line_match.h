@@ -1,0 +1,37 @@
+#pragma once
+// The pure parts of find: matching a line's plain text against the search
+// key, and where the page display puts the characters of a hit.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The length of a leading program tag, which the page display does not show:
+// for text beginning with "[X", the position of the first "]" at position 4
+// or later, or max(length, 3) + 1 when there is none; otherwise 0.
+std::uint8_t TagSkipLength(std::string_view text);
+
+// The 1-based position of the first occurrence of key in line, comparing a
+// to z without regard to case and every other byte exactly; key must be
+// upper-cased already. 0 when there is none, and always for an empty key.
+std::size_t FirstMatch(std::string_view line, std::string_view key);
+
+// The screen columns of the characters of a line's plain text: the page
+// display drops the "-C-" prefix or a leading program tag, gives the hidden
+// character no column, and starts at margin + 1 less the horizontal offset.
+class HitColumns {
+ public:
+  HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar);
+  // Characters of text before any column: the prefix the display leaves out.
+  std::size_t hidden() const { return hidden_; }
+  // The column of the character at 1-based position pos (pos > hidden()), or
+  // 0 when it takes no column or lies outside columns 1 to 80.
+  int ColumnOf(std::size_t pos) const;
+
+ private:
+  std::string_view text_;   // the line's plain text
+  std::size_t hidden_;      // prefix characters not shown
+  int margin_;              // the document's left margin
+  int hOffset_;             // columns scrolled off to the left
+  std::uint8_t hiddenChar_; // the page-break mark, shown in no column
+};

@@ -1,0 +1,179 @@
+#include "search/text_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "search/ask_line.h"
+#include "search/line_match.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
+constexpr std::uint16_t kStopped = 0xFFFF;  // Search's answer when Esc stopped it
+constexpr std::uint8_t kProgressColumn = 13;  // inside the brackets of the progress display
+constexpr std::uint8_t kMissForeground = 14, kMissBackground = 0;  // yellow on black
+constexpr std::uint16_t kLinesAboveHit = 10;
+
+constexpr const char* kTextPrompt = "Text to find: ";
+constexpr const char* kRangeQuestion = " <G>lobal or <L>ocal search? ";
+constexpr const char* kSearching = " Searching (    ) ";
+
+// The message of a miss, by repeat and mode.
+struct MissMessage {
+  bool repeat;         // the search ran as a repeat
+  bool global;         // over the whole document
+  const char* text;    // what the bottom row says
+};
+constexpr MissMessage kMissMessages[] = {
+    {false, true, "- Global search unsuccessful -"},
+    {false, false, "- Local search unsuccessful -"},
+    {true, true, "- Repeat (global) search unsuccessful -"},
+    {true, false, "- Repeat (local) search unsuccessful -"},
+};
+
+}  // namespace
+
+void TextSearch::ResetTextAttr() { c_.machine.console.SetTextAttr(c_.run.colours.text); }
+
+void TextSearch::Find() {
+  s_.promptExitKey = 0;
+  const bool repeat = c_.run.view.repeatingSearch;
+  if (!repeat) {
+    if (!AskText()) {
+      display_.DrawStatusLines();
+      return;
+    }
+    AskRange();
+  }
+  if (s_.promptExitKey != kPromptCancelled) {
+    const std::uint16_t hit = Search(repeat);
+    if (hit == kStopped) {
+      c_.decoder.ResetLineKind();
+      display_.DrawStatusLines();
+      display_.DrawPage();
+      return;
+    }
+    if (hit == 0) ShowMiss(repeat);
+  }
+  c_.decoder.ResetLineKind();
+  display_.DrawStatusLines();
+}
+
+bool TextSearch::AskText() {
+  const String255 text = AskLine(c_, display_, s_, kTextPrompt, s_.searchText);
+  if (s_.promptExitKey == kPromptCancelled) return false;
+  s_.searchText = String80(text);
+  s_.searchKey = String80(UpperCased(s_.searchText));
+  return true;
+}
+
+void TextSearch::AskRange() {
+  const std::uint8_t row = c_.run.screenRows;
+  c_.machine.console.SetTextAttr(c_.run.colours.message);
+  c_.windows.MoveCursor(1, row);
+  display_.PutAtCursor(kRangeQuestion);
+  display_.PutAtCursor(s_.globalSearch ? "G " : "L ");
+  c_.windows.MoveCursor(static_cast<std::uint8_t>(c_.windows.CursorColumn() - 2), row);
+  c_.windows.CursorOn();
+  for (;;) {
+    const std::uint8_t key = UpperCasedCode(c_.keyboard.NextKey());
+    if (c_.keyboard.KeyIsExtended()) continue;
+    if (key == kEsc) {
+      s_.promptExitKey = kPromptCancelled;
+      break;
+    }
+    if (key == 'G' || key == 'L') s_.globalSearch = key == 'G';
+    if (key == kEnter || key == 'G' || key == 'L') break;
+  }
+  c_.windows.CursorOff();
+  ResetTextAttr();
+  display_.DrawStatusLines();
+  // The range is taken also after Esc, so that a later repeat uses it.
+  if (s_.globalSearch) {
+    s_.searchFrom = 1;
+    s_.searchTo = c_.run.lineCount;
+  } else {
+    s_.searchFrom = nav_.CurrentSectionStart();
+    s_.searchTo = nav_.CurrentSectionEnd();
+  }
+}
+
+std::uint16_t TextSearch::Search(bool repeat) {
+  nav_.TrackBlock();
+  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, kSearching);
+  if (repeat) {
+    // A repeat goes on after the last hit, but never before the range of the
+    // last find: a local repeat stays in its section.
+    const std::uint16_t after = s_.resumeLine == 0 ? 1 : s_.resumeLine;
+    s_.searchLine = std::max(after, s_.searchFrom);
+  } else {
+    s_.searchLine = s_.searchFrom;
+  }
+  bool firstLine = repeat;  // the first line of a repeat neither polls nor shows progress
+  const std::string_view key = s_.searchKey.view();
+  // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
+  while (s_.searchLine <= s_.searchTo) {
+    if (!firstLine && s_.searchLine % kProgressEvery == 0) {
+      if (c_.keyboard.KeyWaiting()) {
+        const std::uint8_t pressed = c_.keyboard.NextKey();
+        if (pressed == kEsc && !c_.keyboard.KeyIsExtended()) return kStopped;
+      }
+      ShowProgress();
+    }
+    firstLine = false;
+    const String255 text = c_.decoder.LineText(s_.searchLine, false);
+    const std::size_t pos = FirstMatch(text.view(), key);
+    ++s_.searchLine;
+    if (pos != 0) {
+      const std::uint16_t hit = static_cast<std::uint16_t>(s_.searchLine - 1);
+      s_.resumeLine = s_.searchLine;
+      ShowHit(hit, pos);
+      return hit;
+    }
+  }
+  return 0;
+}
+
+void TextSearch::ShowProgress() {
+  const double share = static_cast<double>(s_.searchLine - s_.searchFrom) / (s_.searchTo - s_.searchFrom + 1);
+  const long percent = std::lround(share * 100.0);
+  char text[16];
+  std::snprintf(text, sizeof text, "%3ld%%", percent);
+  c_.output.PutCells(kProgressColumn, c_.run.screenRows, c_.run.colours.message, text);
+}
+
+void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
+  ViewState& view = c_.run.view;
+  std::uint8_t row = 0;
+  if (line > kLinesAboveHit) {
+    view.topLine = static_cast<std::uint16_t>(line - kLinesAboveHit);
+    row = kHitRow;
+  } else {
+    view.topLine = 1;
+    row = static_cast<std::uint8_t>(line + 1);
+  }
+  view.linesAbove = static_cast<std::uint16_t>(view.topLine - 1);
+  nav_.TrackBlock();
+  display_.DrawPage();
+
+  const String255 text = c_.decoder.LineText(line, false);
+  const HitColumns columns(text.view(), c_.run.header.leftMargin, view.hOffset, c_.run.header.hiddenChar);
+  for (std::size_t i = 0; i < s_.searchText.size(); ++i) {
+    const int col = columns.ColumnOf(pos + i);
+    if (col == 0) continue;
+    const auto column = static_cast<std::uint8_t>(col);
+    const char shown = static_cast<char>(c_.windows.ReadCharAt(column, row));
+    c_.output.PutCells(column, row, c_.run.colours.found, std::string_view(&shown, 1));
+  }
+}
+
+void TextSearch::ShowMiss(bool repeat) {
+  const bool global = s_.globalSearch;
+  const auto message = std::find_if(std::begin(kMissMessages), std::end(kMissMessages),
+                                    [&](const MissMessage& m) { return m.repeat == repeat && m.global == global; });
+  nav_.BlankStatusRow();
+  c_.output.WriteCentred(1, 80, c_.run.screenRows, kMissForeground, kMissBackground, message->text);
+  c_.machine.console.Delay(kMissMessageMilliseconds);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Find (F) and repeat (R, Enter, Ctrl-L): asks for the text and the range,
+// tests the lines one after another with a progress display, puts a hit on
+// row 12 and highlights it, or tells of the miss.
+
+#include <cstdint>
+
+#include "search/search_state.h"
+#include "viewer/navigation.h"
+#include "viewer/page_display.h"
+#include "viewer/viewer_context.h"
+
+inline constexpr std::uint8_t kHitRow = 12;               // the row a hit is shown on, after the first ten lines
+inline constexpr std::uint16_t kProgressEvery = 80;       // lines between looks at the keyboard and the progress
+inline constexpr unsigned kMissMessageMilliseconds = 1500;  // how long a miss is told
+
+class TextSearch {
+ public:
+  TextSearch(ViewerContext& context, PageDisplay& display, Navigation& navigation, SearchState& state)
+      : c_(context), display_(display), nav_(navigation), s_(state) {}
+
+  // A new find, or a repeat of the last one while the view's repeatingSearch is set.
+  void Find();
+
+ private:
+  bool AskText();                 // false after Esc: nothing changes
+  void AskRange();                // the G/L question, then the range; promptExitKey 27 after Esc
+  std::uint16_t Search(bool repeat);  // the hit line, 0 for none, kStopped after Esc
+  void ShowProgress();
+  void ShowHit(std::uint16_t line, std::size_t pos);
+  void ShowMiss(bool repeat);
+  void ResetTextAttr();
+
+  ViewerContext& c_;
+  PageDisplay& display_;
+  Navigation& nav_;
+  SearchState& s_;
+};

@@ -1,0 +1,96 @@
+// The pure parts of find, on byte strings: the tag length, the first match
+// with a-z folding only, and the columns of a hit.
+
+#include "search/line_match.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TagCase {
+  const char* name;
+  std::string text;
+  unsigned expected;
+};
+
+class TagSkipLengthTest : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(TagSkipLengthTest, MeasuresTheLeadingTag) {
+  EXPECT_EQ(TagSkipLength(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TagSkipLengthTest,
+    ::testing::Values(TagCase{"ClosedTag", "[X:TOOL.EXE]Run it", 12}, TagCase{"TagAlone", "[X:A]", 5},
+                      TagCase{"FirstCloseCounts", "[X:A]]b]", 5},
+                      // "]" is looked for from position 4 on; without one the whole text, at least 3, plus 1.
+                      TagCase{"CloseAtThreeIsNotSeen", "[X]abc", 7}, TagCase{"ShortUnclosed", "[X", 4},
+                      TagCase{"LongUnclosed", "[X:TOOL", 8}, TagCase{"NoTag", "Plain text", 0},
+                      TagCase{"LowerCaseX", "[x:tool]", 0}, TagCase{"ScreenOnlyFirst", "-C-[X:A]", 0},
+                      TagCase{"Empty", "", 0}),
+    [](const auto& info) { return info.param.name; });
+
+struct MatchCase {
+  const char* name;
+  std::string line;
+  std::string key;  // upper-cased as find gives it
+  std::size_t expected;
+};
+
+class FirstMatchTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(FirstMatchTest, FindsTheFirstOccurrence) {
+  EXPECT_EQ(FirstMatch(GetParam().line, GetParam().key), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FirstMatchTest,
+    ::testing::Values(MatchCase{"LowerLine", "find the needle", "NEEDLE", 10},
+                      MatchCase{"UpperLine", "FIND THE NEEDLE", "NEEDLE", 10},
+                      MatchCase{"MixedLine", "NeEdLe", "NEEDLE", 1},
+                      MatchCase{"FirstOfTwo", "needle and needle", "NEEDLE", 1},
+                      MatchCase{"AfterAPartialMatch", "nenneedle", "NEEDLE", 4},
+                      MatchCase{"OverlappingStart", "aaab", "AAB", 2},
+                      MatchCase{"AtTheEnd", "xyz", "Z", 3},
+                      MatchCase{"KeyLongerThanLine", "ab", "ABC", 0},
+                      MatchCase{"EmptyKey", "anything", "", 0},
+                      MatchCase{"EmptyLine", "", "A", 0},
+                      // Only a..z fold: the bytes 20h apart outside the letters stay apart.
+                      MatchCase{"BracketIsNotBrace", "[x]", "{X}", 0},
+                      MatchCase{"AtIsNotBacktick", "@", "`", 0},
+                      MatchCase{"AccentedLowerIsNotUpper", "caf\x82", "CAF\x90", 0},
+                      MatchCase{"AccentedMatchesItself", "CAF\x90", "CAF\x90", 1},
+                      MatchCase{"DigitsAndBlanks", "Line 1 000", "1 000", 6}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(HitColumnsTest, PlainTextStartsAfterTheMargin) {
+  const HitColumns columns("abc needle", 2, 0, 0x7E);
+  EXPECT_EQ(columns.hidden(), 0u);
+  EXPECT_EQ(columns.ColumnOf(5), 7);  // margin + position
+}
+
+TEST(HitColumnsTest, TheScreenOnlyPrefixAndATagTakeNoColumns) {
+  EXPECT_EQ(HitColumns("-C-abc needle", 0, 0, 0x7E).ColumnOf(8), 5);
+  EXPECT_EQ(HitColumns("[X:TOOL.EXE]Run needle", 0, 0, 0x7E).ColumnOf(17), 5);
+  EXPECT_EQ(HitColumns("-C-abc", 0, 0, 0x7E).ColumnOf(2), 0);  // inside the prefix
+}
+
+TEST(HitColumnsTest, TheOffsetMovesColumnsLeftAndCutsThemOff) {
+  const HitColumns columns(std::string(30, 'x') + "needle", 0, 8, 0x7E);
+  EXPECT_EQ(columns.ColumnOf(31), 23);
+  const HitColumns far(std::string(30, 'x') + "needle", 0, 32, 0x7E);
+  EXPECT_EQ(far.ColumnOf(31), 0);   // column -1
+  EXPECT_EQ(far.ColumnOf(33), 1);
+  EXPECT_EQ(HitColumns(std::string(90, 'x'), 0, 0, 0x7E).ColumnOf(81), 0);
+}
+
+TEST(HitColumnsTest, PageBreakMarksTakeNoColumn) {
+  const HitColumns columns("ab~~cd needle", 0, 0, '~');
+  EXPECT_EQ(columns.ColumnOf(3), 0);
+  EXPECT_EQ(columns.ColumnOf(5), 3);
+  EXPECT_EQ(columns.ColumnOf(8), 6);
+}
+
+}  // namespace
