@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kWidth = 9, kLonger = 6;  // the longest lines that still fit (see largest_document.h)
+constexpr std::size_t kWidth = 9, kLonger = 6;  // the longest lines that still fit; largest_source.cpp too
 
 struct LargestDocument {
   LargestDocument() : build(BuildDocument(LargestDocumentSource(kWidth, kLonger), "largest.txt")) {
