@@ -21,6 +21,7 @@ std::size_t FirstMatch(std::string_view line, std::string_view key);
 // character no column, and starts at margin + 1 less the horizontal offset.
 class HitColumns {
  public:
+  // Keeps a view of text, which must outlive it.
   HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar);
   // Characters of text before any column: the prefix the display leaves out.
   std::size_t hidden() const { return hidden_; }

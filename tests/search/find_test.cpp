@@ -58,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, HitPlacementTest,
                                            PlacementCase{"Line500", 500, 490, 12}),
                          [](const auto& info) { return info.param.name; });
 
+TEST(HitPlacementOn50RowsTest, TheHitStaysOnRowTwelve) {
+  SearchRig rig(SearchDocument{LinesWith(1000, {{500, "the needle"}}), {}, 0}, PcConfig{.rows = 50});
+  rig.Start();
+  ASSERT_EQ(rig.BottomRow(), 50);
+  rig.Find("needle", "g");
+  EXPECT_EQ(rig.view().topLine, 490);
+  EXPECT_EQ(rig.FoundColumns(12), Columns(5, 6));
+}
+
 struct HighlightCase {
   const char* name;
   std::string line;      // the hit line, encoded
@@ -135,6 +144,21 @@ TEST(FindTest, OnlyTheFirstOccurrenceInALineCountsAndRepeatGoesOnAfterIt) {
   EXPECT_EQ(rig.FoundColumns(12), Columns(5, 6));
   EXPECT_EQ(rig.search().resumeLine, 601);
   EXPECT_TRUE(rig.pc.sleeper.delays.empty());
+}
+
+TEST(FindTest, BeforeTheFirstFindTheRepeatKeysDoNothing) {
+  SearchRig rig(LinesWith(100, {{1, "Line 1 is here"}}));
+  rig.Start();
+  EXPECT_TRUE(rig.search().searchText.empty());
+  EXPECT_TRUE(rig.search().globalSearch);
+  EXPECT_EQ(rig.search().searchLine, 1);
+  const std::string bottom = rig.pc.RowText(rig.BottomRow());
+  rig.Press().Type("r").Enter().Key(kCtrlL, 0x26);
+  rig.HandleKeys();
+  EXPECT_EQ(rig.pc.RowText(rig.BottomRow()), bottom);
+  EXPECT_TRUE(rig.FoundColumns(2).empty());
+  EXPECT_TRUE(rig.pc.sleeper.delays.empty());
+  EXPECT_TRUE(rig.pc.keys.progressSeen.empty());
 }
 
 TEST(FindTest, AnEmptyTextIsNeverFoundAndCannotBeRepeated) {

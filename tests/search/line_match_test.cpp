@@ -78,12 +78,14 @@ TEST(HitColumnsTest, TheScreenOnlyPrefixAndATagTakeNoColumns) {
 }
 
 TEST(HitColumnsTest, TheOffsetMovesColumnsLeftAndCutsThemOff) {
-  const HitColumns columns(std::string(30, 'x') + "needle", 0, 8, 0x7E);
+  const std::string line = std::string(30, 'x') + "needle";  // HitColumns keeps a view of it
+  const HitColumns columns(line, 0, 8, 0x7E);
   EXPECT_EQ(columns.ColumnOf(31), 23);
-  const HitColumns far(std::string(30, 'x') + "needle", 0, 32, 0x7E);
+  const HitColumns far(line, 0, 32, 0x7E);
   EXPECT_EQ(far.ColumnOf(31), 0);   // column -1
   EXPECT_EQ(far.ColumnOf(33), 1);
-  EXPECT_EQ(HitColumns(std::string(90, 'x'), 0, 0, 0x7E).ColumnOf(81), 0);
+  const std::string wide(90, 'x');
+  EXPECT_EQ(HitColumns(wide, 0, 0, 0x7E).ColumnOf(81), 0);
 }
 
 TEST(HitColumnsTest, PageBreakMarksTakeNoColumn) {
