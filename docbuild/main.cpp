@@ -11,14 +11,16 @@
 
 #include "docbuild/build_outputs.h"
 #include "docbuild/document_builder.h"
+#include "docbuild/markdown_builder.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: docbuild SOURCE [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE] [--stats] [--greedy]\n"
+    "usage: docbuild SOURCE [--markdown] [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE] [--stats] [--greedy]\n"
     "       docbuild --empty-cpp FILE\n"
     "\n"
     "Reads the source document SOURCE (UTF-8 text, see docbuild/README.md), checks it and builds its image.\n"
+    "  --markdown           read SOURCE as Markdown (the default for a name ending in .md or .markdown)\n"
     "  --image FILE         write the image (header and chunks) to FILE\n"
     "  --cpp FILE           write a C++ source that builds the image into a viewer program\n"
     "  --attach-to PROGRAM  copy the generic viewer PROGRAM with the image attached ...\n"
@@ -39,6 +41,7 @@ struct Options {
   std::string emptyCpp;     // --empty-cpp
   bool stats = false;       // --stats
   bool greedy = false;      // --greedy
+  bool markdown = false;    // --markdown
 };
 
 std::optional<Options> ReadOptions(int argc, char** argv) {
@@ -67,6 +70,8 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       o.stats = true;
     } else if (arg == "--greedy") {
       o.greedy = true;
+    } else if (arg == "--markdown") {
+      o.markdown = true;
     } else if (arg.starts_with("-") && arg != "-") {
       std::cerr << "docbuild: unknown option " << arg << "\n";
       return std::nullopt;
@@ -127,7 +132,11 @@ int main(int argc, char** argv) {
       std::cerr << "docbuild: cannot read " << o.source << "\n";
       return 1;
     }
-    BuildResult result = BuildDocument(*source, o.source, o.greedy ? PhraseParse::kGreedy : PhraseParse::kOptimal);
+    const PhraseParse parse = o.greedy ? PhraseParse::kGreedy : PhraseParse::kOptimal;
+    std::vector<Diagnostic> warnings;
+    BuildResult result = o.markdown || IsMarkdownName(o.source) ? BuildMarkdownDocument(*source, o.source, warnings, parse)
+                                                               : BuildDocument(*source, o.source, parse);
+    for (const Diagnostic& w : warnings) std::cerr << FormatDiagnostic({w.file, w.where, "warning: " + w.message}) << "\n";
     if (!result.ok()) {
       std::cerr << result.Messages();
       return 1;
