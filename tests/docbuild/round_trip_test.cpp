@@ -120,7 +120,7 @@ TEST(RoundTrip, TheDocumentedExample) {
   std::string line, source;
   bool inExample = false;
   while (std::getline(readme, line)) {
-    if (line.starts_with("### ")) inExample = line == "### An example";
+    if (line.starts_with("#")) inExample = line == "### An example";  // any heading ends it
     if (inExample && line.starts_with("    ")) source += line.substr(4) + "\n";
   }
   ASSERT_FALSE(source.empty());
