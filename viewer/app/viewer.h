@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "docstore/document_header.h"
+#include "menus/menu_commands.h"
 #include "platform/machine.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/app/run_state.h"
@@ -32,6 +33,7 @@ class Viewer {
   PageDisplay& display() { return display_; }
   Startup& startup() { return startup_; }
   Navigation& navigation() { return navigation_; }
+  MenuCommands& menus() { return menus_; }
   MainLoop& mainLoop() { return mainLoop_; }
 
  private:
@@ -45,6 +47,7 @@ class Viewer {
   PageDisplay display_;
   Startup startup_;
   Navigation navigation_;
+  MenuCommands menus_;
   MainLoop mainLoop_;
 };
 
