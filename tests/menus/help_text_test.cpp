@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,36 @@ TEST(HelpLabel, UpToAndWithTheFirstColon) {
   EXPECT_EQ(HelpLabelLength(":starts"), 1u);
   EXPECT_EQ(HelpLabelLength("no colon here"), 0u);
   EXPECT_EQ(HelpLabelLength(""), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The HELP.DOC the programs come with (the build tree's copy): every line
+// fits inside the frame, and the key lines have their keys as the label.
+TEST(ShippedHelpFile, LinesFitTheFrameAndStartWithALabel) {
+  const char* tree = std::getenv("VIEWER_BUILD_DIR");
+  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+  std::ifstream in(std::string(tree) + "/HELP.DOC", std::ios::binary);
+  ASSERT_TRUE(in) << "no HELP.DOC in the build tree";
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> lines = HelpScreenLines(bytes, 46);
+  ASSERT_GE(lines.size(), 21u) << "a 25-row screen is filled";
+  EXPECT_NE(bytes.find("\r\n"), std::string::npos) << "DOS line ends";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 78u) << "line " << i + 1;
+    if (!lines[i].empty()) {
+      EXPECT_GT(HelpLabelLength(lines[i]), 1u) << "line " << i + 1 << ": " << lines[i];
+    }
+  }
+  // The first screen names the keys of the help, the menu and the info box.
+  const std::vector<std::string> first(lines.begin(), lines.begin() + 21);
+  for (const char* label : {"H, F1:", "M, F10:", "I:", "Esc:", "Q:"}) {
+    bool found = false;
+    for (const std::string& line : first) found = found || line.rfind(label, 0) == 0;
+    EXPECT_TRUE(found) << label;
+  }
 }
 
 }  // namespace
