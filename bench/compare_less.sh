@@ -112,6 +112,10 @@ def measure(name, argv):
     first = c[-1][0] if c else float("nan")
     pid = int(open(pidfile).read())
     result = {"first": first, "mem": memory(pid)}
+    if name == "viewer":
+        # A document with a menu starts on it: C goes to the first page.
+        tmux("send-keys", "-t", name, "c")
+        settle(log, quiet=0.25)
     for key, label, count in (("Down", "down", 20), ("Up", "up", 20), ("NPage", "pgdn", 10)):
         sizes = []
         for _ in range(count):

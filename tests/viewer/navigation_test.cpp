@@ -90,6 +90,7 @@ TEST(Keys, EveryKeyAndAliasAsTheTerminalSendsIt) {
     std::string bytes;     // what the terminal sends
     std::uint16_t top;     // topLine after the key
     std::uint8_t offset;   // hOffset after the key
+    bool popup = false;    // the key shows something that waits for a key of its own
   };
   const Case cases[] = {
       {"Up", "\x1b[A", 49, 20},
@@ -118,15 +119,16 @@ TEST(Keys, EveryKeyAndAliasAsTheTerminalSendsIt) {
       {"Alt-F8", "\x1b[19;3~", 78, 20},
       {"Ctrl-PgDn", "\x1b[6;5~", 78, 20},
       {"Shift-F3", "\x1b[1;2R", 78, 20},
+      // The help (here: its message that HELP.DOC is missing) leaves the view alone.
+      {"F1", "\x1bOP", 50, 20, true},
+      {"PlainH", "h", 50, 20, true},
       // Keys of features not built yet, and keys of neither table: nothing.
-      {"F1", "\x1bOP", 50, 20},
       {"F10", "\x1b[21~", 50, 20},
       {"Ctrl-F7", "\x1b[18;5~", 50, 20},
       {"Alt-F3", "\x1b[1;3R", 50, 20},
       {"Ctrl-Home", "\x1b[1;5H", 50, 20},
       {"F2", "\x1bOQ", 50, 20},
       {"Ins", "\x1b[2~", 50, 20},
-      {"PlainH", "h", 50, 20},
       {"PlainK", "k", 50, 20},
       {"PlainP", "P", 50, 20},
       {"PlainG", "g", 50, 20},
@@ -144,6 +146,7 @@ TEST(Keys, EveryKeyAndAliasAsTheTerminalSendsIt) {
     rig.view().hOffset = 20;
     const BiosKey key = FromTerminal(c.bytes);
     rig.Press().Key(key.character, key.scanCode);
+    if (c.popup) rig.Press().Type("x");
     ASSERT_TRUE(rig.HandleKeys()) << c.name;
     EXPECT_EQ(rig.view().topLine, c.top) << c.name;
     EXPECT_EQ(rig.view().linesAbove, c.top - 1) << c.name;
@@ -406,10 +409,13 @@ TEST(QuitPrompt, EscAndMWithAMenuDoNotAsk) {
   TestDocument doc(NumberedLines(100));
   doc.SetMenuSections({{2, "First"}, {50, "Second"}});
   ViewerRig rig(doc);
+  rig.Press().Type("c");  // the menu at start-up: back to the page
   rig.Start();
-  rig.Press().Esc().Type("m");
+  // Each opens the menu, which C leaves again.
+  rig.Press().Esc().Type("c").Type("m").Type("c");
   EXPECT_TRUE(rig.HandleKeys());
   EXPECT_EQ(rig.Row(25).substr(0, 4), " L: ");
+  EXPECT_EQ(rig.Row(25).find("Quit?"), std::string::npos);
 }
 
 TEST(ColourKey, AltCStepsTheSchemeOnAColourScreen) {

@@ -39,6 +39,7 @@ TEST_P(Bars, TitleAndStatusRowsToTheColumn) {
   }
   doc.header().outputLevel = c.outputLevel;
   ViewerRig rig(doc);
+  if (c.menuEntries > 1) rig.Press().Type("c");  // leaves the menu of start-up
   rig.Start();
   rig.run().helpFound = c.help;
   rig.viewer.display().DrawStatusLines();
@@ -143,6 +144,7 @@ TEST(Position, SectionNameFollowsTheTopLine) {
   TestDocument doc(NumberedLines(100));
   doc.SetMenuSections({{5, "Early"}, {40, "Later part"}});
   ViewerRig rig(doc);
+  rig.Press().Type("c");  // leaves the menu of start-up
   rig.Start();
   EXPECT_NE(rig.pc.RowText(1).find("\x15-Early"), std::string::npos) << "before the first section: the first";
   rig.Press().Extended(scan::PgDn).Extended(scan::PgDn);

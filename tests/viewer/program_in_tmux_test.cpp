@@ -1,5 +1,5 @@
-// The built indexview in a real terminal (tmux): it shows its first page,
-// pages down, quits, and gives the terminal back.
+// The built indexview in a real terminal (tmux): it opens on its menu, shows
+// its first page, pages down, quits, and gives the terminal back.
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,11 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   tmux.Start("cd " + ShellQuote(buildDir) + " && TERM=xterm-256color " + ShellQuote(program.string()) +
              "; echo $? > " + ShellQuote(status.string()) + "; sleep 30");
 
-  std::string screen = tmux.WaitFor("<R>epeat");
+  // indexview opens on its menu; C goes to the page at line 1.
+  std::string screen = tmux.WaitFor("Select with arrow keys");
+  ASSERT_NE(screen.find("Select with arrow keys"), std::string::npos) << screen;
+  tmux.Keys("c");
+  screen = tmux.WaitFor("<R>epeat");
   ASSERT_NE(screen.find("<R>epeat"), std::string::npos) << screen;
   EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "1\n");
   const std::string firstStatus = Row(screen, c.rows);

@@ -178,6 +178,7 @@ TEST(MenuEntries, TrimmedAndPaddedToTheLongest) {
       sections.push_back({static_cast<std::uint16_t>(2 + i * 10), c.entries[i]});
     doc.SetMenuSections(sections);
     ViewerRig rig(doc);
+    if (sections.size() > 1) rig.Press().Type("c");  // leaves the menu of start-up
     rig.Start();
     EXPECT_EQ(rig.run().menuEntryWidth, c.width);
     for (std::size_t i = 0; i < c.padded.size(); ++i) EXPECT_EQ(rig.run().header.menuEntry[i + 1].str(), c.padded[i]);
@@ -291,6 +292,7 @@ TEST_F(HelpFiles, FoundHelpShowsTheF1HintWithAMenu) {
   TestDocument doc(NumberedLines(100));
   doc.SetMenuSections({{2, "First"}, {50, "Second"}});
   ViewerRig rig(doc);
+  rig.Press().Type("c");  // leaves the menu of start-up
   rig.Start();
   EXPECT_TRUE(rig.run().helpFound);
   EXPECT_EQ(rig.pc.RowText(1).substr(60), " F1, <M>enu, <I>nfo ");

@@ -31,12 +31,12 @@ constexpr KeyBinding kExtendedKeys[] = {
     {'.', nullptr, &MainLoop::NextColourScheme},  // Alt-C
     {0x0F, &Navigation::ShiftLeft8, nullptr},     // Shift-Tab
     {'S', &Navigation::ShiftLeft8, nullptr},      // Ctrl-Left, Del
-    {';', nullptr, &MainLoop::Nothing},           // F1: the help viewer
+    {';', nullptr, &MainLoop::ShowHelp},          // F1: the help viewer
 };
 
 // Plain keys: letters in either case.
 constexpr KeyBinding kPlainKeys[] = {
-    {'I', nullptr, &MainLoop::Nothing},           // the info box
+    {'I', nullptr, &MainLoop::ShowInfo},          // the info box
     {'F', nullptr, &MainLoop::FindText},          // find
     {'R', nullptr, &MainLoop::RepeatSearch},      // R, Enter
     {kCtrlL, nullptr, &MainLoop::RepeatSearch},   // Ctrl-L
@@ -44,7 +44,7 @@ constexpr KeyBinding kPlainKeys[] = {
     {'P', nullptr, &MainLoop::Nothing},           // print
     {'M', nullptr, &MainLoop::OpenMenu},          // M, F10, Ctrl-F7
     {'X', nullptr, &MainLoop::Nothing},           // the program list
-    {'H', nullptr, &MainLoop::Nothing},           // the help viewer
+    {'H', nullptr, &MainLoop::ShowHelp},          // the help viewer
     {'B', nullptr, &MainLoop::Nothing},           // block marking
     {'+', &Navigation::NextSection, nullptr},
     {'-', &Navigation::SectionStartOrPrevious, nullptr},
@@ -141,5 +141,5 @@ void MainLoop::RepeatSearch() {
 
 void MainLoop::OpenMenu() {
   if (c_.run.header.menuCount <= 1) return;
-  // The document menu comes with the menus.
+  menus_.menu.OpenDocumentMenu();
 }

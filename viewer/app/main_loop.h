@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "search/text_search.h"
+#include "menus/menu_commands.h"
 #include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
@@ -15,8 +16,9 @@
 class MainLoop {
  public:
   MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation,
-           TextSearch& search)
-      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), search_(search) {}
+           TextSearch& search, MenuCommands& menus)
+      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), search_(search),
+        menus_(menus) {}
 
   void Run();              // returns on plain Q
   bool HandleKey();        // one key read and handled; false when it was plain Q
@@ -28,6 +30,8 @@ class MainLoop {
   void FindText();           // F
   void RepeatSearch();       // Enter, R, Ctrl-L: only with a search text
   void OpenMenu();           // M, F10: only with a menu
+  void ShowHelp() { menus_.help.ShowHelp(); }  // H, F1
+  void ShowInfo() { menus_.info.ShowInfo(); }  // I
   void Nothing() {}          // keys whose feature is not part of this program yet
 
  private:
@@ -37,4 +41,5 @@ class MainLoop {
   Startup& startup_;
   Navigation& nav_;
   TextSearch& search_;
+  MenuCommands& menus_;
 };

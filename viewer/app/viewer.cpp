@@ -22,7 +22,8 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       startup_(context_, display_),
       navigation_(context_, display_, startup_),
       search_(context_, display_, navigation_, run_->search),
-      mainLoop_(context_, *run_, display_, startup_, navigation_, search_) {}
+      menus_(context_, display_, startup_, navigation_, run_->menus),
+      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_) {}
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();
@@ -32,9 +33,12 @@ void Viewer::StartServices() {
 
 void Viewer::Start() {
   startup_.StartViewer();
-  // The document menu comes first when there is one; until it is built, the
-  // first page is shown in every case.
-  startup_.ShowFirstPage();
+  // A document with a menu opens on it; the menu then shows the page.
+  if (run_->viewer.header.menuCount >= 2) {
+    menus_.menu.OpenDocumentMenu();
+  } else {
+    startup_.ShowFirstPage();
+  }
 }
 
 int Viewer::Run() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "docstore/document_header.h"
+#include "menus/menu_commands.h"
 #include "platform/machine.h"
 #include "search/text_search.h"
 #include "viewer/app/main_loop.h"
@@ -34,6 +35,7 @@ class Viewer {
   Startup& startup() { return startup_; }
   Navigation& navigation() { return navigation_; }
   TextSearch& search() { return search_; }
+  MenuCommands& menus() { return menus_; }
   MainLoop& mainLoop() { return mainLoop_; }
 
  private:
@@ -48,6 +50,7 @@ class Viewer {
   Startup startup_;
   Navigation navigation_;
   TextSearch search_;
+  MenuCommands menus_;
   MainLoop mainLoop_;
 };
 

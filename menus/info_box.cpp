@@ -1,0 +1,28 @@
+#include "menus/info_box.h"
+
+#include <algorithm>
+
+#include "menus/popup_colours.h"
+
+namespace {
+
+// The box is fixed, whatever the screen's height: the frame stands in
+// columns 9 and 71, with a blank column outside it on each side.
+constexpr std::uint8_t kLeft = 8, kTop = 6, kRight = 72, kBottom = 20;
+constexpr std::uint8_t kTextLeft = 10, kTextRight = 70, kRowBeforeFirstLine = 7;
+constexpr std::uint8_t kSingleFrame = 1;
+
+}  // namespace
+
+void InfoBox::ShowInfo() {
+  const DocumentHeader& header = c_.run.header;
+  const PopupColourPair colours = PopupColours(c_.output.IsColourDisplay());
+  c_.windows.OpenWindow(kLeft, kTop, kRight, kBottom, colours.fg, colours.bg, kSingleFrame);
+  const std::size_t count = std::min<std::size_t>(header.infoCount, kMaxInfoLines);
+  for (std::size_t i = 1; i <= count; ++i) {
+    c_.output.WriteCentred(kTextLeft, kTextRight, static_cast<std::uint8_t>(kRowBeforeFirstLine + i), colours.fg,
+                           colours.bg, header.infoLine[i].view());
+  }
+  c_.keyboard.NextKey();
+  c_.windows.CloseWindow();
+}

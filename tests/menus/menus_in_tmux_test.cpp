@@ -1,0 +1,139 @@
+// The built indexview in a real terminal (tmux): it starts on its menu,
+// Enter opens a section, H shows HELP.DOC, I the info box (and the page is
+// the same afterwards), M the menu again, and q quits with the terminal
+// given back.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/support/tmux_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One 80x25 pane on a tmux server of the test's own.
+class Pane {
+ public:
+  void Start(const std::string& command) const {
+    Tmux("new-session -d -s v -x 80 -y 25 " + ShellQuote(command));
+  }
+  std::string Tmux(const std::string& arguments) const { return server_.Run(arguments + " 2>&1"); }
+  std::string Screen() const { return Tmux("capture-pane -p -t v"); }
+  std::string ScreenWithColours() const { return Tmux("capture-pane -p -e -t v"); }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t v " + keys); }
+  std::filesystem::path directory() const { return server_.directory(); }
+
+  // Waits until the screen holds text, or lacks it (gone), or the time is up.
+  std::string WaitFor(const std::string& text, bool gone = false, std::chrono::milliseconds limit = 5s) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string screen;
+    do {
+      screen = Screen();
+      if ((screen.find(text) != std::string::npos) != gone) break;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return screen;
+  }
+
+ private:
+  TmuxServer server_;
+};
+
+std::string Row(const std::string& screen, int row) {
+  std::size_t start = 0;
+  for (int i = 1; i < row; ++i) {
+    start = screen.find('\n', start);
+    if (start == std::string::npos) return "";
+    ++start;
+  }
+  return screen.substr(start, screen.find('\n', start) - start);
+}
+
+// Blanks at the end of a row look the same whether the terminal was told to
+// erase them or to write them; only what stands before them counts.
+std::string WithoutTrailingBlanks(const std::string& screen) {
+  static const std::regex trailing(" +((?:\x1B\\[[0-9;]*m)*)\n");
+  return std::regex_replace(screen, trailing, "$1\n");
+}
+
+bool Holds(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
+  const char* tree = std::getenv("VIEWER_BUILD_DIR");
+  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+  const std::filesystem::path program = std::filesystem::path(tree) / "indexview";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+  if (!std::filesystem::exists(std::filesystem::path(tree) / "HELP.DOC")) GTEST_SKIP() << "no HELP.DOC in the tree";
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+
+  Pane pane;
+  const std::filesystem::path status = pane.directory() / "status";
+  pane.Start("cd " + ShellQuote(tree) + " && TERM=xterm-256color " + ShellQuote(program.string()) + "; echo $? > " +
+             ShellQuote(status.string()) + "; sleep 30");
+
+  // The menu first: banner headings, the eight entries, the prompt.
+  std::string screen = pane.WaitFor("Select with arrow keys");
+  ASSERT_TRUE(Holds(screen, "Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit")) << screen;
+  EXPECT_TRUE(Holds(screen, "PC CRAFTSMAN")) << screen;
+  EXPECT_TRUE(Holds(screen, "Cumulative Index of Articles")) << screen;
+  for (const char* entry : {"Using this index", "Issues of 1987", "Issues of 1991", "Index by subject",
+                            "Index by author"}) {
+    EXPECT_TRUE(Holds(screen, entry)) << entry << "\n" << screen;
+  }
+  EXPECT_EQ(pane.Tmux("display -p -t v '#{alternate_on}'"), "1\n");
+
+  // Enter on the first entry: its section from line 2 on the first text row.
+  pane.Keys("Enter");
+  screen = pane.WaitFor("<R>epeat");
+  EXPECT_TRUE(Holds(Row(screen, 2), "USING THIS INDEX")) << screen;
+  EXPECT_EQ(Row(screen, 25).substr(0, 8), " L:   24") << screen;
+  EXPECT_TRUE(Holds(Row(screen, 1), "Using this index")) << screen;
+  const std::string page = WithoutTrailingBlanks(pane.ScreenWithColours());
+
+  // H: the help over the whole screen until a key.
+  pane.Keys("h");
+  screen = pane.WaitFor("Press any key");
+  EXPECT_TRUE(Holds(Row(screen, 1), " Help ")) << screen;
+  EXPECT_TRUE(Holds(screen, "F1")) << screen;
+  EXPECT_FALSE(Holds(screen, "<R>epeat")) << screen;
+  pane.Keys("x");
+  screen = pane.WaitFor("<R>epeat");
+  EXPECT_TRUE(Holds(Row(screen, 2), "USING THIS INDEX")) << screen;
+
+  // I: the info box over the page; after a key the page is as it was, colours and all.
+  pane.Keys("i");
+  screen = pane.WaitFor("CUMULATIVE INDEX OF ARTICLES");
+  EXPECT_TRUE(Holds(screen, "PC CRAFTSMAN - CUMULATIVE INDEX OF ARTICLES")) << screen;
+  EXPECT_TRUE(Holds(Row(screen, 25), "<Q>uit")) << "the status row stays: " << screen;
+  pane.Keys("x");
+  pane.WaitFor("CUMULATIVE INDEX OF ARTICLES", /*gone=*/true);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(WithoutTrailingBlanks(pane.ScreenWithColours()), page);
+
+  // M: the menu again, then the second entry.
+  pane.Keys("m");
+  pane.WaitFor("Select with arrow keys");
+  pane.Keys("Down");
+  pane.Keys("Enter");
+  screen = pane.WaitFor("<R>epeat");
+  EXPECT_TRUE(Holds(Row(screen, 1), "Issues of 1987")) << screen;
+
+  pane.Keys("q");
+  std::string code;
+  for (auto end = std::chrono::steady_clock::now() + 5s; code.empty() && std::chrono::steady_clock::now() < end;) {
+    std::ifstream in(status);
+    if (!(in >> code)) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(code, "0") << pane.Screen();
+  EXPECT_EQ(pane.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
+}
+
+}  // namespace
