@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/model/model_dos.h"
 
 namespace {
@@ -136,6 +138,7 @@ TEST_F(ModelDosTest, NamesMatchWithoutCaseAndFollowTheCurrentDirectory) {
   EXPECT_EQ(drives.ChangeDirectory("C:\\DOCS\\READ.ME"), DosError::kPathNotFound);
   EXPECT_EQ(drives.ChangeDirectory("C:\\"), DosError::kNone);
   EXPECT_EQ(drives.CurrentDirectory('C').value, "");
+  EXPECT_THROW(disks.AddFile("Q:\\X.TXT", "x"), std::invalid_argument) << "a test's own mistake: no drive Q";
 }
 
 TEST_F(ModelDosTest, DrivesHaveTheirOwnCurrentDirectoryAndMediaByte) {
