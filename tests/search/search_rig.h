@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/host_file_system.h"
+#include "platform/model/model_dos.h"
 #include "platform/pc/pc_machine.h"
 #include "tests/support/hand_image.h"
 #include "tests/support/scripted_keyboard.h"
@@ -82,13 +83,14 @@ class WatchingSleeper : public RecordingSleeper {
 
 // The modelled PC of the rig, with TestPc's way of reading the screen.
 struct SearchPc {
-  explicit SearchPc(const PcConfig& config) : pc(config, keys, process, files, sleeper) {
+  explicit SearchPc(const PcConfig& config) : pc(config, keys, process, files, model.services, sleeper) {
     keys.screen = &pc;
     sleeper.screen = &pc;
   }
   WatchingKeyboard keys;
   TestProcess process;
   HostFileSystem files;
+  ModelDos model;  // the DOS of the machine; find uses none of it
   WatchingSleeper sleeper;
   PcMachine pc;
 

@@ -23,7 +23,11 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       navigation_(context_, display_, startup_),
       search_(context_, display_, navigation_, run_->search),
       menus_(context_, display_, startup_, navigation_, run_->menus),
-      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_) {}
+      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_) {
+  machine.heap.Attach(run_->heap);
+}
+
+Viewer::~Viewer() { context_.machine.heap.Detach(run_->heap); }
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();
