@@ -65,6 +65,22 @@ TEST(AttachedImage, DamagedAttachments) {
   EXPECT_NE(invalid.problems.at(0).find("no lines"), std::string::npos);
 }
 
+// Bytes added after the trailer (a program file changed after the document
+// was attached) are told apart from a program that never had a document.
+TEST(AttachedImage, BytesAfterTheTrailerSayTheFileWasChanged) {
+  HandImage image = MakeHandImage({"hello"});
+  for (const std::string& added : {std::string(1, '\n'), std::string("VIEWDOC1"), std::string(5000, 'x')}) {
+    AttachedImage found = FindAttachedImage(ProgramWith(image) + added);
+    EXPECT_EQ(found.status, AttachedStatus::kChangedAfterAttaching) << added.size() << " bytes added";
+    ASSERT_FALSE(found.problems.empty());
+    EXPECT_NE(found.problems[0].find(std::to_string(added.size()) + " byte"), std::string::npos) << found.problems[0];
+    EXPECT_FALSE(found.View().has_value());
+  }
+  // The store's own magic inside a program's bytes is no trailer.
+  std::string program = std::string("\x7F" "ELF code ") + std::string(kTrailerMagic) + std::string(300, 'c');
+  EXPECT_EQ(FindAttachedImage(program).status, AttachedStatus::kNone);
+}
+
 TEST(AttachedImage, LoadsFromARealFile) {
   HandImage image = MakeHandImage({"on disk"});
   std::string path = ::testing::TempDir() + "attached_image_test.bin";
