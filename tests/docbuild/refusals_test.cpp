@@ -10,6 +10,7 @@
 #include <string>
 
 #include "docbuild/build_outputs.h"
+#include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
 
 namespace {
@@ -164,6 +165,7 @@ class ToolRun : public ::testing::Test {
     if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
     tool_ = std::string(tree) + "/docbuild/docbuild";
     if (!std::filesystem::exists(tool_)) GTEST_SKIP() << tool_ << " is not built";
+    docview_ = std::string(tree) + "/docview";
     dir_ = std::filesystem::path(::testing::TempDir()) / ("docbuild_tool_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
   }
@@ -183,6 +185,7 @@ class ToolRun : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
   }
   std::string tool_;
+  std::string docview_;  // the generic viewer
   std::filesystem::path dir_;
 };
 
@@ -193,7 +196,7 @@ TEST_F(ToolRun, RefusalLeavesNoFileBehind) {
   for (const std::string& source : bad) {
     std::string path = Write("bad.txt", source);
     std::string out = (dir_ / "out").string();
-    EXPECT_EQ(Run(path + " --image " + out + ".img --cpp " + out + ".cpp --attach-to /bin/true -o " + out), 1);
+    EXPECT_EQ(Run(path + " --image " + out + ".img --cpp " + out + ".cpp --attach-to " + docview_ + " -o " + out), 1);
     EXPECT_EQ(FilesInDir(), 1u) << "only the source is left";
   }
 }
@@ -202,7 +205,7 @@ TEST_F(ToolRun, UsageErrors) {
   std::string path = Write("ok.txt", "---\nfine\n");
   EXPECT_EQ(Run(""), 2);
   EXPECT_EQ(Run(path + " --bogus"), 2);
-  EXPECT_EQ(Run(path + " --attach-to /bin/true"), 2);
+  EXPECT_EQ(Run(path + " --attach-to " + docview_), 2);
   EXPECT_EQ(Run(path + " --image"), 2);
   EXPECT_EQ(Run(path + " " + path), 2);
   EXPECT_EQ(Run((dir_ / "missing.txt").string()), 1);
