@@ -60,6 +60,25 @@ bool Examine(Target& t, std::string& error) {
     error = "an output file name is empty";
     return false;
   }
+  // What the name leads to, through every link: a device or FIFO is opened
+  // by the name given (/dev/stdout leads to a pipe that has no name).
+  if (stat(t.file->path.c_str(), &t.info) == 0) {
+    const mode_t type = t.info.st_mode & S_IFMT;
+    if (type == S_IFCHR || type == S_IFBLK || type == S_IFIFO) {
+      t.kind = TargetKind::kStraight;
+      t.path = t.file->path;
+      return true;
+    }
+    if (type != S_IFREG) {
+      error = "cannot write " + t.file->path + ": it is " + (type == S_IFDIR ? "a directory" : "a socket") +
+              ", not a file";
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    error = "cannot write " + t.file->path + ": " + Why();
+    return false;
+  }
+  // A file, or none yet: the new one is made beside the link's target.
   std::optional<std::string> path = FollowLinks(t.file->path, error);
   if (!path) return false;
   t.path = *path;
@@ -71,16 +90,11 @@ bool Examine(Target& t, std::string& error) {
     t.kind = TargetKind::kNew;
     return true;
   }
-  const mode_t type = t.info.st_mode & S_IFMT;
-  if (type == S_IFREG) {
-    t.kind = TargetKind::kRegular;
-  } else if (type == S_IFCHR || type == S_IFBLK || type == S_IFIFO) {
-    t.kind = TargetKind::kStraight;
-  } else {
-    error = "cannot write " + t.file->path + ": it is " + (type == S_IFDIR ? "a directory" : "a socket") +
-            ", not a file";
+  if (!S_ISREG(t.info.st_mode)) {
+    error = "cannot write " + t.file->path + ": it changed while it was looked at";
     return false;
   }
+  t.kind = TargetKind::kRegular;
   return true;
 }
 

@@ -197,6 +197,13 @@ TEST_F(ToolOutputs, WritesStraightIntoADeviceAndLeavesItOne) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+TEST_F(ToolOutputs, WritesToStandardOutputThroughAPipe) {
+  Write("expected.img", image_);
+  const std::string command = "cd '" + dir_.string() + "' && '" + tool_.string() +
+                              "' doc.txt --image /dev/stdout | cmp -s - expected.img";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 TEST_F(ToolOutputs, WritesStraightIntoAFifo) {
   const fs::path fifo = dir_ / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
