@@ -175,6 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LaterFailure{"AFullDevice", "true", "/dev/full", "No space left"}),
     [](const ::testing::TestParamInfo<LaterFailure>& info) { return std::string(info.param.name); });
 
+// The last file cannot be put in place although everything before it went
+// well: an immutable file (root on a file system with attributes) refuses
+// the rename. The files already put in place are taken back.
+TEST_F(ToolOutputs, AFileThatCannotBeReplacedTakesTheOthersBack) {
+  Write("old.img", kPrecious);
+  Write("locked.cpp", kPrecious);
+  const std::string lock = "cd '" + dir_.string() + "' && chattr +i locked.cpp 2>/dev/null";
+  if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "files cannot be made immutable here";
+  Outcome out = Run("doc.txt --image old.img --cpp locked.cpp");
+  std::system(("cd '" + dir_.string() + "' && chattr -i locked.cpp").c_str());
+  EXPECT_EQ(out.status, 1) << out.output;
+  EXPECT_NE(out.output.find("cannot put locked.cpp in place"), std::string::npos) << out.output;
+  EXPECT_EQ(ReadAll(dir_ / "old.img"), kPrecious);
+  EXPECT_EQ(ReadAll(dir_ / "locked.cpp"), kPrecious);
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".docbuild"), std::string::npos) << "temporary left: " << e.path();
+}
+
 TEST_F(ToolOutputs, WritesThroughASymbolicLinkToItsTarget) {
   Write("real.img", kPrecious);
   fs::create_symlink("real.img", dir_ / "link.img");
