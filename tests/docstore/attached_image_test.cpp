@@ -36,6 +36,20 @@ TEST(AttachedImage, FoundAndViewable) {
   EXPECT_EQ(decoder.LineText(2, true).str(), "world");
 }
 
+// One menu entry beside several sections: no menu, and a valid document
+// that the generic viewer takes.
+TEST(AttachedImage, OneMenuEntryBesideSeveralSectionsIsFound) {
+  HandImage image = MakeHandImage({"title", "first", "second"});
+  DocumentHeader& h = image.header();
+  h.sectionCount = 2;
+  h.sectionStart[1] = 2;
+  h.sectionStart[2] = 3;
+  h.menuCount = 1;
+  h.menuEntry[1].length = 5;
+  AttachedImage found = FindAttachedImage(ProgramWith(image));
+  EXPECT_EQ(found.status, AttachedStatus::kFound) << (found.problems.empty() ? "" : found.problems[0]);
+}
+
 TEST(AttachedImage, NoneWithoutTrailer) {
   EXPECT_EQ(FindAttachedImage("").status, AttachedStatus::kNone);
   EXPECT_EQ(FindAttachedImage("a plain program file with no trailer").status, AttachedStatus::kNone);
