@@ -233,6 +233,9 @@ bool RefuseOverlaps(const std::vector<Target>& targets, const std::vector<Guarde
     }
     for (std::size_t j = 0; j < i; ++j) {
       const Target& u = targets[j];
+      // A device or FIFO takes one output after the other; only a file
+      // would lose the first.
+      if (t.kind == TargetKind::kStraight && u.kind == TargetKind::kStraight) continue;
       const bool same = t.kind == TargetKind::kNew || u.kind == TargetKind::kNew
                             ? sameName(t.path, u.path)
                             : identity == FileIdentity{u.info.st_dev, u.info.st_ino};

@@ -206,8 +206,8 @@ TEST_F(ToolOutputs, WritesThroughASymbolicLinkToItsTarget) {
 }
 
 TEST_F(ToolOutputs, WritesStraightIntoADeviceAndLeavesItOne) {
-  Outcome out = Run("doc.txt --image /dev/null");
-  ASSERT_EQ(out.status, 0) << out.output;
+  Outcome out = Run("doc.txt --image /dev/null --cpp /dev/null");
+  ASSERT_EQ(out.status, 0) << "a device takes one output after the other: " << out.output;
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   out = Run("doc.txt --image /dev/full");
   EXPECT_EQ(out.status, 1);
