@@ -43,7 +43,8 @@ void BM_ReadMarkdown1MB(benchmark::State& state) {
   const std::string md = MarkdownText(1 << 20);
   for (auto _ : state) {
     MarkdownSource converted = ConvertMarkdown(md, "big.md");
-    Diagnostics diags{"big.md", {}};
+    Diagnostics diags;
+    diags.file = "big.md";
     benchmark::DoNotOptimize(ParseSource(converted.source, diags));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * md.size()));
@@ -53,7 +54,8 @@ BENCHMARK(BM_ReadMarkdown1MB)->Unit(benchmark::kMillisecond);
 void BM_ReadOwnFormat1MB(benchmark::State& state) {
   const std::string source = ConvertMarkdown(MarkdownText(1 << 20), "big.md").source;
   for (auto _ : state) {
-    Diagnostics diags{"big.txt", {}};
+    Diagnostics diags;
+    diags.file = "big.txt";
     benchmark::DoNotOptimize(ParseSource(source, diags));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));

@@ -13,12 +13,15 @@ std::string FormatDiagnostic(const Diagnostic& d) {
 std::string BuildResult::Messages() const {
   std::string out;
   for (const Diagnostic& d : diagnostics) out += FormatDiagnostic(d) + "\n";
+  if (unlistedFaults > 0 && !diagnostics.empty())
+    out += diagnostics.front().file + ": " + std::to_string(unlistedFaults) + " more faults are not listed\n";
   return out;
 }
 
 BuildResult BuildDocument(std::string_view sourceUtf8, const std::string& fileName, PhraseParse parse) {
   BuildResult result;
-  Diagnostics diags{fileName, {}};
+  Diagnostics diags;
+  diags.file = fileName;
   std::optional<SourceDocument> doc = ParseSource(sourceUtf8, diags);
   std::optional<LayoutResult> layout;
   if (doc) layout = LayOutDocument(*doc, diags, parse);
@@ -33,6 +36,7 @@ BuildResult BuildDocument(std::string_view sourceUtf8, const std::string& fileNa
     }
   }
   result.diagnostics = std::move(diags.list);
+  result.unlistedFaults = diags.unlisted;
   std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.where.line != b.where.line ? a.where.line < b.where.line : a.where.column < b.where.column;
   });

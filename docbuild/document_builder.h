@@ -12,10 +12,12 @@
 struct BuildResult {
   std::vector<std::uint8_t> image;       // the image; empty after a refusal
   LayoutStats stats;                     // its figures
-  std::vector<Diagnostic> diagnostics;   // the refusals, in source order
+  std::vector<Diagnostic> diagnostics;   // the refusals, in source order (the first kMaxFaultsListed)
+  std::size_t unlistedFaults = 0;        // refusals past those, only counted
 
   bool ok() const { return diagnostics.empty() && !image.empty(); }
-  // All refusals, one "file:line:column: message" per line.
+  // The refusals, one "file:line:column: message" per line, then how many
+  // more there are when not all are listed.
   std::string Messages() const;
 };
 

@@ -71,11 +71,45 @@ struct SourceDocument {
   SourcePosition end;                       // just past the last source line
 };
 
+// The most refusals listed; a source with more gets the count of the rest,
+// and no more memory.
+inline constexpr std::size_t kMaxFaultsListed = 100;
+
+inline bool ComesBefore(SourcePosition a, SourcePosition b) {
+  return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
 // The refusals found so far, with the file name they are reported under.
 struct Diagnostics {
   std::string file;               // source file name as given
-  std::vector<Diagnostic> list;   // in the order found
+  std::vector<Diagnostic> list;   // the first refusals in the source (not in order), at most kMaxFaultsListed
+  std::size_t unlisted = 0;       // refusals found past those, only counted
+  SourcePosition lastListed;      // the latest place in list, once it is full
 
-  void Error(SourcePosition where, std::string message) { list.push_back({file, where, std::move(message)}); }
+  void Error(SourcePosition where, std::string message) {
+    if (list.size() < kMaxFaultsListed) {
+      list.push_back({file, where, std::move(message)});
+      if (list.size() == kMaxFaultsListed) FindLastListed();
+      return;
+    }
+    ++unlisted;
+    if (!ComesBefore(where, lastListed)) return;
+    // Found late but earlier in the source (an empty section is known only
+    // at the next one): it takes the place of the latest listed.
+    for (Diagnostic& d : list) {
+      if (d.where.line == lastListed.line && d.where.column == lastListed.column) {
+        d = {file, where, std::move(message)};
+        break;
+      }
+    }
+    FindLastListed();
+  }
   bool Any() const { return !list.empty(); }
+
+ private:
+  void FindLastListed() {
+    lastListed = list.front().where;
+    for (const Diagnostic& d : list)
+      if (ComesBefore(lastListed, d.where)) lastListed = d.where;
+  }
 };

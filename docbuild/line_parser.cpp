@@ -121,10 +121,15 @@ std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePositi
       for (const Marker& m : kMarkers) {
         if (!Equals(name, m.name)) continue;
         known = true;
-        if (m.bytes.empty())
+        if (m.bytes.empty()) {
           put(std::string(1, static_cast<char>(settings.hiddenChar)), column);
-        else
+        } else if (m.bytes.size() == 1 && static_cast<std::uint8_t>(m.bytes[0]) == settings.hiddenChar) {
+          // Only {break} may give the page-break mark (hidden-char: 0C makes {ff} one).
+          diags.Error(at, "{" + std::string(m.name) + "} is this document's page-break mark; write {break}");
+          ok = false;
+        } else {
           put(m.bytes, column);
+        }
       }
       if (!known && name.size() == 3 && (name[0] == 'x' || name[0] == 'X')) {
         if (std::optional<std::uint8_t> b = ReadHexByte(name.substr(1))) {

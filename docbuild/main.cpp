@@ -2,16 +2,16 @@
 // that embeds it, or a viewer program with it attached.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "docbuild/build_outputs.h"
 #include "docbuild/document_builder.h"
+#include "docbuild/input_files.h"
 #include "docbuild/markdown_builder.h"
+#include "docbuild/output_files.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     bool matched = false;
     for (const Valued& v : kValued) {
       if (arg != v.flag) continue;
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::cerr << "docbuild: " << arg << " needs a file name\n";
         return std::nullopt;
       }
@@ -74,6 +74,9 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       o.markdown = true;
     } else if (arg.starts_with("-") && arg != "-") {
       std::cerr << "docbuild: unknown option " << arg << "\n";
+      return std::nullopt;
+    } else if (arg.empty()) {
+      std::cerr << "docbuild: the source document's name is empty\n";
       return std::nullopt;
     } else if (o.source.empty()) {
       o.source = arg;
@@ -91,14 +94,6 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     return std::nullopt;
   }
   return o;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 void PrintStats(const BuildResult& r) {
@@ -124,18 +119,36 @@ int main(int argc, char** argv) {
   }
   const Options& o = *options;
   std::vector<OutputFile> outputs;
+  std::vector<GuardedFile> inputs;  // no output may be written over these
   if (!o.emptyCpp.empty()) outputs.push_back({o.emptyCpp, EmptyEmbeddedSource(), false});
 
   if (!o.source.empty()) {
-    std::optional<std::string> source = ReadWholeFile(o.source);
+    std::string error;
+    std::optional<InputFile> source = ReadInputFile(o.source, kMaxSourceBytes, error);
     if (!source) {
-      std::cerr << "docbuild: cannot read " << o.source << "\n";
+      std::cerr << "docbuild: " << error << "\n";
       return 1;
+    }
+    inputs.push_back({"the source document " + o.source, source->identity});
+    std::optional<InputFile> program;
+    if (!o.attachTo.empty()) {
+      program = ReadInputFile(o.attachTo, kMaxProgramBytes, error);
+      if (!program) {
+        std::cerr << "docbuild: " << error << "\n";
+        return 1;
+      }
+      if (!IsGenericViewer(program->bytes)) {
+        std::cerr << "docbuild: " << o.attachTo
+                  << " is not the generic viewer docview; a document can be attached only to docview\n";
+        return 1;
+      }
+      inputs.push_back({"the program " + o.attachTo, program->identity});
     }
     const PhraseParse parse = o.greedy ? PhraseParse::kGreedy : PhraseParse::kOptimal;
     std::vector<Diagnostic> warnings;
-    BuildResult result = o.markdown || IsMarkdownName(o.source) ? BuildMarkdownDocument(*source, o.source, warnings, parse)
-                                                               : BuildDocument(*source, o.source, parse);
+    BuildResult result = o.markdown || IsMarkdownName(o.source)
+                             ? BuildMarkdownDocument(source->bytes, o.source, warnings, parse)
+                             : BuildDocument(source->bytes, o.source, parse);
     for (const Diagnostic& w : warnings) std::cerr << FormatDiagnostic({w.file, w.where, "warning: " + w.message}) << "\n";
     if (!result.ok()) {
       std::cerr << result.Messages();
@@ -145,17 +158,10 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t>& image = result.image;
     if (!o.image.empty()) outputs.push_back({o.image, std::string(image.begin(), image.end()), false});
     if (!o.cpp.empty()) outputs.push_back({o.cpp, EmbeddedSource(image, o.source), false});
-    if (!o.attachTo.empty()) {
-      std::optional<std::string> program = ReadWholeFile(o.attachTo);
-      if (!program) {
-        std::cerr << "docbuild: cannot read the program " << o.attachTo << "\n";
-        return 1;
-      }
-      outputs.push_back({o.output, AttachToProgram(*program, image), true});
-    }
+    if (program) outputs.push_back({o.output, AttachToProgram(program->bytes, image), true});
   }
   std::string error;
-  if (!WriteAllOrNothing(outputs, error)) {
+  if (!WriteAllOrNothing(outputs, error, inputs)) {
     std::cerr << "docbuild: " << error << "\n";
     return 1;
   }

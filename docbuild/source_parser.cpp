@@ -1,6 +1,5 @@
 #include "docbuild/source_parser.h"
 
-#include <vector>
 
 #include "docbuild/cp437.h"
 #include "docbuild/line_parser.h"
@@ -9,32 +8,46 @@
 
 namespace {
 
-// Splits the file into rows of characters at LF (a CR before the LF goes
-// too). Rows that are not valid UTF-8 are reported and marked.
-std::vector<SourceRow> SplitRows(std::string_view utf8, Diagnostics& diags) {
-  std::vector<SourceRow> rows;
-  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);  // a byte order mark
-  std::uint32_t lineNo = 0;
-  while (!utf8.empty()) {
-    std::size_t lf = utf8.find('\n');
-    std::string_view line = utf8.substr(0, lf);
-    utf8.remove_prefix(lf == std::string_view::npos ? utf8.size() : lf + 1);
+// Gives the file's rows of characters one at a time, split at LF (a CR
+// before the LF goes too), so that only one row is held at once. A row that
+// is not valid UTF-8 is reported and marked.
+class RowReader {
+ public:
+  RowReader(std::string_view utf8, Diagnostics& diags) : rest_(utf8), diags_(diags) {
+    if (rest_.starts_with("\xEF\xBB\xBF")) rest_.remove_prefix(3);  // a byte order mark
+  }
+
+  // The next row, or false at the end of the file.
+  bool Next(SourceRow& row) {
+    if (rest_.empty()) return false;
+    std::size_t lf = rest_.find('\n');
+    std::string_view line = rest_.substr(0, lf);
+    rest_.remove_prefix(lf == std::string_view::npos ? rest_.size() : lf + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    SourceRow row{++lineNo, {}, true};
+    row.line = ++lineNo_;
+    row.chars.clear();
+    row.valid = true;
     while (!line.empty()) {
       Utf8Char c = DecodeUtf8(line);
       if (c.bytes == 0) {
-        diags.Error({lineNo, static_cast<std::uint32_t>(row.chars.size() + 1)}, "the text is not valid UTF-8 here");
+        diags_.Error({lineNo_, static_cast<std::uint32_t>(row.chars.size() + 1)}, "the text is not valid UTF-8 here");
         row.valid = false;
         break;
       }
       row.chars.push_back(c.code);
       line.remove_prefix(c.bytes);
     }
-    rows.push_back(std::move(row));
+    return true;
   }
-  return rows;
-}
+
+  // The number of the last row given.
+  std::uint32_t LastLine() const { return lineNo_; }
+
+ private:
+  std::string_view rest_;  // the bytes not yet split
+  Diagnostics& diags_;     // where faults go
+  std::uint32_t lineNo_ = 0;  // rows given so far
+};
 
 // Assembles the document line by line after the settings.
 struct Assembler {
@@ -71,13 +84,13 @@ struct Assembler {
     const SourcePosition at{row.line, 1};
     if (inPicture) {
       diags.Error(at, "@section after @picture: sections belong to the text lines");
-      return;
+      return Refused(row);
     }
     if (sectionPending) diags.Error(pending.where, "this section is empty: no line before the next @section");
     std::u32string_view rest = std::u32string_view(row.chars).substr(8);
     if (!rest.empty() && rest[0] != ' ') {
       diags.Error(at, "unknown directive; write @section <name>");
-      return;
+      return Refused(row);
     }
     std::u32string_view name = TrimBlanks(rest);
     std::uint32_t column = 9;
@@ -103,7 +116,7 @@ struct Assembler {
     bool plain = StartsWith(rest, "plain") && (rest.size() == 5 || rest[5] == ' ');
     if (lead == 0 || (!coloured && !plain)) {
       diags.Error({row.line, 1}, "write @run plain <items> or @run coloured <items>");
-      return;
+      return Refused(row);
     }
     std::size_t kindLength = coloured ? 8 : 5;
     SourcePosition first{row.line, static_cast<std::uint32_t>(5 + lead + kindLength)};
@@ -121,11 +134,11 @@ struct Assembler {
     const SourcePosition at{row.line, 1};
     if (row.chars.size() > 8) {
       diags.Error(at, "unknown directive; @picture stands alone on its line");
-      return;
+      return Refused(row);
     }
     if (inPicture) {
       diags.Error(at, "a second @picture");
-      return;
+      return Refused(row);
     }
     if (!doc.settings.menuPicture) diags.Error(at, "@picture needs the setting menu-picture: yes");
     if (sectionPending) diags.Error(pending.where, "this section is empty: no line before @picture");
@@ -138,16 +151,19 @@ struct Assembler {
     std::optional<std::string> text = ParseTextLine(std::u32string_view(row.chars).substr(skip),
                                                     {row.line, static_cast<std::uint32_t>(skip + 1)}, doc.settings, diags);
     SourceLine line;
-    if (text) line.text = std::move(*text);
-    // A refused line still counts as a line, so that it raises no second
-    // complaint (an empty section, no text lines); nothing is built anyway.
+    if (text) line.text = std::move(*text);  // a refused line still counts (see Refused)
     line.where = {row.line, 1};
     AddLine(std::move(line));
   }
 
+  // A refused row still stands for a line (a text line, a run line, a
+  // directive), so that it raises no second complaint (an empty section,
+  // no text or picture lines); nothing is built anyway.
+  void Refused(const SourceRow& row) { AddLine(SourceLine{{row.line, 1}, false, false, {}, {}}); }
+
   void Row(const SourceRow& row) {
     std::u32string_view chars = row.chars;
-    if (!row.valid) return AddLine(SourceLine{{row.line, 1}, false, false, {}, {}});  // counts, as a refused line
+    if (!row.valid) return Refused(row);
     if (chars.empty() || chars[0] != '@') return Text(row, 0);
     if (StartsWith(chars, "@@")) return Text(row, 1);
     if (StartsWith(chars, "@section")) return Section(row);
@@ -155,6 +171,7 @@ struct Assembler {
     if (StartsWith(chars, "@picture")) return Picture(row);
     diags.Error({row.line, 1}, "unknown directive \"" + Printable(chars.substr(0, chars.find(U' '))) +
                                    "\"; write @@ for a line that begins with @");
+    Refused(row);
   }
 
   void Finish() {
@@ -177,23 +194,27 @@ bool IsSettingsEnd(const SourceRow& row) { return Equals(row.chars, "---"); }
 }  // namespace
 
 std::optional<SourceDocument> ParseSource(std::string_view utf8, Diagnostics& diags) {
-  std::vector<SourceRow> rows = SplitRows(utf8, diags);
+  RowReader rows(utf8, diags);
+  SourceRow row;
   SourceDocument doc;
   SettingsSeen seen;
-  std::size_t r = 0;
-  for (; r < rows.size() && !IsSettingsEnd(rows[r]); ++r) {
-    std::u32string_view chars = rows[r].chars;
-    if (!rows[r].valid || TrimBlanks(chars).empty() || chars[0] == '#') continue;
-    ParseSettingLine(rows[r], doc.settings, seen, diags);
+  bool ended = false;
+  while (rows.Next(row)) {
+    if (IsSettingsEnd(row)) {
+      ended = true;
+      break;
+    }
+    std::u32string_view chars = row.chars;
+    if (!row.valid || TrimBlanks(chars).empty() || chars[0] == '#') continue;
+    ParseSettingLine(row, doc.settings, seen, diags);
   }
-  std::uint32_t lastLine = rows.empty() ? 0 : rows.back().line;
-  doc.end = {lastLine + 1, 1};
-  if (r == rows.size()) {
+  Assembler assembler(doc, diags);
+  while (ended && rows.Next(row)) assembler.Row(row);
+  doc.end = {rows.LastLine() + 1, 1};
+  if (!ended) {
     diags.Error(doc.end, "no line --- ends the settings");
     return std::nullopt;
   }
-  Assembler assembler(doc, diags);
-  for (++r; r < rows.size(); ++r) assembler.Row(rows[r]);
   assembler.Finish();
   if (diags.Any()) return std::nullopt;
   return doc;

@@ -52,6 +52,12 @@ std::optional<std::string> PlainCp437(std::u32string_view chars, SourcePosition 
   bool ok = true;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     SourcePosition at{first.line, first.column + static_cast<std::uint32_t>(i)};
+    if (chars[i] < 0x20 || chars[i] == 0x7F) {
+      diags.Error(at, "the control character " + CodePointName(chars[i]) +
+                          " cannot stand in a setting or a section name");
+      ok = false;
+      continue;
+    }
     std::optional<std::uint8_t> byte = Cp437FromUnicode(chars[i]);
     if (!byte || *byte < 0x20) {
       diags.Error(at, "the character " + CodePointName(chars[i]) +

@@ -37,6 +37,38 @@ AttachedImage Damaged(std::string why) {
   return result;
 }
 
+// A trailer that ends at end (exclusive) and checks out: an image of a
+// header and one or two chunks fits in front of it and has its checksum.
+bool IsWholeAttachment(std::string_view file, std::size_t end) {
+  if (end < kTrailerBytes) return false;
+  const auto* trailer = reinterpret_cast<const unsigned char*>(file.data() + end - kTrailerBytes);
+  std::uint32_t length = ReadLe32(trailer);
+  if (length > end - kTrailerBytes || (length != ImageBytes(1) && length != ImageBytes(2))) return false;
+  const auto* start = reinterpret_cast<const std::uint8_t*>(file.data() + end - kTrailerBytes - length);
+  return Crc32(start, length) == ReadLe32(trailer + 4);
+}
+
+// When the file does not end in a sound trailer: the number of bytes after
+// the last sound one, if there is one. The magic also stands in the code of
+// every program that links the store, so each place it appears is checked.
+std::optional<std::size_t> BytesAfterAnAttachment(std::string_view file) {
+  for (std::size_t at = file.rfind(kTrailerMagic); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : file.rfind(kTrailerMagic, at - 1)) {
+    const std::size_t end = at + kTrailerMagic.size();
+    if (end < file.size() && IsWholeAttachment(file, end)) return file.size() - end;
+  }
+  return std::nullopt;
+}
+
+AttachedImage ChangedAfterAttaching(std::size_t added) {
+  AttachedImage result;
+  result.status = AttachedStatus::kChangedAfterAttaching;
+  result.problems.push_back("the program file was changed after the document was attached: " +
+                            std::to_string(added) + (added == 1 ? " byte follows" : " bytes follow") +
+                            " the attached document");
+  return result;
+}
+
 }  // namespace
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
@@ -59,7 +91,11 @@ std::optional<DocumentImage> AttachedImage::View() const {
 }
 
 AttachedImage FindAttachedImage(std::string_view file) {
-  if (file.size() < kTrailerBytes || file.substr(file.size() - kTrailerMagic.size()) != kTrailerMagic) return {};
+  const bool endsInMagic = file.size() >= kTrailerBytes && file.ends_with(kTrailerMagic);
+  if (!endsInMagic || !IsWholeAttachment(file, file.size())) {
+    if (std::optional<std::size_t> added = BytesAfterAnAttachment(file)) return ChangedAfterAttaching(*added);
+  }
+  if (!endsInMagic) return {};
   const auto* trailer = reinterpret_cast<const unsigned char*>(file.data() + file.size() - kTrailerBytes);
   std::uint32_t length = ReadLe32(trailer);
   std::uint32_t crc = ReadLe32(trailer + 4);

@@ -27,13 +27,14 @@ inline constexpr std::string_view kTrailerMagic = "VIEWDOC1";
 enum class AttachedStatus {
   kNone,     // the file carries no attached document
   kDamaged,  // it does, but the image is cut short, altered or invalid
+  kChangedAfterAttaching,  // a whole attachment, but bytes were added after its trailer
   kFound,    // a valid image
 };
 
 // The outcome of looking for an attached image.
 struct AttachedImage {
   AttachedStatus status = AttachedStatus::kNone;  // which of the three
-  std::vector<std::string> problems;              // what is wrong, in words, when damaged
+  std::vector<std::string> problems;              // what is wrong, in words, when damaged or changed
   std::vector<std::uint8_t> bytes;                // the image, when found
 
   // The header and chunks inside bytes; only when found. Valid as long as

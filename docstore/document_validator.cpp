@@ -75,7 +75,9 @@ void CheckSections(Problems& problems, const DocumentHeader& h) {
     if (i > 1 && start <= h.sectionStart[i - 1])
       problems.Add("section " + std::to_string(i) + " does not start after section " + std::to_string(i - 1));
   }
-  if (h.menuCount != 0 && h.menuCount != h.sectionCount)
+  // Only a document with a menu (two entries or more) has one entry per
+  // section; a single entry names the title row's section and needs one.
+  if ((h.menuCount > 1 && h.menuCount != h.sectionCount) || h.menuCount > h.sectionCount)
     problems.Add("the menu has " + std::to_string(h.menuCount) + " entries but the document has " +
                  std::to_string(h.sectionCount) + " sections");
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "docbuild/build_outputs.h"
+#include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
 #include "docstore/attached_image.h"
 
@@ -60,7 +61,8 @@ TEST_F(Attach, ToolMakesARunnableProgram) {
   std::filesystem::path source = dir_ / "doc.txt";
   std::ofstream(source) << kSource;
   std::filesystem::path program = dir_ / "docview";
-  std::filesystem::copy_file("/bin/true", program);
+  if (!std::filesystem::exists(std::string(tree) + "/docview")) GTEST_SKIP() << "docview is not built";
+  std::filesystem::copy_file(std::string(tree) + "/docview", program);
   std::filesystem::path viewer = dir_ / "myviewer", image = dir_ / "doc.img", cpp = dir_ / "doc.cpp";
   std::string command = tool + " " + source.string() + " --attach-to " + program.string() + " -o " +
                         viewer.string() + " --image " + image.string() + " --cpp " + cpp.string();
@@ -69,8 +71,13 @@ TEST_F(Attach, ToolMakesARunnableProgram) {
   struct stat info {};
   ASSERT_EQ(stat(viewer.c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IXUSR) << "the new program is executable";
-  int status = std::system(viewer.string().c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program still runs with its attachment";
+  // Off a terminal the program finds its document and then refuses to run.
+  std::string said = (dir_ / "said").string();
+  int status = std::system((viewer.string() + " </dev/null >" + said + " 2>&1").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the program still runs with its attachment";
+  EXPECT_NE(ReadAll(said).find("terminal"), std::string::npos) << ReadAll(said);
+  EXPECT_EQ(ReadAll(said).find("no document attached"), std::string::npos) << ReadAll(said);
+  EXPECT_EQ(ReadAll(said).find("damaged"), std::string::npos) << ReadAll(said);
 
   std::string imageBytes = ReadAll(image);
   AttachedImage loaded = LoadAttachedImage(viewer.string());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "docbuild/build_outputs.h"
+#include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
 
 namespace {
@@ -87,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenCharRefusal("HiddenCharEmphasis2Off", "11"),
         HiddenCharRefusal("HiddenCharFirstPhrase", "7F"),
         HiddenCharRefusal("HiddenCharLastPhrase", "FE"),
+        Refusal{"TabInTitle", "title: a\tb\n---\nx\n",
+                "t.txt:1:9: the control character U+0009 cannot stand in a setting or a section name"},
+        Refusal{"NulInHeading", std::string("heading: a\0b\n---\nx\n", 19),
+                "t.txt:1:11: the control character U+0000 cannot stand in a setting or a section name"},
+        Refusal{"TabInInfoLine", "info: x\ty\n---\nx\n",
+                "t.txt:1:8: the control character U+0009 cannot stand in a setting or a section name"},
+        Refusal{"TabInSectionName", "---\n@section One\tTwo\nx\n",
+                "t.txt:2:13: the control character U+0009 cannot stand in a setting or a section name"},
+        Refusal{"FormFeedMarkerThatIsThePageBreakMark", "hidden-char: 0C\n---\nsee {ff} here\n",
+                "t.txt:3:5: {ff} is this document's page-break mark; write {break}"},
         Refusal{"NoCp437Form", "---\nab\xE2\x80\x9C\n", "t.txt:2:3: the character U+201C has no code page 437 form"},
         Refusal{"ControlCharacter", "---\nab\x07\n", "t.txt:2:3: the control character U+0007"},
         Refusal{"LoneCr", "---\nab\rcd\n", "t.txt:2:3: the control character U+000D"},
@@ -156,6 +167,64 @@ TEST(Refusals, AllFaultsOfASourceAreListedInOrder) {
             "page break\n");
 }
 
+// A fault that makes a line or a directive unusable is reported once, not
+// again as the missing lines it leaves behind.
+struct SingleCause {
+  const char* name;      // the fault
+  std::string source;    // the source text
+  std::string messages;  // everything the builder says
+};
+
+void PrintTo(const SingleCause& c, std::ostream* os) { *os << c.name; }
+
+class CausesReportedOnce : public ::testing::TestWithParam<SingleCause> {};
+
+TEST_P(CausesReportedOnce, AndNothingElse) {
+  EXPECT_EQ(BuildDocument(GetParam().source, "t.txt").Messages(), GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CausesReportedOnce,
+    ::testing::Values(
+        SingleCause{"UnknownDirectiveOnTheOnlyLine", "---\n@bogus\n",
+                    "t.txt:2:1: unknown directive \"@bogus\"; write @@ for a line that begins with @\n"},
+        SingleCause{"RunWithoutKindOnTheOnlyLine", "---\n@run neon '*'*3\n",
+                    "t.txt:2:1: write @run plain <items> or @run coloured <items>\n"},
+        SingleCause{"SectionDirectiveMisspelt", "---\n@sections\n",
+                    "t.txt:2:1: unknown directive; write @section <name>\n"},
+        SingleCause{"DirectiveInAnOtherwiseEmptySection", "---\nx\n@section A\n@bogus\n",
+                    "t.txt:4:1: unknown directive \"@bogus\"; write @@ for a line that begins with @\n"},
+        SingleCause{"RefusedPictureLine", "menu-picture: yes\n---\nx\n@picture\n@run neon\n",
+                    "t.txt:5:1: write @run plain <items> or @run coloured <items>\n"},
+        SingleCause{"UnknownDirectiveAsPictureLine", "menu-picture: yes\n---\nx\n@picture\n@pic\n",
+                    "t.txt:5:1: unknown directive \"@pic\"; write @@ for a line that begins with @\n"},
+        SingleCause{"SecondPictureAsPictureLine", "menu-picture: yes\n---\nx\n@picture\n@picture\n",
+                    "t.txt:5:1: a second @picture\n"}),
+    [](const ::testing::TestParamInfo<SingleCause>& info) { return std::string(info.param.name); });
+
+// A source with a great many faults: the first are listed, the rest counted.
+TEST(Refusals, ListAtMostAHundredFaultsAndCountTheRest) {
+  BuildResult result = BuildDocument("---\n" + Repeat("~\n", 200000), "t.txt");
+  ASSERT_EQ(result.diagnostics.size(), 100u);
+  EXPECT_EQ(FormatDiagnostic(result.diagnostics.front()).substr(0, 13), "t.txt:2:1: th");
+  EXPECT_EQ(FormatDiagnostic(result.diagnostics.back()).substr(0, 15), "t.txt:101:1: th");
+  const std::string messages = result.Messages();
+  const std::string last = "t.txt: 199901 more faults are not listed\n";
+  ASSERT_GE(messages.size(), last.size());
+  EXPECT_EQ(messages.substr(messages.size() - last.size()), last);
+  EXPECT_TRUE(result.image.empty());
+}
+
+// The faults listed are the first in the source, whatever order they are found in.
+TEST(Refusals, TheFaultsListedAreTheFirstInTheSource) {
+  // Each empty section is found only at the next @section; the stray ~ at once.
+  std::string source = "---\n" + Repeat("@section\n", 150) + "x\n" + Repeat("~\n", 150);
+  BuildResult result = BuildDocument(source, "t.txt");
+  ASSERT_EQ(result.diagnostics.size(), 100u);
+  for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(result.diagnostics[i].where.line, i + 2);
+  EXPECT_NE(result.Messages().find("t.txt: 199 more faults are not listed"), std::string::npos);
+}
+
 // The tool as a process: the build tree's docbuild (ctest names the tree).
 class ToolRun : public ::testing::Test {
  protected:
@@ -164,6 +233,7 @@ class ToolRun : public ::testing::Test {
     if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
     tool_ = std::string(tree) + "/docbuild/docbuild";
     if (!std::filesystem::exists(tool_)) GTEST_SKIP() << tool_ << " is not built";
+    docview_ = std::string(tree) + "/docview";
     dir_ = std::filesystem::path(::testing::TempDir()) / ("docbuild_tool_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
   }
@@ -183,6 +253,7 @@ class ToolRun : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
   }
   std::string tool_;
+  std::string docview_;  // the generic viewer
   std::filesystem::path dir_;
 };
 
@@ -193,7 +264,7 @@ TEST_F(ToolRun, RefusalLeavesNoFileBehind) {
   for (const std::string& source : bad) {
     std::string path = Write("bad.txt", source);
     std::string out = (dir_ / "out").string();
-    EXPECT_EQ(Run(path + " --image " + out + ".img --cpp " + out + ".cpp --attach-to /bin/true -o " + out), 1);
+    EXPECT_EQ(Run(path + " --image " + out + ".img --cpp " + out + ".cpp --attach-to " + docview_ + " -o " + out), 1);
     EXPECT_EQ(FilesInDir(), 1u) << "only the source is left";
   }
 }
@@ -202,7 +273,7 @@ TEST_F(ToolRun, UsageErrors) {
   std::string path = Write("ok.txt", "---\nfine\n");
   EXPECT_EQ(Run(""), 2);
   EXPECT_EQ(Run(path + " --bogus"), 2);
-  EXPECT_EQ(Run(path + " --attach-to /bin/true"), 2);
+  EXPECT_EQ(Run(path + " --attach-to " + docview_), 2);
   EXPECT_EQ(Run(path + " --image"), 2);
   EXPECT_EQ(Run(path + " " + path), 2);
   EXPECT_EQ(Run((dir_ / "missing.txt").string()), 1);

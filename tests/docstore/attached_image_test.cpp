@@ -36,6 +36,20 @@ TEST(AttachedImage, FoundAndViewable) {
   EXPECT_EQ(decoder.LineText(2, true).str(), "world");
 }
 
+// One menu entry beside several sections: no menu, and a valid document
+// that the generic viewer takes.
+TEST(AttachedImage, OneMenuEntryBesideSeveralSectionsIsFound) {
+  HandImage image = MakeHandImage({"title", "first", "second"});
+  DocumentHeader& h = image.header();
+  h.sectionCount = 2;
+  h.sectionStart[1] = 2;
+  h.sectionStart[2] = 3;
+  h.menuCount = 1;
+  h.menuEntry[1].length = 5;
+  AttachedImage found = FindAttachedImage(ProgramWith(image));
+  EXPECT_EQ(found.status, AttachedStatus::kFound) << (found.problems.empty() ? "" : found.problems[0]);
+}
+
 TEST(AttachedImage, NoneWithoutTrailer) {
   EXPECT_EQ(FindAttachedImage("").status, AttachedStatus::kNone);
   EXPECT_EQ(FindAttachedImage("a plain program file with no trailer").status, AttachedStatus::kNone);
@@ -63,6 +77,22 @@ TEST(AttachedImage, DamagedAttachments) {
   AttachedImage invalid = FindAttachedImage(ProgramWith(image));
   EXPECT_EQ(invalid.status, AttachedStatus::kDamaged);
   EXPECT_NE(invalid.problems.at(0).find("no lines"), std::string::npos);
+}
+
+// Bytes added after the trailer (a program file changed after the document
+// was attached) are told apart from a program that never had a document.
+TEST(AttachedImage, BytesAfterTheTrailerSayTheFileWasChanged) {
+  HandImage image = MakeHandImage({"hello"});
+  for (const std::string& added : {std::string(1, '\n'), std::string("VIEWDOC1"), std::string(5000, 'x')}) {
+    AttachedImage found = FindAttachedImage(ProgramWith(image) + added);
+    EXPECT_EQ(found.status, AttachedStatus::kChangedAfterAttaching) << added.size() << " bytes added";
+    ASSERT_FALSE(found.problems.empty());
+    EXPECT_NE(found.problems[0].find(std::to_string(added.size()) + " byte"), std::string::npos) << found.problems[0];
+    EXPECT_FALSE(found.View().has_value());
+  }
+  // The store's own magic inside a program's bytes is no trailer.
+  std::string program = std::string("\x7F" "ELF code ") + std::string(kTrailerMagic) + std::string(300, 'c');
+  EXPECT_EQ(FindAttachedImage(program).status, AttachedStatus::kNone);
 }
 
 TEST(AttachedImage, LoadsFromARealFile) {

@@ -44,6 +44,14 @@ TEST(DocumentValidator, AcceptsValidImages) {
   EXPECT_EQ(Joined(ValidateImageBytes(wide.bytes.data(), wide.bytes.size())), "");
 }
 
+// With one menu entry a document has no menu: the entry names the title
+// row's section, and the sections need not match it in number.
+TEST(DocumentValidator, AcceptsOneMenuEntryBesideSeveralSections) {
+  HandImage image = ValidImage();
+  image.header().menuCount = 1;
+  EXPECT_EQ(Joined(ValidateImageBytes(image.bytes.data(), image.bytes.size())), "");
+}
+
 struct Damage {
   const char* name;                           // what is broken
   std::function<void(HandImage&)> apply;      // breaks it
@@ -91,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"SectionZero", [](HandImage& i) { H(i).sectionStart[1] = 0; }, "section 1 starts at line 0"},
         Damage{"TooManySections", [](HandImage& i) { H(i).sectionCount = 141; }, "over 140"},
         Damage{"MenuDiffersFromSections", [](HandImage& i) { H(i).menuCount = 3; }, "menu has 3 entries"},
+        Damage{"OneMenuEntryWithoutSections", [](HandImage& i) { H(i).menuCount = 1; H(i).sectionCount = 0; },
+               "menu has 1 entries but the document has 0 sections"},
         Damage{"MenuEntryTooLong", [](HandImage& i) { H(i).menuEntry[2].length = 41; }, "menu entry 2 has length 41"},
         Damage{"TitleTooLong", [](HandImage& i) { H(i).title.length = 31; }, "the title has length 31"},
         Damage{"TooManyHeadings", [](HandImage& i) { H(i).headingCount = 4; }, "over 3"},

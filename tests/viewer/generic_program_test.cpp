@@ -89,6 +89,16 @@ TEST_F(GenericProgram, WithADamagedDocumentSaysWhatIsWrong) {
   EXPECT_NE(o.output.find("damaged"), std::string::npos) << o.output;
 }
 
+TEST_F(GenericProgram, WithBytesAddedAfterItsDocumentSaysTheFileWasChanged) {
+  const std::filesystem::path program = Attached();
+  if (program.empty()) GTEST_SKIP() << "docbuild is not built";
+  std::ofstream(program, std::ios::binary | std::ios::app) << '\n';
+  const Outcome o = RunProgram(program.string());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.output.find("was changed after the document was attached"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("no document attached"), std::string::npos) << o.output;
+}
+
 TEST_F(GenericProgram, WithAGoodDocumentGoesOnToTheTerminal) {
   const std::filesystem::path program = Attached();
   if (program.empty()) GTEST_SKIP() << "docbuild is not built";

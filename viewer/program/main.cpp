@@ -51,6 +51,12 @@ int main(int argc, char** argv) {
       case AttachedStatus::kDamaged:
         return Refuse(std::string(name) + ": the document attached to this program is damaged: " +
                       (attached.problems.empty() ? std::string("no details") : attached.problems.front()));
+      case AttachedStatus::kChangedAfterAttaching:
+        return Refuse(std::string(name) + ": " +
+                      (attached.problems.empty() ? std::string("the program file was changed after the document "
+                                                               "was attached")
+                                                 : attached.problems.front()) +
+                      ". Attach the document again with docbuild --attach-to.");
       case AttachedStatus::kFound:
         document = attached.View();
         if (!document) return Refuse(std::string(name) + ": the document attached to this program is damaged.");

@@ -1,0 +1,43 @@
+#include "docbuild/input_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limit, std::string& error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? path + " is a directory, not a file" : "cannot read " + path + ": " + std::strerror(errno);
+    close(fd);
+    return std::nullopt;
+  }
+  InputFile file;
+  file.identity = {info.st_dev, info.st_ino};
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (file.bytes.size() + static_cast<std::size_t>(n) > limit) {
+      error = path + " is larger than " + std::to_string(limit >> 20) + " MB; no such file is read";
+      close(fd);
+      return std::nullopt;
+    }
+    file.bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return file;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The files docbuild reads (the source document and the generic viewer
+// program): read whole, with their identity so that no output may be
+// written over them.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// A file as the file system knows it, whatever name reaches it.
+struct FileIdentity {
+  dev_t device = 0;  // the device that holds it
+  ino_t inode = 0;   // its number on that device
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// A file read whole.
+struct InputFile {
+  std::string bytes;      // its contents
+  FileIdentity identity;  // which file it was
+};
+
+// The largest source document read: far beyond any document that fits the
+// image, small enough that a wrong file (a disk image, /dev/zero) is refused.
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{64} << 20;
+// The largest program file read for --attach-to.
+inline constexpr std::size_t kMaxProgramBytes = std::size_t{256} << 20;
+
+// Reads path whole. A directory, an unreadable file or one of more than
+// limit bytes gives no file and error says why in words.
+std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limit, std::string& error);
