@@ -10,6 +10,8 @@
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
 #include "platform/terminal/host_process.h"
+#include "platform/terminal/host_programs.h"
+#include "platform/terminal/session_handover.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_session.h"
@@ -33,6 +35,10 @@ int Fail(const std::string& program, const std::string& message) {
 }  // namespace
 
 int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& program) {
+  return RunInTerminal(argc, argv, [&](Machine& machine, DosPrograms&) { program(machine); });
+}
+
+int RunInTerminal(int argc, char** argv, const std::function<void(Machine&, DosPrograms&)>& program) {
   const std::string name = ProgramName(argc, argv);
   HostProcess process(argc, argv, environ);
   SettingsResult read = ReadTerminalSettings([&](const char* variable) -> std::optional<std::string> {
@@ -58,13 +64,16 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   TerminalKeyboard keyboard(*session, *presenter, settings);
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
+  SessionHandover handover(*session, *presenter);
+  HostPrograms programs(handover, environ);
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, sleeper);
+  // MERGE: pass `programs` into the machine's DOS services here (Dos::programs).
   presenter->Attach(*pc);
 
   int code = 0;
   std::string failure;
   try {
-    program(pc->machine());
+    program(pc->machine(), programs);
     process.RunExitHandlers();
   } catch (const ProcessExitRequest& exit) {
     code = exit.code;
