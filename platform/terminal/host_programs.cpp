@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/command_tail.h"
+#include "platform/host/host_dos_path.h"
 
 namespace {
 
@@ -134,7 +135,10 @@ HostPrograms::HostPrograms(TerminalHandover& handover, char* const* environment)
 }
 
 DosError HostPrograms::Execute(std::string_view programPath, std::string_view commandTail) {
-  std::vector<std::string> arguments{std::string(programPath)};
+  if (programPath.empty()) return DosError::kFileNotFound;
+  HostPath host = ToHostPath(programPath);
+  if (host.error != DosError::kNone) return host.error;  // another drive: nothing to hand over
+  std::vector<std::string> arguments{host.path};
   for (std::string& word : SplitCommandTail(CommandTailText(commandTail))) arguments.push_back(std::move(word));
   std::vector<std::string> environment = environment_;
   std::vector<char*> argv = NullTerminated(arguments);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/host_dos.h"
+#include "platform/host/no_printer_device.h"
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
 #include "platform/terminal/host_process.h"
@@ -35,10 +37,6 @@ int Fail(const std::string& program, const std::string& message) {
 }  // namespace
 
 int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& program) {
-  return RunInTerminal(argc, argv, [&](Machine& machine, DosPrograms&) { program(machine); });
-}
-
-int RunInTerminal(int argc, char** argv, const std::function<void(Machine&, DosPrograms&)>& program) {
   const std::string name = ProgramName(argc, argv);
   HostProcess process(argc, argv, environ);
   SettingsResult read = ReadTerminalSettings([&](const char* variable) -> std::optional<std::string> {
@@ -48,6 +46,9 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&, DosP
   });
   if (!read.error.empty()) return Fail(name, read.error);
   const TerminalSettings& settings = read.settings;
+  const char* emsValue = std::getenv("VIEWER_EMS");
+  const EmsSetting ems = ReadEmsSetting(emsValue ? std::optional<std::string>(emsValue) : std::nullopt);
+  if (!ems.error.empty()) return Fail(name, ems.error);
 
   auto session = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
   if (std::string problem = session->Unusable(); !problem.empty()) return Fail(name, problem);
@@ -64,16 +65,17 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&, DosP
   TerminalKeyboard keyboard(*session, *presenter, settings);
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
+  NoPrinterDevice printer;
   SessionHandover handover(*session, *presenter);
   HostPrograms programs(handover, environ);
-  auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, sleeper);
-  // MERGE: pass `programs` into the machine's DOS services here (Dos::programs).
+  auto dos = std::make_unique<HostDos>(printer, programs, ems.kilobytes);
+  auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, dos->services(), sleeper);
   presenter->Attach(*pc);
 
   int code = 0;
   std::string failure;
   try {
-    program(pc->machine(), programs);
+    program(pc->machine());
     process.RunExitHandlers();
   } catch (const ProcessExitRequest& exit) {
     code = exit.code;

@@ -10,10 +10,6 @@
 
 #include <functional>
 
-#include "platform/dos.h"
 #include "platform/machine.h"
 
 int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& program);
-// The same, giving the program the host's program execution too (until the
-// machine carries the DOS services itself).
-int RunInTerminal(int argc, char** argv, const std::function<void(Machine&, DosPrograms&)>& program);

@@ -131,6 +131,21 @@ TEST_F(HostProgramsTest, RelativePathRunsFromTheCurrentDirectory) {
   EXPECT_EQ(Reported(), (std::vector<std::string>{"./exec_child", "x", "ENV=viewer's own"}));
 }
 
+TEST_F(HostProgramsTest, DosNamesOnDriveCAreHostPaths) {
+  // Drive C is the host's file system; both separators work.
+  std::string dosName = "C:" + ChildPath();
+  for (char& c : dosName) {
+    if (c == '/') c = '\\';
+  }
+  EXPECT_EQ(Run(dosName, "x"), DosError::kNone);
+  EXPECT_EQ(Reported(), (std::vector<std::string>{ChildPath(), "x", "ENV=viewer's own"}));
+  // No other drive exists: nothing is run, the terminal is not even lent.
+  handover_.calls.clear();
+  EXPECT_EQ(Run("D:\\PROG.EXE", ""), DosError::kPathNotFound);
+  EXPECT_EQ(Run("", ""), DosError::kFileNotFound);
+  EXPECT_EQ(handover_.calls, "");
+}
+
 struct RefusalCase {
   const char* name;      // test name
   DosError code;         // what DOS answers

@@ -18,7 +18,7 @@ void Put(Machine& m, int column, int row, std::uint8_t attr, const std::string& 
   m.console.Write(text);
 }
 
-void Probe(Machine& m, DosPrograms& programs) {
+void Probe(Machine& m) {
   m.video.SetBlinking(false);
   m.console.SetTextAttr(0x1F);
   m.console.ClrScr();
@@ -35,7 +35,7 @@ void Probe(Machine& m, DosPrograms& programs) {
       case 'e': {
         const std::string path = m.process.Environment("PROBE_CHILD").value_or("");
         const std::string tail = m.process.Environment("PROBE_TAIL").value_or("");
-        DosError result = programs.Execute(path, tail);
+        DosError result = m.dos.programs.Execute(path, tail);
         Put(m, 1, 4, 0x1E,
             "RAN " + std::to_string(static_cast<int>(result)) + " COUNT " + std::to_string(++runs) + " ");
         break;
