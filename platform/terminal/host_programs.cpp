@@ -19,28 +19,13 @@ struct ExecErrorCode {
   DosError code;   // what DOS would have answered
 };
 
-// ENOENT is not here: which DOS code it is depends on what is missing.
-constexpr std::array<ExecErrorCode, 14> kExecErrors = {{
-    {ENOTDIR, DosError::kPathNotFound},
-    {ENAMETOOLONG, DosError::kPathNotFound},
-    {ELOOP, DosError::kPathNotFound},
-    {EACCES, DosError::kAccessDenied},
-    {EPERM, DosError::kAccessDenied},
-    {EISDIR, DosError::kAccessDenied},
-    {ETXTBSY, DosError::kAccessDenied},
-    {ENOMEM, DosError::kNotEnoughMemory},
-    {EAGAIN, DosError::kNotEnoughMemory},
-    {E2BIG, DosError::kBadEnvironment},  // the tail is short: it is the environment that is too large
+// The errors only an exec gives; the others are those of any file call.
+constexpr std::array<ExecErrorCode, 4> kExecErrors = {{
     {ENOEXEC, DosError::kBadFormat},
     {ELIBBAD, DosError::kBadFormat},
-    {EMFILE, DosError::kTooManyOpenFiles},
-    {ENFILE, DosError::kTooManyOpenFiles},
+    {EAGAIN, DosError::kNotEnoughMemory},  // no process left
+    {E2BIG, DosError::kBadEnvironment},    // the tail is short: it is the environment that is too large
 }};
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -85,19 +70,29 @@ void GiveForeground(int terminal, pid_t group) {
   _exit(127);
 }
 
-// The program was stopped (Ctrl-Z at its keyboard, or a stop signal): the
-// viewer stops as well, so that its shell sees the job stopped. When the
-// shell continues the viewer (fg), the program gets the terminal back and
-// continues too. Without job control the stop is discarded (the viewer's
-// group is orphaned) and the program simply goes on.
-void StopAlongWith(pid_t child, int terminal, bool ownGroup) {
-  struct sigaction stop {}, previous {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &previous);
-  raise(SIGTSTP);
-  sigaction(SIGTSTP, &previous, nullptr);
-  if (ownGroup) GiveForeground(terminal, child);
+// Whether the viewer's own process group has the terminal's foreground.
+bool ViewerInForeground(int terminal) { return terminal >= 0 && tcgetpgrp(terminal) == getpgrp(); }
+
+// The program was stopped. By Ctrl-Z or a stop signal: the viewer stops as
+// well, so that its shell sees the job stopped, and when the shell continues
+// the viewer the program continues too. By reading or writing the terminal
+// without its foreground (the viewer's job had been stopped or put in the
+// background meanwhile): it goes on at once if the viewer has the foreground
+// now, else the viewer stops until it is brought to the foreground. The
+// program gets the foreground only from a viewer that holds it: after bg
+// the shell keeps the terminal. Without job control the viewer's stop is
+// discarded (its group is orphaned) and the program simply goes on.
+void OnProgramStopped(pid_t child, int stopSignal, int terminal, bool ownGroup) {
+  const bool wantsTerminal = stopSignal == SIGTTIN || stopSignal == SIGTTOU;
+  if (!(wantsTerminal && ownGroup && ViewerInForeground(terminal))) {
+    struct sigaction stop {}, previous {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &previous);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+  }
+  if (ownGroup && ViewerInForeground(terminal)) GiveForeground(terminal, child);
   kill(ownGroup ? -child : child, SIGCONT);
 }
 
@@ -109,25 +104,20 @@ void WaitForEnd(pid_t child, int terminal, bool ownGroup) {
       return;
     }
     if (!WIFSTOPPED(status)) return;
-    StopAlongWith(child, terminal, ownGroup);
+    OnProgramStopped(child, WSTOPSIG(status), terminal, ownGroup);
   }
 }
 
 }  // namespace
 
 DosError DosErrorOfExec(int error, const std::string& path) {
-  if (error == ENOENT) {
-    struct stat info {};
-    // The file is there: what is missing is its interpreter or loader.
-    if (stat(path.c_str(), &info) == 0) return DosError::kBadFormat;
-    std::size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return IsDirectory(directory) ? DosError::kFileNotFound : DosError::kPathNotFound;
-  }
+  struct stat info {};
+  // The file is there: what is missing is its interpreter or loader.
+  if (error == ENOENT && stat(path.c_str(), &info) == 0) return DosError::kBadFormat;
   for (const ExecErrorCode& entry : kExecErrors) {
     if (entry.error == error) return entry.code;
   }
-  return DosError::kGeneralFailure;
+  return DosErrorOf(error, path);
 }
 
 HostPrograms::HostPrograms(TerminalHandover& handover, char* const* environment) : handover_(handover) {
@@ -160,7 +150,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
   const int terminal = handover_.Terminal();
   // The program gets a process group of its own in the foreground, so that
   // the keyboard's signals reach it and not the viewer.
-  const bool ownGroup = terminal >= 0 && tcgetpgrp(terminal) == getpgrp();
+  const bool ownGroup = ViewerInForeground(terminal);
 
   sigset_t all, previousMask;
   sigfillset(&all);

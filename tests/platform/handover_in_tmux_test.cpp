@@ -38,24 +38,39 @@ char ProcessState(long pid) {
   return close == std::string::npos ? '?' : stat[close + 2];
 }
 
+// The foreground process group of the terminal a process has.
+long TerminalForeground(long pid) {
+  std::istringstream fields(ReadWholeFile("/proc/" + std::to_string(pid) + "/stat").substr(
+      ReadWholeFile("/proc/" + std::to_string(pid) + "/stat").rfind(") ") + 2));
+  std::string state;
+  long ppid = 0, group = 0, session = 0, tty = 0, foreground = 0;
+  fields >> state >> ppid >> group >> session >> tty >> foreground;
+  return foreground;
+}
+
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The probe in a pane under a shell that records the terminal's settings
 // before and after it. With jobControl the shell is bash with set -m, and it
 // continues a stopped probe (fg) once the test makes the file "go"; without,
-// it is a plain sh that ignores SIGINT, which the probe inherits.
+// it is a plain sh that ignores SIGINT, which the probe inherits. afterStop
+// is what the shell does with the stopped probe once "go" is there ({dir}
+// stands for the directory of the files).
 class HandoverPane {
  public:
-  HandoverPane(int columns, int rows, const std::string& child, bool jobControl = false) {
+  HandoverPane(int columns, int rows, const std::string& child, bool jobControl = false,
+               const std::string& afterStopWithDir = "fg") {
     const std::string& dir = tmux_.directory();
     std::string probe = "PROBE_CHILD=" + ShellQuote(child) + " PROBE_TAIL='a \"b c\"' EXEC_CHILD_MODE=terminal" +
                         " EXEC_CHILD_OUT=" + dir + "/report " + ShellQuote(TestProgramDirectory() + "/handover_probe");
     std::string before = "stty -g > " + dir + "/before; ";
     std::string after = "; stty -g > " + dir + "/after; sleep 120";
+    std::string afterStop = afterStopWithDir;
+    for (std::size_t at; (at = afterStop.find("{dir}")) != std::string::npos;) afterStop.replace(at, 5, dir);
     std::string shell =
         jobControl ? "bash --norc --noprofile -c " +
                          ShellQuote("set -m; " + before + probe + "; echo stopped=$?; while [ ! -e " + dir +
-                                    "/go ]; do sleep 0.05; done; fg; echo rc=$?" + after)
+                                    "/go ]; do sleep 0.05; done; " + afterStop + "; echo rc=$?" + after)
                    : "sh -c " + ShellQuote("trap '' INT; " + before + probe + "; echo rc=$?" + after);
     tmux_.Run("-u new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
                   ShellQuote(shell),
@@ -82,7 +97,8 @@ class HandoverPane {
     tmux_.Run("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
   std::string Report() { return ReadWholeFile(tmux_.directory() + "/report"); }
-  void Go() { std::ofstream(tmux_.directory() + "/go") << "go\n"; }
+  void Go(const std::string& name = "go") { std::ofstream(tmux_.directory() + "/" + name) << "go\n"; }
+  long ShellPid() { return std::stol(Format("#{pane_pid}")); }
 
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -205,6 +221,35 @@ TEST(HandoverInTmux, CtrlZStopsProgramAndViewerAndFgContinuesBoth) {
   pane.Keys("q");
   ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.History();
   pane.ExpectTerminalGivenBack();
+}
+
+TEST(HandoverInTmux, AfterBgTheShellKeepsTheTerminalUntilFg) {
+  HandoverPane pane(80, 25, ChildPath(), true, "bg; while [ ! -e {dir}/go2 ]; do sleep 0.05; done; fg");
+  ASSERT_TRUE(pane.WaitFor("HANDOVER PROBE rows 25")) << pane.Screen();
+  long viewer = pane.ViewerPid();
+  pane.Keys("e");
+  ASSERT_TRUE(pane.WaitForReport("ready"));
+  long child = pane.ChildPid();
+  pane.Keys("C-z");
+  ASSERT_TRUE(pane.WaitUntil([&] { return Contains(pane.History(), "stopped=148"); })) << pane.History();
+  pane.Go();
+  // bg: the viewer goes on in the background and continues the program,
+  // which stops again at its read of the terminal, and the viewer with it.
+  ASSERT_TRUE(pane.WaitForReport("continued")) << pane.Report();
+  EXPECT_TRUE(pane.WaitUntil([&] { return ProcessState(viewer) == 'T' && ProcessState(child) == 'T'; }));
+  // The shell keeps the terminal (for its own jobs, each in a group of its own).
+  long foreground = TerminalForeground(pane.ShellPid());
+  EXPECT_NE(foreground, viewer);
+  EXPECT_NE(foreground, child);
+  pane.Go("go2");
+  // fg: now the program gets the terminal and reads its line.
+  EXPECT_TRUE(pane.WaitUntil([&] { return TerminalForeground(pane.ShellPid()) == child; }));
+  pane.Type("late");
+  pane.Keys("Enter");
+  pane.ExpectViewerScreen("RAN 0 COUNT 1");
+  EXPECT_TRUE(Contains(pane.Report(), "line=late\n")) << pane.Report();
+  pane.Keys("q");
+  ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.History();
 }
 
 TEST(HandoverInTmux, ViewerRepaintsAtTheTerminalsNewSize) {
