@@ -73,6 +73,17 @@ void GiveForeground(int terminal, pid_t group) {
 // Whether the viewer's own process group has the terminal's foreground.
 bool ViewerInForeground(int terminal) { return terminal >= 0 && tcgetpgrp(terminal) == getpgrp(); }
 
+// Stops the viewer by the signal's default action, whatever it inherited for
+// it, until it is continued.
+void RaiseStop(int number) {
+  struct sigaction stop {}, previous {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(number, &stop, &previous);
+  raise(number);
+  sigaction(number, &previous, nullptr);
+}
+
 // The program was stopped. By Ctrl-Z or a stop signal: the viewer stops as
 // well, so that its shell sees the job stopped, and when the shell continues
 // the viewer the program continues too. By reading or writing the terminal
@@ -84,16 +95,20 @@ bool ViewerInForeground(int terminal) { return terminal >= 0 && tcgetpgrp(termin
 // discarded (its group is orphaned) and the program simply goes on.
 void OnProgramStopped(pid_t child, int stopSignal, int terminal, bool ownGroup) {
   const bool wantsTerminal = stopSignal == SIGTTIN || stopSignal == SIGTTOU;
-  if (!(wantsTerminal && ownGroup && ViewerInForeground(terminal))) {
-    struct sigaction stop {}, previous {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTSTP, &stop, &previous);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &previous, nullptr);
-  }
+  if (!(wantsTerminal && ownGroup && ViewerInForeground(terminal))) RaiseStop(SIGTSTP);
   if (ownGroup && ViewerInForeground(terminal)) GiveForeground(terminal, child);
   kill(ownGroup ? -child : child, SIGCONT);
+}
+
+// After the program ended: the viewer takes the foreground back from it.
+// After bg the terminal is the shell's: the viewer stops as a background job
+// that needs its terminal does, until fg brings it to the foreground.
+void TakeForegroundBack(pid_t child, int terminal) {
+  if (tcgetpgrp(terminal) == child) {
+    GiveForeground(terminal, getpgrp());
+  } else if (!ViewerInForeground(terminal)) {
+    RaiseStop(SIGTTIN);
+  }
 }
 
 void WaitForEnd(pid_t child, int terminal, bool ownGroup) {
@@ -178,7 +193,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
     if (n == static_cast<ssize_t>(sizeof error)) result = DosErrorOfExec(error, path);
   }
   close(report[0]);
-  if (ownGroup) GiveForeground(terminal, getpgrp());
+  if (ownGroup && child > 0) TakeForegroundBack(child, terminal);
   sigaction(SIGCHLD, &previousChildAction, nullptr);
   handover_.TakeAgain();
   return result;

@@ -59,9 +59,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 class HandoverPane {
  public:
   HandoverPane(int columns, int rows, const std::string& child, bool jobControl = false,
-               const std::string& afterStopWithDir = "fg") {
+               const std::string& afterStopWithDir = "fg", const std::string& environment = "") {
     const std::string& dir = tmux_.directory();
-    std::string probe = "PROBE_CHILD=" + ShellQuote(child) + " PROBE_TAIL='a \"b c\"' EXEC_CHILD_MODE=terminal" +
+    std::string probe = environment + " PROBE_CHILD=" + ShellQuote(child) + " PROBE_TAIL='a \"b c\"' EXEC_CHILD_MODE=terminal" +
                         " EXEC_CHILD_OUT=" + dir + "/report " + ShellQuote(TestProgramDirectory() + "/handover_probe");
     std::string before = "stty -g > " + dir + "/before; ";
     std::string after = "; stty -g > " + dir + "/after; sleep 120";
@@ -248,6 +248,31 @@ TEST(HandoverInTmux, AfterBgTheShellKeepsTheTerminalUntilFg) {
   pane.Keys("Enter");
   pane.ExpectViewerScreen("RAN 0 COUNT 1");
   EXPECT_TRUE(Contains(pane.Report(), "line=late\n")) << pane.Report();
+  pane.Keys("q");
+  ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.History();
+}
+
+TEST(HandoverInTmux, ProgramEndingInTheBackgroundLeavesTheTerminalToTheShell) {
+  HandoverPane pane(80, 25, ChildPath(), true, "bg; while [ ! -e {dir}/go2 ]; do sleep 0.05; done; fg",
+                    "EXEC_CHILD_END_ON_CONTINUE=1");
+  ASSERT_TRUE(pane.WaitFor("HANDOVER PROBE rows 25")) << pane.Screen();
+  long viewer = pane.ViewerPid();
+  pane.Keys("e");
+  ASSERT_TRUE(pane.WaitForReport("ready"));
+  long child = pane.ChildPid();
+  pane.Keys("C-z");
+  ASSERT_TRUE(pane.WaitUntil([&] { return Contains(pane.History(), "stopped=148"); })) << pane.History();
+  // bg: the viewer continues the program, which ends at once, in the background.
+  pane.Go();
+  ASSERT_TRUE(pane.WaitUntil([&] { return ProcessState(child) == '?'; }));
+  // The viewer does not take the terminal from the shell for its screen: it
+  // stops as a background job that needs its terminal.
+  EXPECT_TRUE(pane.WaitUntil([&] { return ProcessState(viewer) == 'T'; }));
+  EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
+  EXPECT_FALSE(Contains(pane.Screen(), "RAN 0")) << pane.Screen();
+  // fg: now it does, and shows its screen again.
+  pane.Go("go2");
+  pane.ExpectViewerScreen("RAN 0 COUNT 1");
   pane.Keys("q");
   ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.History();
 }

@@ -5,7 +5,8 @@
 //   signal: ends by SIGTERM;
 //   terminal: reports what it was given (terminal modes, foreground, signal
 //     actions and mask, stty -g), shows "CHILD RUNNING", reads one line from
-//     the terminal and reports it; a SIGCONT adds "continued" to the report.
+//     the terminal and reports it; a SIGCONT adds "continued" to the report
+//     and, with EXEC_CHILD_END_ON_CONTINUE set, ends the program at once.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -26,10 +27,13 @@ void Append(const std::string& text) {
   (void)ignored;
 }
 
+bool endOnContinue = false;
+
 void OnContinue(int) {
   static const char kText[] = "continued\n";
   ssize_t ignored = write(reportFd, kText, sizeof kText - 1);
   (void)ignored;
+  if (endOnContinue) _exit(0);
 }
 
 std::string SignalActions() {
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
   if (reportFd < 0) return 2;
   const char* mode = std::getenv("EXEC_CHILD_MODE");
   std::string wanted = mode ? mode : "args";
+  endOnContinue = std::getenv("EXEC_CHILD_END_ON_CONTINUE") != nullptr;
   if (wanted == "signal") raise(SIGTERM);
   if (wanted == "terminal") return Terminal();
   for (int i = 0; i < argc; ++i) {
