@@ -21,7 +21,11 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       display_(context_),
       startup_(context_, display_),
       navigation_(context_, display_, startup_),
-      mainLoop_(context_, *run_, display_, startup_, navigation_) {}
+      mainLoop_(context_, *run_, display_, startup_, navigation_) {
+  machine.heap.Attach(run_->heap);
+}
+
+Viewer::~Viewer() { context_.machine.heap.Detach(run_->heap); }
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();
