@@ -28,4 +28,7 @@ class VisibleScreen {
   virtual std::uint8_t CharacterHeight() = 0;            // scan lines per character cell
   // Scrolls since the last call, oldest first, so the presenter can scroll too.
   virtual std::optional<ScrollEvent> TakeScroll() = 0;
+  // BEL characters the console wrote since the last call: the PC's speaker
+  // beeps, no cell changes.
+  virtual std::uint32_t TakeBells() = 0;
 };

@@ -61,3 +61,10 @@ std::uint8_t PcMachine::CursorEndLine() { return display_->cursorEnd & 0x1F; }
 std::uint8_t PcMachine::CharacterHeight() { return display_->characterHeight; }
 
 std::optional<ScrollEvent> PcMachine::TakeScroll() { return memory_.TakeScroll(); }
+
+std::uint32_t PcMachine::TakeBells() {
+  const std::uint32_t total = console_.state().bells;
+  const std::uint32_t fresh = total - bellsTaken_;
+  bellsTaken_ = total;
+  return fresh;
+}

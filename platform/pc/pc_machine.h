@@ -55,6 +55,7 @@ class PcMachine : public VisibleScreen {
   std::uint8_t CursorEndLine() override;
   std::uint8_t CharacterHeight() override;
   std::optional<ScrollEvent> TakeScroll() override;
+  std::uint32_t TakeBells() override;
 
  private:
   PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos,
@@ -70,4 +71,5 @@ class PcMachine : public VisibleScreen {
   PcConsole console_;
   ArenaHeap heap_;
   Machine machine_;
+  std::uint32_t bellsTaken_ = 0;  // the console's bell count at the last TakeBells
 };

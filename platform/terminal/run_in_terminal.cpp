@@ -9,10 +9,11 @@
 
 #include "platform/host/host_dos.h"
 #include "platform/host/no_printer_device.h"
-#include "platform/host/no_program_execution.h"
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
 #include "platform/terminal/host_process.h"
+#include "platform/terminal/host_programs.h"
+#include "platform/terminal/session_handover.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_session.h"
@@ -65,7 +66,8 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
   NoPrinterDevice printer;
-  NoProgramExecution programs;
+  SessionHandover handover(*session, *presenter);
+  HostPrograms programs(handover, environ);
   auto dos = std::make_unique<HostDos>(printer, programs, ems.kilobytes);
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, dos->services(), sleeper);
   presenter->Attach(*pc);

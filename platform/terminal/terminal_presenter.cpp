@@ -27,6 +27,11 @@ void TerminalPresenter::HandleSignals() {
   }
 }
 
+void TerminalPresenter::ForgetPicture() {
+  InvalidatePicture(state_.picture, state_.picture.terminalRows);
+  state_.tooSmall = false;
+}
+
 void TerminalPresenter::Present() {
   if (!screen_ || !session_.IsOpen()) return;
   state_.lastFrame = std::chrono::steady_clock::now();
@@ -40,6 +45,13 @@ void TerminalPresenter::Present() {
     }
   }
   state_.out.clear();
+  // The speaker's beeps as the terminal's bell, one for each, before the frame.
+  const std::uint32_t bells = std::min<std::uint32_t>(screen_->TakeBells(), kMaxBellsPerFrame);
+  if (bells > 0) {
+    state_.out.assign(bells, '\a');
+    session_.Write(state_.out);
+    state_.out.clear();
+  }
   std::uint8_t pcRows = screen_->Rows();
   if (size && (size->columns < kMinimumColumns || size->rows < pcRows)) {
     if (!state_.tooSmall) {

@@ -13,6 +13,7 @@
 
 inline constexpr std::chrono::microseconds kFrameInterval{16667};  // 1/60 s
 inline constexpr std::size_t kMaxScrollsPerFrame = 64;
+inline constexpr std::uint32_t kMaxBellsPerFrame = 3;  // a burst of BELs rings a few times, not for seconds
 
 struct PresenterState {
   TerminalPicture picture;                                 // what the terminal shows
@@ -37,6 +38,9 @@ class TerminalPresenter {
   void PresentIfDue();
   // Acts on resize and resume: the next frame repaints all.
   void HandleSignals();
+  // The terminal showed something else meanwhile (a program ran): the next
+  // frame repaints everything at the terminal's size of that moment.
+  void ForgetPicture();
   // The text left on the PC's screen (rows up to the last non-blank one), for
   // the reader's own screen after the terminal is given back.
   std::string LeftoverText();

@@ -91,6 +91,14 @@ void TerminalSession::Close() {
   open_ = false;
 }
 
+void TerminalSession::Lend() {
+  if (open_) LendTerminal(restore_);
+}
+
+void TerminalSession::TakeBack() {
+  if (open_) TakeLentTerminal(restore_);
+}
+
 void TerminalSession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(outFd_, bytes.data(), bytes.size());

@@ -44,6 +44,13 @@ class TerminalSession {
   // Gives it back (also done by the destructor); safe to repeat.
   void Close();
   bool IsOpen() const { return open_; }
+  // Lends the terminal to a program the viewer runs (its own screen and
+  // modes, the keyboard's signals the program's) and takes it back; nothing
+  // when the terminal is not taken.
+  void Lend();
+  void TakeBack();
+  // The terminal's input side, whose foreground process group a program gets.
+  int InputFd() const { return inFd_; }
 
   void Write(std::string_view bytes);
   // The key bytes there are now, without waiting: the count, 0 for none, -1

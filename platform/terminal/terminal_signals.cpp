@@ -148,6 +148,44 @@ void TakeTerminal(TerminalRestore& restore) {
   restore.given = 0;
 }
 
+namespace {
+
+// The signals a program run from the viewer takes over from it.
+constexpr std::array<int, 4> kLentSignals = {SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+
+// Blocks the lent signals; one that comes meanwhile acts when unblocked, by
+// whatever action is set by then.
+sigset_t BlockLentSignals() {
+  sigset_t lent, previous;
+  sigemptyset(&lent);
+  for (int number : kLentSignals) sigaddset(&lent, number);
+  sigprocmask(SIG_BLOCK, &lent, &previous);
+  return previous;
+}
+
+}  // namespace
+
+void LendTerminal(TerminalRestore& restore) {
+  sigset_t previous = BlockLentSignals();
+  SetAction(SIGINT, SIG_IGN, nullptr);
+  SetAction(SIGQUIT, SIG_IGN, nullptr);
+  SetAction(SIGTSTP, SIG_DFL, nullptr);
+  SetAction(SIGCONT, SIG_DFL, nullptr);
+  GiveTerminalBack(restore);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void TakeLentTerminal(TerminalRestore& restore) {
+  sigset_t previous = BlockLentSignals();
+  for (const HandledSignal& entry : kHandledSignals) {
+    for (int number : kLentSignals) {
+      if (entry.number == number) SetAction(number, entry.handler, nullptr);
+    }
+  }
+  TakeTerminal(restore);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 bool TakeResized(TerminalRestore& restore) {
   bool value = restore.resized != 0;
   restore.resized = 0;

@@ -42,6 +42,14 @@ void RemoveTerminalSignals(TerminalRestore& restore);
 void GiveTerminalBack(TerminalRestore& restore);
 void TakeTerminal(TerminalRestore& restore);
 
+// For a program the viewer runs: gives the terminal back, ignores
+// SIGINT and SIGQUIT and leaves SIGTSTP and SIGCONT to their default actions,
+// so that the keyboard's signals are the program's; TakeLentTerminal puts the
+// handlers back and takes the terminal again. The lent signals are blocked
+// while either changes over, so that none finds it half done.
+void LendTerminal(TerminalRestore& restore);
+void TakeLentTerminal(TerminalRestore& restore);
+
 // Flags set by the handlers, cleared when read.
 bool TakeResized(TerminalRestore& restore);
 bool TakeResumed(TerminalRestore& restore);

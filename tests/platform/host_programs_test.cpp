@@ -1,0 +1,194 @@
+// Load and execute on the host: a real program run with the command tail as
+// its arguments in the given environment, and the host's refusals as DOS
+// error codes. No terminal here: the hand-over is only counted.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/host_programs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TestProgramDirectory() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "";
+  return full.substr(0, full.rfind('/'));
+}
+
+std::string ChildPath() { return TestProgramDirectory() + "/exec_child"; }
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What the program runner does with the terminal, in order.
+class CountingHandover : public TerminalHandover {
+ public:
+  void GiveBack() override { calls += "give "; }
+  void TakeAgain() override { calls += "take "; }
+  int Terminal() const override { return -1; }
+  std::string calls;  // "give take " for one run
+};
+
+class HostProgramsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/host-programs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    report_ = dir_ + "/report";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs path with the tail in an environment of the child's settings.
+  DosError Run(const std::string& path, const std::string& tail, const std::string& mode = "args") {
+    std::vector<std::string> entries = {"EXEC_CHILD_OUT=" + report_, "EXEC_CHILD_MODE=" + mode,
+                                        "EXEC_CHILD_TAG=viewer's own"};
+    std::vector<char*> environment;
+    for (std::string& entry : entries) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    HostPrograms programs(handover_, environment.data());
+    return programs.Execute(path, tail);
+  }
+
+  // The report of an args run: argv entries and the ENV= line.
+  std::vector<std::string> Reported() {
+    std::vector<std::string> entries;
+    std::string text = ReadWholeFile(report_);
+    std::size_t at = 0;
+    for (std::size_t nul; (nul = text.find('\0', at)) != std::string::npos; at = nul + 1) {
+      entries.push_back(text.substr(at, nul - at));
+    }
+    entries.push_back(text.substr(at));
+    return entries;
+  }
+
+  std::string MakeFile(const std::string& name, const std::string& content, fs::perms perms) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    fs::permissions(path, perms);
+    return path;
+  }
+
+  std::string dir_;         // the test's own directory
+  std::string report_;      // where the child reports
+  CountingHandover handover_;
+};
+
+struct TailCase {
+  const char* name;                 // test name
+  std::string tail;                 // command tail
+  std::vector<std::string> words;   // argv after argv[0]
+};
+
+class HostProgramsTail : public HostProgramsTest, public ::testing::WithParamInterface<TailCase> {};
+
+TEST_P(HostProgramsTail, RunsTheProgramWithTheTailAsItsArguments) {
+  const TailCase& c = GetParam();
+  // The program ends with code 7: it ran, and that is all the result says.
+  EXPECT_EQ(Run(ChildPath(), c.tail), DosError::kNone);
+  std::vector<std::string> expected = {ChildPath()};
+  expected.insert(expected.end(), c.words.begin(), c.words.end());
+  expected.push_back("ENV=viewer's own");
+  EXPECT_EQ(Reported(), expected);
+  EXPECT_EQ(handover_.calls, "give take ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostProgramsTail,
+    ::testing::Values(TailCase{"NoTail", "", {}}, TailCase{"Words", " one  two\tthree", {"one", "two", "three"}},
+                      TailCase{"QuotedWords", "\"C:\\My Docs\\a b.txt\" -x", {"C:\\My Docs\\a b.txt", "-x"}},
+                      TailCase{"EndsAtCarriageReturn", "kept\rdropped", {"kept"}},
+                      TailCase{"CutTo126", std::string(100, 'a') + " " + std::string(40, 'b'),
+                               {std::string(100, 'a'), std::string(25, 'b')}},
+                      TailCase{"Cp437Bytes", "\xC9\xCD\xBB", {"\xC9\xCD\xBB"}}),
+    [](const ::testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostProgramsTest, AProgramEndedBySignalHasRun) {
+  EXPECT_EQ(Run(ChildPath(), "", "signal"), DosError::kNone);
+  EXPECT_EQ(handover_.calls, "give take ");
+}
+
+TEST_F(HostProgramsTest, RelativePathRunsFromTheCurrentDirectory) {
+  fs::path before = fs::current_path();
+  fs::current_path(TestProgramDirectory());
+  DosError result = Run("./exec_child", "x");
+  fs::current_path(before);
+  EXPECT_EQ(result, DosError::kNone);
+  EXPECT_EQ(Reported(), (std::vector<std::string>{"./exec_child", "x", "ENV=viewer's own"}));
+}
+
+TEST_F(HostProgramsTest, DosNamesOnDriveCAreHostPaths) {
+  // Drive C is the host's file system; both separators work.
+  std::string dosName = "C:" + ChildPath();
+  for (char& c : dosName) {
+    if (c == '/') c = '\\';
+  }
+  EXPECT_EQ(Run(dosName, "x"), DosError::kNone);
+  EXPECT_EQ(Reported(), (std::vector<std::string>{ChildPath(), "x", "ENV=viewer's own"}));
+  // No other drive exists: nothing is run, the terminal is not even lent.
+  handover_.calls.clear();
+  EXPECT_EQ(Run("D:\\PROG.EXE", ""), DosError::kPathNotFound);
+  EXPECT_EQ(Run("", ""), DosError::kFileNotFound);
+  EXPECT_EQ(handover_.calls, "");
+}
+
+struct RefusalCase {
+  const char* name;      // test name
+  DosError code;         // what DOS answers
+};
+
+class HostProgramsRefusal : public HostProgramsTest, public ::testing::WithParamInterface<RefusalCase> {
+ protected:
+  // The program path of each case, made in the test's directory.
+  std::string Prepare(const std::string& name) {
+    const fs::perms runnable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+    if (name == "MissingFile") return dir_ + "/nothing";
+    if (name == "MissingDirectory") return dir_ + "/no/such/program";
+    if (name == "PathThroughAFile") return MakeFile("plain", "x", fs::perms::owner_read) + "/program";
+    if (name == "NotExecutable") return MakeFile("data.com", "\x7F" "ELF but not runnable", fs::perms::owner_read);
+    if (name == "Directory") {
+      fs::create_directory(dir_ + "/sub.exe");
+      return dir_ + "/sub.exe";
+    }
+    if (name == "NotAProgram") return MakeFile("text.exe", "just some text\r\n", runnable);
+    if (name == "EmptyFile") return MakeFile("empty.com", "", runnable);
+    if (name == "MissingInterpreter") return MakeFile("script", "#!/no/such/interpreter\n", runnable);
+    return "";
+  }
+};
+
+TEST_P(HostProgramsRefusal, ComesBackAsTheDosCodeWithNothingRun) {
+  std::string path = Prepare(GetParam().name);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(Run(path, "a b"), GetParam().code);
+  EXPECT_EQ(ReadWholeFile(report_), "");
+  // The terminal was lent and is taken again on a refusal too.
+  EXPECT_EQ(handover_.calls, "give take ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostProgramsRefusal,
+                         ::testing::Values(RefusalCase{"MissingFile", DosError::kFileNotFound},
+                                           RefusalCase{"MissingDirectory", DosError::kPathNotFound},
+                                           RefusalCase{"PathThroughAFile", DosError::kPathNotFound},
+                                           RefusalCase{"NotExecutable", DosError::kAccessDenied},
+                                           RefusalCase{"Directory", DosError::kAccessDenied},
+                                           RefusalCase{"NotAProgram", DosError::kBadFormat},
+                                           RefusalCase{"EmptyFile", DosError::kBadFormat},
+                                           RefusalCase{"MissingInterpreter", DosError::kBadFormat}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
