@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "programs/program_list.h"
 #include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
@@ -13,8 +14,9 @@
 
 class MainLoop {
  public:
-  MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation)
-      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation) {}
+  MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation,
+           ProgramList& programs)
+      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), programs_(programs) {}
 
   void Run();              // returns on plain Q
   bool HandleKey();        // one key read and handled; false when it was plain Q
@@ -25,6 +27,7 @@ class MainLoop {
   void QuitPrompt();         // ends the process on Enter or Y
   void RepeatSearch();       // Enter, R, Ctrl-L: only with a search text
   void OpenMenu();           // M, F10: only with a menu
+  void RunProgram() { programs_.ProgramListCommand(); }  // X: the program list
   void Nothing() {}          // keys whose feature is not part of this program yet
 
  private:
@@ -33,4 +36,5 @@ class MainLoop {
   PageDisplay& display_;
   Startup& startup_;
   Navigation& nav_;
+  ProgramList& programs_;
 };

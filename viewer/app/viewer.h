@@ -7,6 +7,10 @@
 
 #include "docstore/document_header.h"
 #include "platform/machine.h"
+#include "programs/launcher.h"
+#include "programs/program_list.h"
+#include "programs/swap_region.h"
+#include "programs/swapper.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
@@ -18,13 +22,16 @@ class Viewer {
  public:
   // The document must stay valid as long as the viewer; its header is copied.
   Viewer(Machine& machine, const DocumentImage& document);
+  // The run's record in the given region (tests give one that can fail); it
+  // must hold sizeof(RunState) bytes.
+  Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<SwapRegion> region);
 
   // Start-up, the key loop, the hand-back of the screen; 0 after plain Q.
   // A confirmed quit ends the process through Process::Exit.
   int Run();
 
   // The parts, for the steps a caller (or a test) takes one at a time.
-  void StartServices();  // screen output, window stack, keyboard, in that order
+  void StartServices();  // screen output, window stack, keyboard, swapper, in that order
   void Start();          // start-up up to the first screen: the menu or the first page
   RunState& state() { return *run_; }  // the whole run's record
   ViewerState& run() { return run_->viewer; }
@@ -33,9 +40,13 @@ class Viewer {
   Startup& startup() { return startup_; }
   Navigation& navigation() { return navigation_; }
   MainLoop& mainLoop() { return mainLoop_; }
+  ProgramList& programList() { return programList_; }
+  Swapper& swapper() { return swapper_; }
+  SwapRegion& region() { return *region_; }
 
  private:
-  std::unique_ptr<RunState> run_;
+  std::unique_ptr<SwapRegion> region_;  // holds the run's record, which the swapper copies out and back
+  RunState* run_;                       // in region_
   DocumentImage document_;
   ScreenOutput output_;
   WindowStack windows_;
@@ -45,6 +56,10 @@ class Viewer {
   PageDisplay display_;
   Startup startup_;
   Navigation navigation_;
+  Swapper swapper_;      // the resident core: outside the region
+  SwapHooks swapHooks_;  // the swapper's entry points, stored at start
+  Launcher launcher_;
+  ProgramList programList_;
   MainLoop mainLoop_;
 };
 
