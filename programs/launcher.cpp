@@ -8,7 +8,8 @@
 
 void Launcher::LaunchProgram(std::string_view name, std::string_view params, bool noSwap) {
   const std::optional<std::string> path =
-      FindProgram(dos_.files, machine_.files, ProgramSearchDirectories(machine_.process, machine_.files), name);
+      FindProgram(dos_.files, dos_.disks, machine_.files.PathSeparator(),
+                  ProgramSearchDirectories(machine_.process, machine_.files), name);
   if (!path) {
     state_.launchResult = kLaunchNotFound;
     return;

@@ -60,16 +60,28 @@ std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool 
   return std::nullopt;
 }
 
-std::optional<std::string> FindProgram(DosFiles& dos, FileSystem& files, const std::vector<std::string>& directories,
-                                       std::string_view name) {
+std::string CompletedPath(DosDisks& disks, char separator, const std::string& path) {
+  const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':'));
+  if (absolute) return path;
+  const DosResult<std::string> current = disks.CurrentDirectory(0);
+  std::string full(1, separator);
+  if (current.ok() && !current.value.empty()) {
+    full.append(current.value);
+    full.push_back(separator);
+  }
+  return full + path;
+}
+
+std::optional<std::string> FindProgram(DosFiles& dos, DosDisks& disks, char separator,
+                                       const std::vector<std::string>& directories, std::string_view name) {
   if (name.empty()) return std::nullopt;
   // The name as given, relative to the current directory: any entry.
-  std::optional<std::string> found = FindEntry(dos, name, false, files.PathSeparator());
-  if (!found) found = SearchList(dos, files.PathSeparator(), directories, name);
+  std::optional<std::string> found = FindEntry(dos, name, false, separator);
+  if (!found) found = SearchList(dos, separator, directories, name);
   if (!found && name.find('.') == std::string_view::npos) {
-    found = SearchList(dos, files.PathSeparator(), directories, std::string(name) + ".com");
-    if (!found) found = SearchList(dos, files.PathSeparator(), directories, std::string(name) + ".exe");
+    found = SearchList(dos, separator, directories, std::string(name) + ".com");
+    if (!found) found = SearchList(dos, separator, directories, std::string(name) + ".exe");
   }
   if (!found) return std::nullopt;
-  return files.FullPath(*found);
+  return CompletedPath(disks, separator, *found);
 }

@@ -21,6 +21,10 @@ std::vector<std::string> ProgramSearchDirectories(const Process& process, const 
 // capitals, host file names are mostly lower case).
 std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char separator);
 
+// A relative path completed with the current directory, from the root.
+std::string CompletedPath(DosDisks& disks, char separator, const std::string& path);
+
 // The program's path, completed to a full path; empty when nothing was found.
-std::optional<std::string> FindProgram(DosFiles& dos, FileSystem& files, const std::vector<std::string>& directories,
-                                       std::string_view name);
+// separator goes between a directory and a name.
+std::optional<std::string> FindProgram(DosFiles& dos, DosDisks& disks, char separator,
+                                       const std::vector<std::string>& directories, std::string_view name);

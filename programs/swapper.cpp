@@ -8,12 +8,20 @@ namespace {
 constexpr std::uint16_t kNoEmsHandle = 0xFFFF;
 constexpr std::uint8_t kSwapFileAttributes = dos_attr::kHidden | dos_attr::kSystem;
 constexpr std::uint16_t kSwapOutFailed = 1;
+constexpr const char* kEmsDeviceName = "EMMXXXX0";
 
 }  // namespace
 
+Swapper::~Swapper() {
+  ReleaseSwap();
+  *alive_ = false;
+}
+
 void Swapper::InitSwapper() {
   state_.useEms = true;
-  process_.AddExitHandler([this] { SwapExitHandler(); });
+  process_.AddExitHandler([this, alive = alive_] {
+    if (*alive) SwapExitHandler();
+  });
 }
 
 void Swapper::SwapExitHandler() { ReleaseSwap(); }
@@ -31,7 +39,13 @@ std::int32_t Swapper::SwapRegionSize(const std::uint8_t* regionEnd) {
   return static_cast<std::int32_t>(regionEnd - region_.Bytes().data());
 }
 
-bool Swapper::EmsPresent() { return dos_.ems != nullptr; }
+bool Swapper::EmsPresent() {
+  if (dos_.ems == nullptr) return false;
+  const DosResult<DosHandle> device = dos_.files.Open(kEmsDeviceName, DosAccess::kReadWrite);
+  if (!device.ok()) return false;
+  dos_.files.Close(device.value);
+  return true;
+}
 
 std::uint16_t Swapper::EmsPageFrame() {
   const EmsResult<std::uint16_t> frame = dos_.ems->PageFrame();
@@ -51,8 +65,11 @@ std::int32_t Swapper::DriveFreeBytes(std::uint8_t drive) { return dos_.disks.Fre
 
 bool Swapper::CreateSwapFile() {
   const std::string_view path = state_.swapFilePath.view();
-  // Never over a file that is there: it may be another run's swap file.
+  // Never over an entry that is there: it may be another run's swap file.
+  // A link that leads nowhere is not found, but can be deleted: refuse the
+  // name then too, rather than create a file where the link points.
   if (dos_.files.FindFirst(path, dos_attr::kAnyAttribute).ok()) return false;
+  if (dos_.files.Delete(path) == DosError::kNone) return false;
   const DosResult<DosHandle> handle = dos_.files.Create(path, kSwapFileAttributes);
   if (!handle.ok()) return false;
   state_.swapFileHandle = handle.value;

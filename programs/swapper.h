@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/dos.h"
@@ -58,6 +59,10 @@ class Swapper {
   // state lies inside region.
   Swapper(Dos& dos, Process& process, SwapRegion& region, SwapState& state)
       : dos_(dos), process_(process), region_(region), state_(state) {}
+  // Releases a prepared swap; the exit handler does nothing afterwards.
+  ~Swapper();
+  Swapper(const Swapper&) = delete;
+  Swapper& operator=(const Swapper&) = delete;
 
   void InitSwapper();      // puts SwapExitHandler on the exit chain; useEms := true
   void SwapExitHandler();  // releases a prepared swap at the end of the program
@@ -90,4 +95,6 @@ class Swapper {
   SwapRegion& region_;
   SwapState& state_;
   SwapCoreBlock core_;
+  // Shared with the exit handler, which may run after the swapper is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

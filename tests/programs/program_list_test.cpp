@@ -65,7 +65,7 @@ TEST_F(ProgramListTest, TheFirstStepFromAboveThePageHighlightsTheFirstProgramLin
   list().MoveProgramHighlight(line, true);
   EXPECT_EQ(line, 3);
   EXPECT_TRUE(Highlighted(RowOf(3)));
-  EXPECT_EQ(rig.Row(RowOf(3)), "run three") << "the highlight keeps what the row shows";
+  EXPECT_EQ(rig.Row(RowOf(3)), " run three") << "the highlight keeps what the row shows";
 }
 
 TEST_F(ProgramListTest, UpFromTheFirstWrapsToTheLastOnThePageAndDownBack) {
@@ -95,6 +95,7 @@ TEST_F(ProgramListTest, StepsWrapAtTheEdgesOfThePage) {
 
 TEST_F(ProgramListTest, WithSeveralLinesThePromptShowsAndShiftF5EndsTheListWithoutRunning) {
   constexpr std::uint8_t kShiftF5 = 0x58;  // reads as an extended X
+  const std::string statusRow = rig.pc.RowText(25);
   rig.Press().Type("x").Extended(scan::Down).Extended(kShiftF5);
   EXPECT_THROW(
       {
@@ -103,9 +104,10 @@ TEST_F(ProgramListTest, WithSeveralLinesThePromptShowsAndShiftF5EndsTheListWitho
         rig.viewer.mainLoop().HandleKey();
       },
       ScriptExhausted);
-  EXPECT_EQ(rig.Row(25).substr(0, 20), StatusRowText(0).view().substr(0, 20)) << "the status row is back";
+  EXPECT_EQ(rig.pc.RowText(25), statusRow) << "the status row is back";
   EXPECT_FALSE(Highlighted(RowOf(10))) << "the page was drawn again";
-  EXPECT_EQ(rig.Row(RowOf(10)), "run ten");
+  EXPECT_EQ(rig.Row(RowOf(10)), " run ten");
+  EXPECT_TRUE(rig.pc.programs.runs.empty()) << "nothing ran";
 }
 
 TEST_F(ProgramListTest, ThePromptCoversTheStatusRowWhileTheListIsOpen) {

@@ -83,7 +83,7 @@ class ProgramsInTmux : public testing::Test {
 // The recorder: its arguments one a line in <>, whether standard input and
 // output were the terminal, the viewer's resident memory, the swap files
 // present while it ran and their permissions, one variable of its environment.
-constexpr const char* kRecorder = R"(#!/bin/sh
+constexpr const char* kRecorder = R"SH(#!/bin/sh
 out="$(dirname "$0")/record"
 {
   for a in "$@"; do printf 'arg=<%s>\n' "$a"; done
@@ -94,7 +94,7 @@ out="$(dirname "$0")/record"
   echo "marker=$RECORDER_MARKER"
 } > "$out.part"
 mv "$out.part" "$out"
-)";
+)SH";
 
 TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerComesBack) {
   const fs::path docbuild = build_ / "docbuild" / "docbuild";
