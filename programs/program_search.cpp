@@ -66,7 +66,8 @@ std::string CompletedPath(DosDisks& disks, char separator, const std::string& pa
   const DosResult<std::string> current = disks.CurrentDirectory(0);
   std::string full(1, separator);
   if (current.ok() && !current.value.empty()) {
-    full.append(current.value);
+    // DOS gives the directory with its own separator.
+    for (char c : current.value) full.push_back(c == '\\' ? separator : c);
     full.push_back(separator);
   }
   return full + path;

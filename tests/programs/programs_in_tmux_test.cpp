@@ -76,6 +76,9 @@ class ProgramsInTmux : public testing::Test {
     if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
     build_ = tree;
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+#if !__has_include("platform/terminal/host_programs.h")
+    GTEST_SKIP() << "this tree's programs run no other programs yet (no host program execution)";
+#endif
   }
   fs::path build_;  // the build tree
 };
@@ -85,9 +88,10 @@ class ProgramsInTmux : public testing::Test {
 // present while it ran and their permissions, one variable of its environment.
 constexpr const char* kRecorder = R"SH(#!/bin/sh
 out="$(dirname "$0")/record"
+if [ -t 0 ] && [ -t 1 ]; then tty=yes; else tty=no; fi
 {
   for a in "$@"; do printf 'arg=<%s>\n' "$a"; done
-  if [ -t 0 ] && [ -t 1 ]; then echo tty=yes; else echo tty=no; fi
+  echo "tty=$tty"
   echo "parent=$PPID"
   echo "rss=$(awk '/VmRSS/ {print $2}' /proc/$PPID/status)"
   for f in "$VIEWER_SWAP_DIR"/vwswap*; do [ -e "$f" ] && echo "swap=$(basename "$f") $(stat -c %a "$f")"; done
