@@ -22,7 +22,7 @@ std::string SwapDirectory(const Process& process) {
 
 std::string SwapFilePath(const std::string& directory, char separator, char digit) {
   std::string path = directory;
-  if (path.empty() || path.back() != separator) path.push_back(separator);
+  if (path.empty() || (path.back() != separator && path.back() != '\\')) path.push_back(separator);
   std::string name = kSwapFileName;
   name[kSwapDigitPosition] = digit;
   return path + name;
@@ -34,10 +34,7 @@ String255 ChooseSwapFile(DosFiles& dos, DosDisks& disks, const std::string& dire
     if (path.size() > String255::capacity()) return {};
     const DosResult<DosDirEntry> entry = dos.FindFirst(path, dos_attr::kAnyAttribute);
     if (!entry.ok()) return String255(path);
-    if (IsOldSwapFile(entry.value.date, disks.Today())) {
-      dos.SetAttributes(path, 0);
-      if (dos.Delete(path) == DosError::kNone) continue;
-    }
+    if (IsOldSwapFile(entry.value.date, disks.Today()) && dos.Delete(path) == DosError::kNone) continue;
     if (digit >= '9') return String255(path);
     ++digit;
     if (digit == '9') return String255(SwapFilePath(directory, separator, digit));
