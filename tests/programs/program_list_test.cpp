@@ -119,6 +119,21 @@ TEST_F(ProgramListTest, ThePromptCoversTheStatusRowWhileTheListIsOpen) {
   EXPECT_TRUE(Highlighted(RowOf(3)));
 }
 
+TEST_F(ProgramListTest, EnterRunsTheHighlightedLinesProgram) {
+  rig.pc.dos.AddFile("C:\\TEN.COM", "program");
+  rig.Press().Type("x").Extended(scan::Down).Extended(scan::Right).Extended(scan::Left).Enter();
+  EXPECT_TRUE(rig.HandleKeys()) << "TEN has -P: no pause";
+  ASSERT_EQ(rig.pc.programs.runs.size(), 1u);
+  EXPECT_NE(rig.pc.programs.runs[0].path.find("TEN.COM"), std::string::npos) << rig.pc.programs.runs[0].path;
+}
+
+TEST_F(ProgramListTest, EscEndsTheListWithoutRunning) {
+  rig.Press().Type("x").Extended(scan::Down).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_TRUE(rig.pc.programs.runs.empty());
+  EXPECT_EQ(rig.Row(25).substr(0, 3), " L:");
+}
+
 TEST(ProgramListEmpty, APageWithoutProgramLinesDoesNothingVisible) {
   TestDocument doc(NumberedLines(40));
   ViewerRig rig(doc);
