@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,9 @@ TEST_F(ProgramListTest, EnterRunsTheHighlightedLinesProgram) {
   rig.Press().Type("x").Extended(scan::Down).Extended(scan::Right).Extended(scan::Left).Enter();
   EXPECT_TRUE(rig.HandleKeys()) << "TEN has -P: no pause";
   ASSERT_EQ(rig.pc.programs.runs.size(), 1u);
-  EXPECT_NE(rig.pc.programs.runs[0].path.find("TEN.COM"), std::string::npos) << rig.pc.programs.runs[0].path;
+  std::string path = rig.pc.programs.runs[0].path;
+  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(path, "/TEN.COM") << "the second program line: the first Down, Right then Left";
 }
 
 TEST_F(ProgramListTest, EscEndsTheListWithoutRunning) {
