@@ -41,7 +41,7 @@ TagProblem ParseProgramTag(String255& text, String80& params, ProgramState& opti
   const std::string_view program = line.substr(colon + 1, close - colon - 1);
   const std::size_t blank = program.find(' ');
   const std::string_view name = program.substr(0, blank);
-  std::string_view parameters;
+  std::string_view parameters = program.substr(program.size());  // empty, but pointing into the line
   if (blank != std::string_view::npos) {
     parameters = program.substr(blank);
     parameters.remove_prefix(std::min(parameters.find_first_not_of(' '), parameters.size()));
