@@ -1,7 +1,9 @@
 #pragma once
 // The block of the viewer's memory that the swapper copies out while another
-// program runs: the run's record (all its state and its heap), in pages of
-// its own, so that the pages can be given back to the host meanwhile.
+// program runs: the run's record (all its state and, last, its heap), in
+// pages of its own, so that the pages can be given back to the host
+// meanwhile. What lies past the end the swapper copies (the free heap) comes
+// back as zero bytes.
 
 #include <cstddef>
 #include <cstdint>

@@ -31,7 +31,9 @@ struct SwapHooks {
   std::function<bool(const std::uint8_t* regionEnd, std::string_view fileName)> prepareSwap;  // PrepareSwap
   std::function<std::uint16_t(std::string_view path, std::string_view tail)> runSwappedOut;    // RunSwappedOut
   std::function<void()> releaseSwap;                                                           // ReleaseSwap
-  std::function<const std::uint8_t*()> regionEnd;  // the top of the used region, as PrepareSwap takes it
+  // Where the part of the region that matters ends, as PrepareSwap takes it:
+  // the top of the used heap (by default the region's end).
+  std::function<const std::uint8_t*()> regionEnd;
 };
 
 // Where the swapped region went.

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -99,6 +100,27 @@ TEST(RunCommand, AfterTheRunThePageTheViewAndTheRunStateAreAsBefore) {
   EXPECT_EQ(r.rig.state().programs.launchResult, 0);
   EXPECT_EQ(r.rig.pc.ems.OpenHandles(), 0) << "the EMS pages are free again";
   EXPECT_FALSE(r.rig.pc.dos.Exists("C:\\VWSWAP1.$$$"));
+}
+
+TEST(RunCommand, TheRegionEndsAtTheTopOfTheUsedHeapWhoseBlocksComeBack) {
+  RunRig r("[X-P:TOOL] run the tool");
+  r.rig.pc.SetEmsInstalled(false);
+  Heap& heap = r.rig.pc.machine().heap;
+  const std::optional<HeapBlock> block = heap.Allocate(3000);
+  ASSERT_TRUE(block.has_value());
+  for (std::size_t i = 0; i < block->size; ++i) heap.Bytes(*block)[i] = static_cast<std::uint8_t>(i % 253);
+  std::size_t swapFileBytes = 0;
+  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) {
+    swapFileBytes = r.rig.pc.dos.Contents("C:\\VWSWAP1.$$$").value_or("").size();
+  };
+  r.rig.Press().Type("x");
+  EXPECT_TRUE(r.rig.HandleKeys());
+  EXPECT_EQ(swapFileBytes, offsetof(RunState, heap) + offsetof(HeapArena, bytes) + heap.TopOfUsed())
+      << "up to the top of the used heap, not the free heap above it";
+  EXPECT_LT(swapFileBytes, sizeof(RunState));
+  for (std::size_t i = 0; i < block->size; ++i) {
+    ASSERT_EQ(heap.Bytes(*block)[i], static_cast<std::uint8_t>(i % 253)) << "heap byte " << i;
+  }
 }
 
 TEST(RunCommand, WithoutEmsTheSwapFileHoldsTheViewerAndIsGoneAfter) {

@@ -30,7 +30,11 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<
       swapper_(machine.dos, machine.process, *region_, run_->programs.swap),
       launcher_(machine, machine.dos, run_->programs, swapHooks_),
       programList_(context_, display_, startup_, run_->programs, launcher_),
-      mainLoop_(context_, *run_, display_, startup_, navigation_, programList_) {}
+      mainLoop_(context_, *run_, display_, startup_, navigation_, programList_) {
+  machine.heap.Attach(run_->heap);
+}
+
+Viewer::~Viewer() { context_.machine.heap.Detach(run_->heap); }
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();
@@ -38,6 +42,9 @@ void Viewer::StartServices() {
   keyboard_.InitKeyboardUnit();
   swapper_.InitSwapper();
   swapHooks_ = swapper_.Hooks();
+  // The region ends at the top of the used heap, the last part of the run's
+  // record; the free heap above it is not copied.
+  swapHooks_.regionEnd = [this] { return run_->heap.bytes + context_.machine.heap.TopOfUsed(); };
 }
 
 void Viewer::Start() {

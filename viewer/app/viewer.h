@@ -21,10 +21,14 @@
 class Viewer {
  public:
   // The document must stay valid as long as the viewer; its header is copied.
+  // The machine's heap lives in the run's state from here on.
   Viewer(Machine& machine, const DocumentImage& document);
   // The run's record in the given region (tests give one that can fail); it
   // must hold sizeof(RunState) bytes.
   Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<SwapRegion> region);
+  ~Viewer();
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
 
   // Start-up, the key loop, the hand-back of the screen; 0 after plain Q.
   // A confirmed quit ends the process through Process::Exit.
