@@ -76,7 +76,7 @@ class ProgramsInTmux : public testing::Test {
     if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
     build_ = tree;
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-#if !__has_include("platform/terminal/host_programs.h")
+#if !__has_include("platform/terminal/host_programs.h") && !__has_include("platform/host/host_programs.h")
     GTEST_SKIP() << "this tree's programs run no other programs yet (no host program execution)";
 #endif
   }
@@ -137,6 +137,8 @@ TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerCome
   const std::size_t rss = record.find("rss=");
   ASSERT_NE(rss, std::string::npos);
   const long residentDuring = std::atol(record.c_str() + rss + 4);
+  RecordProperty("resident_kb_before", std::to_string(residentBefore));
+  RecordProperty("resident_kb_while_the_program_ran", std::to_string(residentDuring));
   EXPECT_LT(residentDuring, residentBefore) << "resident KB before " << residentBefore << ", while the program ran "
                                             << residentDuring;
 
