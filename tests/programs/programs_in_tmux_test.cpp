@@ -152,6 +152,36 @@ TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerCome
   fs::remove_all(work);
 }
 
+TEST_F(ProgramsInTmux, CtrlCEndsTheProgramAndTheSwapFileIsGoneAfter) {
+  const fs::path docbuild = build_ / "docbuild" / "docbuild";
+  if (!fs::exists(docbuild) || !fs::exists(build_ / "docview")) GTEST_SKIP() << "docbuild or docview is not built";
+  const fs::path work = fs::temp_directory_path() / ("viewer-programs-int-" + std::to_string(getpid()));
+  fs::create_directories(work / "swap");
+  std::ofstream(work / "sleeper") << "#!/bin/sh\nexec sleep 30\n";
+  fs::permissions(work / "sleeper", fs::perms::owner_all);
+  std::ofstream(work / "doc.txt") << "title: Programs\n---\n[X-P:SLEEPER] Press X to sleep\n";
+  const std::string viewer = (work / "withsleeper").string();
+  ASSERT_EQ(Shell(ShellQuote(docbuild.string()) + " " + ShellQuote((work / "doc.txt").string()) + " --attach-to " +
+                  ShellQuote((build_ / "docview").string()) + " -o " + ShellQuote(viewer) + " >/dev/null 2>&1; echo $?"),
+            "0\n");
+  Pane tmux("cd " + ShellQuote(work.string()) + " && exec env TERM=xterm-256color VIEWER_EMS=0 VIEWER_SWAP_DIR=" +
+            ShellQuote((work / "swap").string()) + " " + ShellQuote(viewer));
+  std::string screen = tmux.WaitFor("<R>epeat");
+  ASSERT_NE(screen.find("Press X to sleep"), std::string::npos) << screen;
+  const std::string page = screen;
+  tmux.Keys("x");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end && fs::is_empty(work / "swap"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(fs::is_empty(work / "swap")) << "the program runs with the viewer swapped out";
+  tmux.Keys("C-c");
+  screen = tmux.WaitFor("Press X to sleep");
+  EXPECT_EQ(screen, page) << "the viewer is back on its page";
+  EXPECT_TRUE(fs::is_empty(work / "swap")) << "the swap file is gone";
+  tmux.Keys("q");
+  fs::remove_all(work);
+}
+
 TEST_F(ProgramsInTmux, IndexviewStartsManualviewAndComesBack) {
   constexpr const char* kManualTitle = "Document Viewer Manual";
   if (!fs::exists(build_ / "indexview") || !fs::exists(build_ / "manualview")) GTEST_SKIP() << "not built";
