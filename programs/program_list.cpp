@@ -153,18 +153,11 @@ void ProgramList::ShowFailure(std::string_view name) {
 
 void ProgramList::BackToManyRows(std::uint8_t rows) {
   if (c_.run.screenRows >= rows || (rows != 43 && rows != 50)) return;
-  // The 8x8 font on top of the text mode gives the 43 or 50 rows again.
+  // The 8x8 font on top of the text mode gives the 43 or 50 rows again;
+  // then the rest of the video set-up (adapter class, bright backgrounds,
+  // no cursor) with screenRows from the window.
   c_.machine.video.SetTextRows(rows);
   c_.machine.console.Window(1, 1, kScreenColumns, c_.machine.video.TextRows());
-  c_.run.screenRows = static_cast<std::uint8_t>(c_.machine.console.WindowBottom() + 1);
-  if (!c_.output.IsColourDisplay()) {
-    c_.run.adapterClass = AdapterClass::Monochrome;
-  } else if (c_.output.HasEgaOrVga()) {
-    c_.run.adapterClass = AdapterClass::EgaOrVga;
-  } else {
-    c_.run.adapterClass = AdapterClass::Cga;
-  }
-  c_.output.EnableBrightBackgrounds(c_.run.adapterClass);
-  c_.windows.CursorOff();
+  startup_.InitVideo();
   display_.DrawStatusLines();
 }
