@@ -207,9 +207,19 @@ std::uint16_t Swapper::RunSwappedOut(std::string_view path, std::string_view tai
   // From here until the swap-in is complete, only the core block is used.
   if (!region_.GiveBack()) return core_.result;
   core_.swappedOut = true;
-  const DosError error = dos_.programs.Execute(core_.programPath.view(), core_.commandTail.view());
-  core_.result = static_cast<std::uint16_t>(error);
+  try {
+    const DosError error = dos_.programs.Execute(core_.programPath.view(), core_.commandTail.view());
+    core_.result = static_cast<std::uint16_t>(error);
+  } catch (...) {
+    // Whatever unwinds from here on reaches code that uses the region.
+    SwapIn();
+    throw;
+  }
+  SwapIn();
+  return core_.result;
+}
 
+void Swapper::SwapIn() {
   if (!region_.TakeBack()) process_.ExitImmediately(kRegrowFailedExit);
   core_.remaining = core_.size;
   if (core_.mode == SwapMode::kFile) {
@@ -218,7 +228,6 @@ std::uint16_t Swapper::RunSwappedOut(std::string_view path, std::string_view tai
     SwapInFromEms();
   }
   core_.swappedOut = false;
-  return core_.result;
 }
 
 void Swapper::ReleaseSwap() {

@@ -88,6 +88,7 @@ class Swapper {
  private:
   bool SwapOutToEms();
   bool SwapOutToFile();
+  void SwapIn();          // takes the memory back and copies the region in; may end the process
   void SwapInFromEms();   // ends the process with 253 on a mapping error
   void SwapInFromFile();  // ends the process with 254 on a read error
   void DeleteFile(DosHandle handle, std::string_view path);

@@ -202,6 +202,15 @@ TEST_F(UngrowableSwapperTest, MemoryThatCannotBeTakenBackEndsWith255) {
   EXPECT_EQ(t.ems.OpenHandles(), 1);
 }
 
+TEST_F(SwapperTest, WhatUnwindsFromTheProgramRunFindsTheRegionBack) {
+  ASSERT_TRUE(swapper.PrepareSwap(End(), kSwapFile));
+  struct Unwound {};
+  t.programs.whileRunning = [](const ModelDosPrograms::Run&) { throw Unwound{}; };
+  EXPECT_THROW(swapper.RunSwappedOut("C:\\TOOL.EXE", ""), Unwound);
+  EXPECT_TRUE(RegionIntact());
+  EXPECT_FALSE(swapper.core().swappedOut);
+}
+
 TEST_F(SwapperTest, TheExitHandlerReleasesAPreparedSwap) {
   t.SetEmsInstalled(false);
   ASSERT_TRUE(swapper.PrepareSwap(End(), kSwapFile));
