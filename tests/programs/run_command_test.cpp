@@ -215,18 +215,35 @@ TEST(RunCommand, ATagThatCannotBeRunShowsAndRunsNothing) {
   EXPECT_EQ(r.Screen(), page);
 }
 
-TEST(RunCommand, FiftyRowsComeBackAfterAProgramThatLeft25) {
-  RunRig r("[X-P:TOOL] run the tool", PcConfig{.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = 50});
-  ASSERT_EQ(r.rig.run().screenRows, 50);
+struct RowsCase {
+  AdapterModel adapter;  // an EGA shows 43 rows, a VGA 43 or 50
+  std::uint8_t rows;     // the viewer's rows before the program
+};
+
+class ManyRowsComeBack : public testing::TestWithParam<RowsCase> {};
+
+TEST_P(ManyRowsComeBack, AfterAProgramThatLeft25) {
+  const RowsCase& c = GetParam();
+  RunRig r("[X-P:TOOL] run the tool", PcConfig{.adapter = c.adapter, .initialMode = 3, .rows = c.rows});
+  ASSERT_EQ(r.rig.run().screenRows, c.rows);
   r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) { r.rig.pc.machine().video.SetMode(3); };
   r.rig.Press().Type("x");
   EXPECT_TRUE(r.rig.HandleKeys());
-  EXPECT_EQ(r.rig.run().screenRows, 50);
-  EXPECT_EQ(r.rig.pc.pc.Rows(), 50);
-  EXPECT_EQ(r.rig.pc.pc.CharacterHeight(), 8);
-  EXPECT_EQ(r.rig.Row(50).substr(0, 3), " L:") << "the status row on row 50";
+  EXPECT_EQ(r.rig.run().screenRows, c.rows);
+  EXPECT_EQ(r.rig.pc.pc.Rows(), c.rows);
+  EXPECT_EQ(r.rig.pc.pc.CharacterHeight(), 8) << "the 8x8 font";
+  EXPECT_EQ(r.rig.Row(c.rows).substr(0, 3), " L:") << "the status row on the last row";
   EXPECT_EQ(r.rig.Row(6), " run the tool");
+  EXPECT_FALSE(r.rig.pc.CursorVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ManyRowsComeBack,
+                         testing::Values(RowsCase{AdapterModel::EgaColour, 43}, RowsCase{AdapterModel::VgaColour, 43},
+                                         RowsCase{AdapterModel::VgaColour, 50}),
+                         [](const testing::TestParamInfo<RowsCase>& info) {
+                           return std::string(info.param.adapter == AdapterModel::EgaColour ? "Ega" : "Vga") +
+                                  std::to_string(info.param.rows);
+                         });
 
 TEST(RunCommand, AfterAGraphicsModeTheViewerIsBackInColourText) {
   RunRig r("[X-P:TOOL] run the tool");

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "platform/host/host_dos.h"
+#include "platform/host/no_printer_device.h"
+#include "platform/model/model_dos_programs.h"
 
 #include "programs/swap_file_name.h"
 #include "tests/support/test_pc.h"
@@ -63,6 +72,33 @@ TEST_F(SwapFileChoice, WithOneToEightInUseNineIsTakenUnseen) {
 TEST_F(SwapFileChoice, AnOldFileThatCannotBeDeletedCountsAsInUse) {
   LeaveSwapFile('1', 2, 6, dos_attr::kReadOnly);
   EXPECT_EQ(Choose(), "C:\\vwswap2.$$$");
+}
+
+// The same on the host's own files, their dates set on the disk.
+TEST(SwapFileChoiceOnTheHost, AnOldLeftoverIsDeletedARecentOneCountsUp) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("viewer-swapname-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  NoPrinterDevice printer;
+  ModelDosPrograms programs;
+  HostDos host(printer, programs, 0);
+  const DosDate today = host.services().disks.Today();
+  if (today.day < 5) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "three days ago lies in the month before; the rule compares months then";
+  }
+  const std::filesystem::path one = dir / "vwswap1.$$$", two = dir / "vwswap2.$$$";
+  std::ofstream(one) << "left over";
+  std::filesystem::last_write_time(one, std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
+  std::ofstream(two) << "a run in progress";
+  char digit = '1';
+  EXPECT_EQ(ChooseSwapFile(host.services().files, host.services().disks, dir.string(), '/', digit).str(), one.string());
+  EXPECT_FALSE(std::filesystem::exists(one)) << "deleted";
+  std::ofstream(one) << "now in progress too";
+  EXPECT_EQ(ChooseSwapFile(host.services().files, host.services().disks, dir.string(), '/', digit).str(),
+            (dir / "vwswap3.$$$").string());
+  EXPECT_TRUE(std::filesystem::exists(two));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SwapDirectorySetting, TheSettingThenTheUsersRuntimeDirectoryThenTmp) {
