@@ -43,7 +43,7 @@ constexpr KeyBinding kPlainKeys[] = {
     {'T', nullptr, &MainLoop::Nothing},           // send to file
     {'P', nullptr, &MainLoop::Nothing},           // print
     {'M', nullptr, &MainLoop::OpenMenu},          // M, F10, Ctrl-F7
-    {'X', nullptr, &MainLoop::Nothing},           // the program list
+    {'X', nullptr, &MainLoop::RunProgram},        // the program list
     {'H', nullptr, &MainLoop::ShowHelp},          // the help viewer
     {'B', nullptr, &MainLoop::Nothing},           // block marking
     {'+', &Navigation::NextSection, nullptr},

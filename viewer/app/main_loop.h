@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-#include "search/text_search.h"
 #include "menus/menu_commands.h"
+#include "programs/program_list.h"
+#include "search/text_search.h"
 #include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
@@ -16,9 +17,9 @@
 class MainLoop {
  public:
   MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation,
-           TextSearch& search, MenuCommands& menus)
+           TextSearch& search, MenuCommands& menus, ProgramList& programs)
       : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), search_(search),
-        menus_(menus) {}
+        menus_(menus), programs_(programs) {}
 
   void Run();              // returns on plain Q
   bool HandleKey();        // one key read and handled; false when it was plain Q
@@ -32,6 +33,7 @@ class MainLoop {
   void OpenMenu();           // M, F10: only with a menu
   void ShowHelp() { menus_.help.ShowHelp(); }  // H, F1
   void ShowInfo() { menus_.info.ShowInfo(); }  // I
+  void RunProgram() { programs_.ProgramListCommand(); }  // X: the program list
   void Nothing() {}          // keys whose feature is not part of this program yet
 
  private:
@@ -42,4 +44,5 @@ class MainLoop {
   Navigation& nav_;
   TextSearch& search_;
   MenuCommands& menus_;
+  ProgramList& programs_;
 };

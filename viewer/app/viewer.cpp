@@ -1,9 +1,11 @@
 #include "viewer/app/viewer.h"
 
+#include <new>
+
 namespace {
 
-std::unique_ptr<RunState> FreshRunState(const DocumentImage& document) {
-  auto run = std::make_unique<RunState>();
+RunState* FreshRunState(SwapRegion& region, const DocumentImage& document) {
+  auto* run = new (region.Bytes().data()) RunState();
   if (document.header != nullptr) run->viewer.header = *document.header;
   return run;
 }
@@ -11,7 +13,11 @@ std::unique_ptr<RunState> FreshRunState(const DocumentImage& document) {
 }  // namespace
 
 Viewer::Viewer(Machine& machine, const DocumentImage& document)
-    : run_(FreshRunState(document)),
+    : Viewer(machine, document, std::make_unique<MappedSwapRegion>(sizeof(RunState))) {}
+
+Viewer::Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<SwapRegion> region)
+    : region_(std::move(region)),
+      run_(FreshRunState(*region_, document)),
       document_(document),
       output_(machine, run_->viewer.screen),
       windows_(machine, output_, run_->viewer.windows),
@@ -23,7 +29,10 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       navigation_(context_, display_, startup_),
       search_(context_, display_, navigation_, run_->search),
       menus_(context_, display_, startup_, navigation_, run_->menus),
-      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_) {
+      swapper_(machine.dos, machine.process, *region_, run_->programs.swap),
+      launcher_(machine, machine.dos, run_->programs, swapHooks_),
+      programList_(context_, display_, startup_, run_->programs, launcher_),
+      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_, programList_) {
   machine.heap.Attach(run_->heap);
 }
 
@@ -33,6 +42,11 @@ void Viewer::StartServices() {
   output_.InitScreenOutput();
   windows_.InitWindows();
   keyboard_.InitKeyboardUnit();
+  swapper_.InitSwapper();
+  swapHooks_ = swapper_.Hooks();
+  // The region ends at the top of the used heap, the last part of the run's
+  // record; the free heap above it is not copied.
+  swapHooks_.regionEnd = [this] { return run_->heap.bytes + context_.machine.heap.TopOfUsed(); };
 }
 
 void Viewer::Start() {

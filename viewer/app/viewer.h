@@ -8,6 +8,10 @@
 #include "docstore/document_header.h"
 #include "menus/menu_commands.h"
 #include "platform/machine.h"
+#include "programs/launcher.h"
+#include "programs/program_list.h"
+#include "programs/swap_region.h"
+#include "programs/swapper.h"
 #include "search/text_search.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/app/run_state.h"
@@ -21,6 +25,9 @@ class Viewer {
   // The document must stay valid as long as the viewer; its header is copied.
   // The machine's heap lives in the run's state from here on.
   Viewer(Machine& machine, const DocumentImage& document);
+  // The run's record in the given region (tests give one that can fail); it
+  // must hold sizeof(RunState) bytes.
+  Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<SwapRegion> region);
   ~Viewer();
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
@@ -30,7 +37,7 @@ class Viewer {
   int Run();
 
   // The parts, for the steps a caller (or a test) takes one at a time.
-  void StartServices();  // screen output, window stack, keyboard, in that order
+  void StartServices();  // screen output, window stack, keyboard, swapper, in that order
   void Start();          // start-up up to the first screen: the menu or the first page
   RunState& state() { return *run_; }  // the whole run's record
   ViewerState& run() { return run_->viewer; }
@@ -41,9 +48,13 @@ class Viewer {
   TextSearch& search() { return search_; }
   MenuCommands& menus() { return menus_; }
   MainLoop& mainLoop() { return mainLoop_; }
+  ProgramList& programList() { return programList_; }
+  Swapper& swapper() { return swapper_; }
+  SwapRegion& region() { return *region_; }
 
  private:
-  std::unique_ptr<RunState> run_;
+  std::unique_ptr<SwapRegion> region_;  // holds the run's record, which the swapper copies out and back
+  RunState* run_;                       // in region_
   DocumentImage document_;
   ScreenOutput output_;
   WindowStack windows_;
@@ -55,6 +66,10 @@ class Viewer {
   Navigation navigation_;
   TextSearch search_;
   MenuCommands menus_;
+  Swapper swapper_;      // the resident core: outside the region
+  SwapHooks swapHooks_;  // the swapper's entry points, stored at start
+  Launcher launcher_;
+  ProgramList programList_;
   MainLoop mainLoop_;
 };
 

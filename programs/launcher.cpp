@@ -1,0 +1,34 @@
+#include "programs/launcher.h"
+
+#include <optional>
+#include <string>
+
+#include "programs/program_search.h"
+#include "programs/swap_file_name.h"
+
+void Launcher::LaunchProgram(std::string_view name, std::string_view params, bool noSwap) {
+  const std::optional<std::string> path =
+      FindProgram(dos_.files, dos_.disks, machine_.files.PathSeparator(),
+                  ProgramSearchDirectories(machine_.process, machine_.files), name);
+  if (!path) {
+    state_.launchResult = kLaunchNotFound;
+    return;
+  }
+  // The swap file is chosen in every case, also when the viewer stays in memory.
+  const String255 swapFile = ChooseSwapFile(dos_.files, dos_.disks, SwapDirectory(machine_.process),
+                                            machine_.files.PathSeparator(), state_.swapFileDigit);
+  if (noSwap || !hooks_.prepareSwap || !hooks_.prepareSwap(hooks_.regionEnd(), swapFile.view())) {
+    ExecResident(*path, params);
+    return;
+  }
+  // The swapper copies the whole run's record out and back: this record
+  // included. Keep the result in a local until it is back.
+  const std::uint16_t result = hooks_.runSwappedOut(*path, params);
+  state_.launchResult = result;
+  hooks_.releaseSwap();
+}
+
+void Launcher::ExecResident(std::string_view path, std::string_view params) {
+  const DosError error = dos_.programs.Execute(path, params.substr(0, kMaxCommandTail));
+  state_.launchResult = static_cast<std::uint16_t>(error);
+}

@@ -1,0 +1,163 @@
+#include "programs/program_list.h"
+
+#include <string>
+
+#include "programs/program_tag.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
+constexpr std::uint8_t kScreenColumns = 80;
+
+// Extended keys of the list and the direction they move the highlight.
+struct HighlightKey {
+  std::uint8_t scanCode;  // after upper-casing
+  bool down;              // direction of the step
+};
+constexpr HighlightKey kHighlightKeys[] = {
+    {scan::Up, false}, {scan::Left, false}, {scan::Down, true}, {scan::Right, true}};
+
+struct FailureLine {
+  std::uint8_t row;       // screen row of the line
+  std::string_view text;  // the line
+};
+constexpr FailureLine kNoMemoryLines[] = {
+    {10, "Not enough memory to run program."},
+    {11, "Consider increasing the availability of"},
+    {12, "either EMS memory or disk space on current drive."},
+    {13, kPressAnyKeyText},
+};
+constexpr std::uint8_t kFailureRow = 10;
+
+}  // namespace
+
+std::uint16_t ProgramList::LastPageLine() const {
+  return static_cast<std::uint16_t>(c_.run.view.topLine + c_.run.screenRows - 3);
+}
+
+bool ProgramList::IsProgramLine(std::uint16_t line) {
+  const String255 text = c_.decoder.LineText(line, true);
+  return !c_.decoder.state().lineIsRun && text.view().starts_with("[X");
+}
+
+void ProgramList::StepProgramLine(std::uint16_t& line, bool down) {
+  const std::uint16_t top = c_.run.view.topLine;
+  const std::uint16_t last = LastPageLine();
+  if (down) {
+    line = line >= last ? top : static_cast<std::uint16_t>(line + 1);
+  } else {
+    line = line <= top ? last : static_cast<std::uint16_t>(line - 1);
+  }
+}
+
+void ProgramList::MoveProgramHighlight(std::uint16_t& line, bool down) {
+  const ViewState& view = c_.run.view;
+  if (line > view.linesAbove) display_.DrawLine(line, static_cast<std::uint8_t>(line - view.linesAbove + 1));
+  // Bounded by the page: the caller knows there is a program line on it.
+  for (std::uint16_t steps = 0; steps <= c_.run.screenRows; ++steps) {
+    StepProgramLine(line, down);
+    if (IsProgramLine(line)) break;
+  }
+  const CellAttr highlight = c_.output.IsColourDisplay() ? ComposeAttr(0, 3) : ComposeAttr(0, 7);
+  const auto row = static_cast<std::uint8_t>(line - view.linesAbove + 1);
+  std::string shown(kScreenColumns, ' ');
+  for (std::uint8_t col = 1; col <= kScreenColumns; ++col) shown[col - 1] = static_cast<char>(c_.windows.ReadCharAt(col, row));
+  c_.output.PutCells(1, row, highlight, shown);
+}
+
+void ProgramList::ProgramListCommand() {
+  const ViewState& view = c_.run.view;
+  std::uint16_t count = 0;
+  std::uint16_t chosen = 0;
+  for (std::uint16_t line = view.topLine; line <= LastPageLine(); ++line) {
+    if (!IsProgramLine(line)) continue;
+    if (count++ == 0) chosen = line;
+  }
+
+  if (count > 1) {
+    const CellAttr promptAttr = c_.output.IsColourDisplay() ? ComposeAttr(14, 4) : ComposeAttr(0, 7);
+    c_.output.PutCells(1, c_.run.screenRows, promptAttr, kProgramListPrompt);
+    std::uint16_t line = static_cast<std::uint16_t>(view.topLine - 1);
+    MoveProgramHighlight(line, true);
+    std::uint8_t key = 0;
+    bool picked = false;
+    do {
+      key = UpperCasedCode(c_.keyboard.NextKey());
+      const bool extended = c_.keyboard.KeyIsExtended();
+      if (extended) {
+        for (const HighlightKey& move : kHighlightKeys) {
+          if (move.scanCode == key) MoveProgramHighlight(line, move.down);
+        }
+      } else if (key == kEnter || key == 'X') {
+        picked = true;
+      }
+      // Shift-F5 reads as an extended X: it ends the list like Esc.
+    } while (key != kEnter && key != kEsc && key != 'X');
+    chosen = picked ? line : 0;
+  }
+
+  if (count > 0 && chosen != 0) {
+    String255 text = c_.decoder.LineText(chosen, true);
+    RunTaggedProgram(text);
+  }
+  display_.DrawStatusLines();
+  display_.DrawPage();
+}
+
+void ProgramList::RunTaggedProgram(String255& text) {
+  const std::uint8_t rowsBefore = c_.run.screenRows;
+  String80 params;
+  // A tag that cannot be run as written (no ":", no "]", no name, or more
+  // parameters than the field holds) runs nothing and shows nothing.
+  if (ParseProgramTag(text, params, state_) != TagProblem::kRunnable) return;
+  const std::string name = text.str();
+
+  startup_.RestoreScreen();
+  c_.machine.console.WriteLine(std::string(kExecutingText) + name);
+  launcher_.LaunchProgram(name, params.view(), state_.noSwap);
+  // The program may have set another text mode through the BIOS: the
+  // console's window follows the rows the screen has now, so that the pause
+  // and InitVideo see them (a stale window would draw past the screen).
+  c_.machine.console.Window(1, 1, kScreenColumns, c_.machine.video.TextRows());
+
+  if (state_.launchResult == kLaunchRan) {
+    c_.windows.CursorOff();
+    if (!state_.noPause) {
+      const auto bottom = static_cast<std::uint8_t>(c_.machine.console.WindowBottom() + 1);
+      display_.PutCentred(1, kScreenColumns, bottom, ComposeAttr(14, 0), kReturnPauseText);
+      c_.keyboard.NextKey();
+    }
+    startup_.InitVideo();
+    display_.DrawStatusLines();
+  } else {
+    ShowFailure(name);
+  }
+  BackToManyRows(rowsBefore);
+}
+
+void ProgramList::ShowFailure(std::string_view name) {
+  startup_.InitVideo();
+  c_.windows.FillArea(1, 1, kScreenColumns, c_.run.screenRows, 7, 0, ' ');
+  const auto centred = [&](std::uint8_t row, std::string_view text) {
+    c_.output.WriteCentred(1, kScreenColumns, row, 14, 0, text);
+  };
+  if (state_.launchResult == kLaunchNotFound) {
+    centred(kFailureRow, std::string(name) + " not found.  " + std::string(kPressAnyKeyText));
+  } else if (state_.launchResult == kLaunchNoMemory) {
+    for (const FailureLine& line : kNoMemoryLines) centred(line.row, line.text);
+  } else {
+    centred(kFailureRow, "Cannot execute " + std::string(name) + "   " + std::string(kPressAnyKeyText));
+  }
+  c_.keyboard.NextKey();
+}
+
+void ProgramList::BackToManyRows(std::uint8_t rows) {
+  if (c_.run.screenRows >= rows || (rows != 43 && rows != 50)) return;
+  // The 8x8 font on top of the text mode gives the 43 or 50 rows again;
+  // then the rest of the video set-up (adapter class, bright backgrounds,
+  // no cursor) with screenRows from the window.
+  c_.machine.video.SetTextRows(rows);
+  c_.machine.console.Window(1, 1, kScreenColumns, c_.machine.video.TextRows());
+  startup_.InitVideo();
+  display_.DrawStatusLines();
+}

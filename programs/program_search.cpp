@@ -1,0 +1,88 @@
+#include "programs/program_search.h"
+
+#include <cctype>
+
+namespace {
+
+std::string LowerCasedName(std::string_view path, char separator) {
+  std::string lowered(path);
+  const std::size_t nameStart = lowered.rfind(separator) == std::string::npos ? 0 : lowered.rfind(separator) + 1;
+  for (std::size_t i = nameStart; i < lowered.size(); ++i) {
+    lowered[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[i])));
+  }
+  return lowered;
+}
+
+bool IsRunnableEntry(const DosDirEntry& entry) {
+  return (entry.attributes & (dos_attr::kDirectory | dos_attr::kVolume)) == 0;
+}
+
+// The first of name by itself and name in each directory that is a file.
+std::optional<std::string> SearchList(DosFiles& dos, char separator, const std::vector<std::string>& directories,
+                                      std::string_view name) {
+  if (auto found = FindEntry(dos, name, true, separator)) return found;
+  for (const std::string& directory : directories) {
+    if (directory.empty()) continue;
+    std::string candidate = directory;
+    if (candidate.back() != separator) candidate.push_back(separator);
+    candidate.append(name);
+    if (auto found = FindEntry(dos, candidate, true, separator)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramSearchDirectories(const Process& process, const FileSystem& files) {
+  std::vector<std::string> directories;
+  const std::string list = process.Environment("PATH").value_or("");
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(files.PathListSeparator(), start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) directories.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  const std::string own = process.ProgramDirectory();
+  if (!own.empty()) directories.push_back(own);
+  return directories;
+}
+
+std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char separator) {
+  const auto accept = [&](std::string_view candidate) -> std::optional<std::string> {
+    const DosResult<DosDirEntry> entry = dos.FindFirst(candidate, dos_attr::kAnyAttribute);
+    if (!entry.ok() || (programsOnly && !IsRunnableEntry(entry.value))) return std::nullopt;
+    return std::string(candidate);
+  };
+  if (auto found = accept(path)) return found;
+  const std::string lowered = LowerCasedName(path, separator);
+  if (lowered != path) return accept(lowered);
+  return std::nullopt;
+}
+
+std::string CompletedPath(DosDisks& disks, char separator, const std::string& path) {
+  const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':'));
+  if (absolute) return path;
+  const DosResult<std::string> current = disks.CurrentDirectory(0);
+  std::string full(1, separator);
+  if (current.ok() && !current.value.empty()) {
+    // DOS gives the directory with its own separator.
+    for (char c : current.value) full.push_back(c == '\\' ? separator : c);
+    full.push_back(separator);
+  }
+  return full + path;
+}
+
+std::optional<std::string> FindProgram(DosFiles& dos, DosDisks& disks, char separator,
+                                       const std::vector<std::string>& directories, std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  // The name as given, relative to the current directory: any entry.
+  std::optional<std::string> found = FindEntry(dos, name, false, separator);
+  if (!found) found = SearchList(dos, separator, directories, name);
+  if (!found && name.find('.') == std::string_view::npos) {
+    found = SearchList(dos, separator, directories, std::string(name) + ".com");
+    if (!found) found = SearchList(dos, separator, directories, std::string(name) + ".exe");
+  }
+  if (!found) return std::nullopt;
+  return CompletedPath(disks, separator, *found);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Finding the file of a program named in a tag: the name as given, then the
+// path list, then the name with ".com", then with ".exe".
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/process.h"
+
+// The directories the search walks after the name by itself: the PATH
+// entries in order, and last the directory of the running program (so that
+// a program installed beside the viewer is found wherever it is started).
+std::vector<std::string> ProgramSearchDirectories(const Process& process, const FileSystem& files);
+
+// The path of the directory entry for path (directories and volume labels
+// only when not programsOnly); when there is none and the name part has
+// upper-case letters, the same name in lower case (tags name programs in
+// capitals, host file names are mostly lower case).
+std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char separator);
+
+// A relative path completed with the current directory, from the root.
+std::string CompletedPath(DosDisks& disks, char separator, const std::string& path);
+
+// The program's path, completed to a full path; empty when nothing was found.
+// separator goes between a directory and a name.
+std::optional<std::string> FindProgram(DosFiles& dos, DosDisks& disks, char separator,
+                                       const std::vector<std::string>& directories, std::string_view name);

@@ -1,0 +1,33 @@
+#include "programs/swap_region.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <new>
+
+namespace {
+
+std::size_t WholePages(std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+MappedSwapRegion::MappedSwapRegion(std::size_t bytes) : bytes_(bytes), mapped_(WholePages(bytes == 0 ? 1 : bytes)) {
+  void* base = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) throw std::bad_alloc();
+  base_ = static_cast<std::uint8_t*>(base);
+}
+
+MappedSwapRegion::~MappedSwapRegion() { munmap(base_, mapped_); }
+
+bool MappedSwapRegion::GiveBack() {
+  if (mprotect(base_, mapped_, PROT_NONE) != 0) return false;
+  // Private anonymous pages: the host frees them now and hands out zero
+  // pages on the next touch. Should it refuse, the pages merely stay.
+  madvise(base_, mapped_, MADV_DONTNEED);
+  return true;
+}
+
+bool MappedSwapRegion::TakeBack() { return mprotect(base_, mapped_, PROT_READ | PROT_WRITE) == 0; }

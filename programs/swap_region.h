@@ -1,0 +1,42 @@
+#pragma once
+// The block of the viewer's memory that the swapper copies out while another
+// program runs: the run's record (all its state and, last, its heap), in
+// pages of its own, so that the pages can be given back to the host
+// meanwhile. What lies past the end the swapper copies (the free heap) comes
+// back as zero bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class SwapRegion {
+ public:
+  virtual ~SwapRegion() = default;
+  virtual std::span<std::uint8_t> Bytes() = 0;  // the whole region
+  // Gives the memory back to the host: afterwards it may not be touched, and
+  // its contents are gone. False (and nothing changed) when the host refuses.
+  virtual bool GiveBack() = 0;
+  // Makes the memory usable again, contents undefined; false when the host
+  // refuses, and then the viewer cannot go on.
+  virtual bool TakeBack() = 0;
+};
+
+// A region of whole pages mapped for itself. While given back, its pages are
+// released (resident memory drops) and protected, so a stray access faults
+// at once instead of reading lost data.
+class MappedSwapRegion : public SwapRegion {
+ public:
+  explicit MappedSwapRegion(std::size_t bytes);  // zero-filled; throws std::bad_alloc when the host has no memory
+  ~MappedSwapRegion() override;
+  MappedSwapRegion(const MappedSwapRegion&) = delete;
+  MappedSwapRegion& operator=(const MappedSwapRegion&) = delete;
+
+  std::span<std::uint8_t> Bytes() override { return {base_, bytes_}; }
+  bool GiveBack() override;
+  bool TakeBack() override;
+
+ private:
+  std::uint8_t* base_ = nullptr;  // first byte, page-aligned
+  std::size_t bytes_ = 0;         // bytes in use
+  std::size_t mapped_ = 0;        // bytes mapped: whole pages
+};

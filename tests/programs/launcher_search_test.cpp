@@ -1,0 +1,137 @@
+// The launcher's search for the program file on the model DOS: the name as
+// given, the path list, then ".com", then ".exe", the running program's
+// directory last; and on the host's own files, a name that differs in case.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_dos.h"
+#include "platform/host/no_printer_device.h"
+#include "platform/model/model_dos_programs.h"
+#include "programs/launcher.h"
+#include "programs/program_search.h"
+#include "tests/support/test_pc.h"
+
+namespace {
+
+// A path as DOS names it, with "/" between its parts and in capitals.
+std::string Normal(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::toupper(c); });
+  return path;
+}
+
+struct SearchCase {
+  std::string label;               // test name
+  std::vector<std::string> files;  // files on drive C (a trailing "\" makes a directory)
+  std::string name;                // the name from the tag
+  std::string found;               // the path run, "/"-separated; empty: not found
+};
+
+class LauncherSearch : public testing::TestWithParam<SearchCase> {
+ protected:
+  LauncherSearch() {
+    t.dos.SetCurrentDirectory('C', "WORK");
+    t.process.SetEnvironment("PATH", "\\BIN:\\TOOLS");
+    t.process.SetProgramDirectory("\\VIEWER");
+    t.process.SetEnvironment("VIEWER_SWAP_DIR", "C:\\");
+  }
+  TestPc t;
+  ProgramState state;
+  SwapHooks hooks;  // none: the viewer stays in memory
+  Launcher launcher{t.machine(), t.machine().dos, state, hooks};
+};
+
+TEST_P(LauncherSearch, RunsTheFileTheSearchOrderFindsFirst) {
+  const SearchCase& c = GetParam();
+  t.dos.AddDirectory("C:\\WORK");
+  for (const std::string& file : c.files) {
+    if (file.back() == '\\') {
+      t.dos.AddDirectory(file.substr(0, file.size() - 1));
+    } else {
+      t.dos.AddFile(file, "program");
+    }
+  }
+  launcher.LaunchProgram(c.name, "/a b", true);
+  if (c.found.empty()) {
+    EXPECT_EQ(state.launchResult, kLaunchNotFound);
+    EXPECT_TRUE(t.programs.runs.empty()) << "nothing is run";
+    return;
+  }
+  EXPECT_EQ(state.launchResult, kLaunchRan);
+  ASSERT_EQ(t.programs.runs.size(), 1u);
+  EXPECT_EQ(Normal(t.programs.runs[0].path), c.found);
+  EXPECT_EQ(t.programs.runs[0].commandTail, "/a b") << "the parameters exactly, no blank in front";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LauncherSearch,
+    testing::Values(
+        SearchCase{"NameWithExtensionInTheSecondPathDirectory",
+                   {"C:\\BIN\\OTHER.EXE", "C:\\TOOLS\\TOOL.EXE"}, "TOOL.EXE", "/TOOLS/TOOL.EXE"},
+        SearchCase{"ComAlongTheWholeListBeforeExeInTheCurrentDirectory",
+                   {"C:\\TOOLS\\FOO.COM", "C:\\WORK\\FOO.EXE"}, "FOO", "/TOOLS/FOO.COM"},
+        SearchCase{"FileWithoutExtensionOnThePathBeforeComHere", {"C:\\BIN\\FOO", "C:\\WORK\\FOO.COM"}, "FOO",
+                   "/BIN/FOO"},
+        SearchCase{"NameWithADotGetsNoExtension", {"C:\\BIN\\A.B.COM", "C:\\BIN\\A.B.EXE"}, "A.B", ""},
+        SearchCase{"TheNameAsGivenHereComesFirst", {"C:\\BIN\\FOO.COM", "C:\\WORK\\FOO.COM"}, "FOO.COM",
+                   "/WORK/FOO.COM"},
+        SearchCase{"ADirectoryOnThePathIsPassedOver", {"C:\\BIN\\FOO\\", "C:\\TOOLS\\FOO"}, "FOO", "/TOOLS/FOO"},
+        SearchCase{"ThePathComesBeforeTheProgramsDirectory", {"C:\\VIEWER\\TOOL.COM", "C:\\TOOLS\\TOOL.COM"}, "TOOL",
+                   "/TOOLS/TOOL.COM"},
+        SearchCase{"TheProgramsDirectoryIsTheLastPlace", {"C:\\VIEWER\\MANUALVIEW"}, "MANUALVIEW",
+                   "/VIEWER/MANUALVIEW"},
+        SearchCase{"ExeWhenThereIsNoCom", {"C:\\TOOLS\\FOO.EXE"}, "FOO", "/TOOLS/FOO.EXE"},
+        SearchCase{"NowhereIsNotFound", {"C:\\ELSEWHERE\\FOO.COM"}, "FOO", ""}),
+    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.label; });
+
+TEST(LauncherNotFound, NoSwapFileIsMadeAndNothingRuns) {
+  TestPc t;
+  t.process.SetEnvironment("VIEWER_SWAP_DIR", "C:\\");
+  ProgramState state;
+  SwapHooks hooks;
+  Launcher launcher(t.machine(), t.machine().dos, state, hooks);
+  launcher.LaunchProgram("NOSUCH", "", false);
+  EXPECT_EQ(state.launchResult, kLaunchNotFound);
+  EXPECT_TRUE(t.programs.runs.empty());
+  EXPECT_FALSE(t.dos.Exists("C:\\VWSWAP1.$$$"));
+}
+
+TEST(LauncherErrors, TheDosErrorOfTheRunIsTheResult) {
+  TestPc t;
+  t.process.SetEnvironment("VIEWER_SWAP_DIR", "C:\\");
+  t.dos.AddFile("C:\\BIG.EXE", "program");
+  t.programs.answer = DosError::kNotEnoughMemory;
+  ProgramState state;
+  SwapHooks hooks;
+  Launcher launcher(t.machine(), t.machine().dos, state, hooks);
+  launcher.LaunchProgram("BIG.EXE", "", true);
+  EXPECT_EQ(state.launchResult, kLaunchNoMemory);
+}
+
+// The host's own files: names there are mostly in lower case.
+TEST(LauncherOnTheHost, AProgramNamedInCapitalsIsFoundInLowerCase) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("viewer-search-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "manualview") << "#!/bin/sh\n";
+  NoPrinterDevice printer;
+  ModelDosPrograms programs;
+  HostDos host(printer, programs, 0);
+  TestPc t;
+  t.process.SetEnvironment("PATH", "/nonexistent:" + dir.string());
+  const std::optional<std::string> found =
+      FindProgram(host.services().files, host.services().disks, '/',
+                  ProgramSearchDirectories(t.process, t.files), "MANUALVIEW");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, (dir / "manualview").string());
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// When a swap file left on the disk counts as old: the day and the month
+// each compared less one, the year not at all.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "programs/swap_file_name.h"
+
+namespace {
+
+struct AgeCase {
+  std::string label;   // test name
+  DosDate today;       // the date now
+  DosDate file;        // the file's date
+  bool old;            // IsOldSwapFile
+};
+
+class SwapFileAge : public testing::TestWithParam<AgeCase> {};
+
+TEST_P(SwapFileAge, OldOnlyFromTheDayBeforeYesterdayOrTheMonthBeforeLast) {
+  const AgeCase& c = GetParam();
+  EXPECT_EQ(IsOldSwapFile(PackDate(c.file.year, c.file.month, c.file.day), c.today), c.old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, SwapFileAge,
+    testing::Values(AgeCase{"Today", {2026, 5, 15, 0}, {2026, 5, 15, 0}, false},
+                    AgeCase{"Yesterday", {2026, 5, 15, 0}, {2026, 5, 14, 0}, false},
+                    AgeCase{"TwoDaysBefore", {2026, 5, 15, 0}, {2026, 5, 13, 0}, true},
+                    AgeCase{"LastMonthLaterDay", {2026, 5, 2, 0}, {2026, 4, 28, 0}, false},
+                    AgeCase{"TwoMonthsBefore", {2026, 5, 2, 0}, {2026, 3, 28, 0}, true},
+                    AgeCase{"SameDayOfAnotherYear", {2026, 5, 15, 0}, {2024, 5, 15, 0}, false},
+                    AgeCase{"FirstOfTheMonthAndTheLastDayBefore", {2026, 5, 1, 0}, {2026, 4, 30, 0}, false}),
+    [](const testing::TestParamInfo<AgeCase>& info) { return info.param.label; });
+
+}  // namespace
