@@ -36,8 +36,13 @@ ScriptedKeyboard& ScriptedKeyboard::Pause(unsigned polls) {
   return *this;
 }
 
+bool ScriptedKeyboard::Refilled() {
+  if (script_.empty() && refill_) refill_(*this);
+  return !script_.empty();
+}
+
 bool ScriptedKeyboard::KeyWaiting() {
-  if (script_.empty()) return false;
+  if (!Refilled()) return false;
   Entry& front = script_.front();
   if (front.polls > 0) {
     if (--front.polls == 0) script_.pop_front();
@@ -48,7 +53,9 @@ bool ScriptedKeyboard::KeyWaiting() {
 
 BiosKey ScriptedKeyboard::ReadKey() {
   // The BIOS read waits through any pause.
-  while (!script_.empty() && script_.front().polls > 0) script_.pop_front();
+  do {
+    while (!script_.empty() && script_.front().polls > 0) script_.pop_front();
+  } while (script_.empty() && Refilled());
   if (script_.empty()) throw ScriptExhausted();
   const BiosKey key = script_.front().key;
   script_.pop_front();
@@ -58,7 +65,7 @@ BiosKey ScriptedKeyboard::ReadKey() {
 
 void ScriptedKeyboard::Idle() {
   ++idleCalls_;
-  if (script_.empty()) throw ScriptExhausted();
+  if (!Refilled()) throw ScriptExhausted();
 }
 
 std::size_t ScriptedKeyboard::KeysLeft() const {

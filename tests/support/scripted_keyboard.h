@@ -6,11 +6,14 @@
 // KeyWaiting answers whether a scripted key is left (Pause(n) makes the next n
 // polls answer false first, for loops that poll for an interrupting key).
 // Reading past the end of the script, or idling for a key when none is left,
-// throws ScriptExhausted at once instead of hanging the test.
+// throws ScriptExhausted at once instead of hanging the test, unless a refill
+// is set: it is asked for more keys whenever the script runs dry, so that a
+// long random run never ends for want of keys.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -34,6 +37,9 @@ class ScriptedKeyboard : public KeyboardBios {
   ScriptedKeyboard& Tab() { return Key(9, 0x0F); }
   // The next `polls` calls of KeyWaiting answer false before the script goes on.
   ScriptedKeyboard& Pause(unsigned polls);
+  // Called with this keyboard each time a key is looked for and the script is
+  // empty; it may add keys and pauses (adding none ends the script as usual).
+  void SetRefill(std::function<void(ScriptedKeyboard&)> refill) { refill_ = std::move(refill); }
 
   bool KeyWaiting() override;
   BiosKey ReadKey() override;
@@ -49,7 +55,10 @@ class ScriptedKeyboard : public KeyboardBios {
     unsigned polls = 0;  // a pause: KeyWaiting answers false this many times
   };
 
+  bool Refilled();  // asks the refill for more when the script is empty; true when it is not empty then
+
   std::deque<Entry> script_;  // what is still to come, front first
+  std::function<void(ScriptedKeyboard&)> refill_;  // more keys when the script is empty; none: the script ends
   unsigned idleCalls_ = 0;    // Idle calls so far
   unsigned keysRead_ = 0;     // ReadKey calls so far
 };
