@@ -46,7 +46,7 @@ constexpr WeightedKey kTable[] = {
     {"B", 'b', 0x30, 30},
     {"P", 'p', 0x19, 20},
     {"T", 't', 0x14, 20},
-    {"Esc", 27, 0x01, 30},
+    {"Esc", 27, 0x01, 15},
     {"Q", 'Q', 0x10, 2},
     {"q", 'q', 0x10, 1},
     // Answers to the prompts.

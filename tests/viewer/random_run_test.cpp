@@ -43,7 +43,7 @@ constexpr bool kUnderSanitizer = false;
 constexpr bool kUnderSanitizer = false;
 #endif
 // Keys per document; the sanitizers make each key some ten times dearer.
-constexpr std::uint32_t kDefaultKeys = kUnderSanitizer ? 2000 : 12500;
+constexpr std::uint32_t kDefaultKeys = kUnderSanitizer ? 10000 : 100000;
 // No command of the viewer needs this many keys before it returns; one that
 // does is stuck in a loop that ignores what it reads.
 constexpr std::uint32_t kMostKeysInOneCommand = 5000;
@@ -184,6 +184,9 @@ class RandomRun {
   std::uint32_t commands() const { return commands_; }
   std::uint32_t sessions() const { return sessions_; }
   std::uint32_t programRuns() const { return programRuns_; }
+  std::uint32_t findHits() const { return findHits_; }
+  std::uint32_t quitsByQ() const { return quitsByQ_; }
+  std::uint32_t exits() const { return exits_; }
 
  private:
   static std::uint8_t ScreenRowsOf(const PcConfig& config) {
@@ -213,9 +216,12 @@ class RandomRun {
       while (keysRun_ < keysWanted_) {
         keysInCommand_ = 0;
         const std::uint16_t topBefore = rig_->view().topLine;
+        const std::uint16_t resumeBefore = rig_->state().search.resumeLine;
         const bool goesOn = rig_->viewer.mainLoop().HandleKey();
         ++commands_;
+        if (rig_->state().search.resumeLine != resumeBefore) ++findHits_;
         if (!goesOn) {  // plain Q: the program's end hands the screen back
+          ++quitsByQ_;
           rig_->viewer.startup().RestoreScreen();
           CheckEnded(0);
           return;
@@ -224,6 +230,7 @@ class RandomRun {
         CheckBetweenCommands();
       }
     } catch (const ProcessExited& e) {
+      ++exits_;
       CatchBroken([&] { CheckEnded(e.code); });
     } catch (const Broken& b) {
       Fail(b.what);
@@ -449,7 +456,7 @@ class RandomRun {
     // bottom / lineCount * 100 rounded, halves up, in whole numbers: a binary
     // fraction would take 345 of 600 (57.5) for a little less.
     const unsigned long percent = (200ul * bottom + run.lineCount) / (2ul * run.lineCount);
-    char position[16];
+    char position[32];
     std::snprintf(position, sizeof position, "%5u%4lu%%", bottom, percent);
     return std::string(" L:") + position + " " + "\x18/\x19, " + "PgUp/Dn,Hm,End, <F>ind, <R>epeat, " + out + " <Q>uit ";
   }
@@ -466,11 +473,14 @@ class RandomRun {
   bool started_ = false;            // start-up of this session is done
   std::uint32_t heapLevel_ = 0;     // heap bytes in use after start-up
   std::deque<std::string> history_;  // names of the last keys
-  std::uint32_t keysRun_ = 0;
-  std::uint32_t keysInCommand_ = 0;
-  std::uint32_t commands_ = 0;
-  std::uint32_t sessions_ = 0;
+  std::uint32_t keysRun_ = 0;        // keys fed so far
+  std::uint32_t keysInCommand_ = 0;  // keys fed since the main loop last asked
+  std::uint32_t commands_ = 0;       // keys the main loop handled
+  std::uint32_t sessions_ = 0;       // viewers started
   std::uint32_t programRuns_ = 0;
+  std::uint32_t findHits_ = 0;   // commands after which a find had hit
+  std::uint32_t quitsByQ_ = 0;   // viewers ended by plain Q
+  std::uint32_t exits_ = 0;      // viewers that ended the process (a confirmed quit)
   std::string failure_;
 };
 
@@ -503,8 +513,10 @@ TEST_P(LongRun, EveryKeyKeepsTheViewAndEveryCommandCleansUp) {
   RandomRun run(GetParam(), seed, keys);
   std::printf("random run over %s: seed %llu, %u keys\n", GetParam().name, static_cast<unsigned long long>(seed), keys);
   const std::string failure = run.Go();
-  std::printf("  %u keys, %u commands, %u viewers, %u program runs\n", run.keysRun(), run.commands(), run.sessions(),
-              run.programRuns());
+  std::printf("  %u keys, %u commands, %u finds that hit, %u program runs, %u viewers (%u ended by Q, %u by a quit "
+              "answered yes)\n",
+              run.keysRun(), run.commands(), run.findHits(), run.programRuns(), run.sessions(), run.quitsByQ(),
+              run.exits());
   EXPECT_EQ(failure, "");
   EXPECT_GE(run.keysRun(), keys);
 }
