@@ -101,7 +101,13 @@ void TextSearch::AskRange() {
 }
 
 std::uint16_t TextSearch::Search(bool repeat) {
+  // The block catches up here with a view that moved without it (the
+  // bookmark jump); the page shows it at once, or a miss would leave the
+  // highlight behind the block that output takes.
+  const ViewState& view = c_.run.view;
+  const std::uint16_t firstBefore = view.blockFirst, lastBefore = view.blockLast;
   nav_.TrackBlock();
+  if (view.marking && (view.blockFirst != firstBefore || view.blockLast != lastBefore)) display_.DrawPage();
   c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, kSearching);
   if (repeat) {
     // A repeat goes on after the last hit, but never before the range of the

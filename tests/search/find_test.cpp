@@ -445,4 +445,28 @@ INSTANTIATE_TEST_SUITE_P(
                       MissCase{"RepeatLocal", true, "l", "- Repeat (local) search unsuccessful -"}),
     [](const auto& info) { return info.param.name; });
 
+// --- The marked block -------------------------------------------------------
+
+// The bookmark jump leaves the block behind the view; a find brings it up to
+// date before it searches, and the page must show that block even when the
+// find misses, since it is the block that print and send to file take.
+TEST(FindBlockTest, AMissAfterTheBookmarkJumpShowsTheBlockBroughtUpToDate) {
+  SearchRig rig(LinesWith(100, {}));
+  rig.Start();
+  // Marking from the bottom line 23, the page down (block 23..45), the
+  // bookmark there, back to the top (23..23), then the jump: lines 23..45 on
+  // the page, only line 23 marked.
+  rig.Press().Type("b").Extended(scan::PgDn).Type("s").Extended(scan::Home).Key(0x13, 0x1F);
+  rig.HandleKeys();
+  if (!rig.view().marking) GTEST_SKIP() << "block marking is not part of this build";
+  ASSERT_EQ(rig.view().topLine, 23);
+  ASSERT_EQ(rig.view().blockLast, 23);
+  rig.Find("no such text", "g");
+  EXPECT_EQ(rig.view().blockFirst, 23);
+  EXPECT_EQ(rig.view().blockLast, 45);
+  for (std::uint8_t row = 2; row <= 24; ++row) {
+    EXPECT_EQ(rig.pc.AttrAt(10, row), rig.colours().block) << "row " << int(row) << ", line " << row + 21;
+  }
+}
+
 }  // namespace

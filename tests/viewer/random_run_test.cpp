@@ -185,6 +185,7 @@ class RandomRun {
   std::uint32_t sessions() const { return sessions_; }
   std::uint32_t programRuns() const { return programRuns_; }
   std::uint32_t findHits() const { return findHits_; }
+  std::uint32_t markedCommands() const { return markedCommands_; }
   std::uint32_t quitsByQ() const { return quitsByQ_; }
   std::uint32_t exits() const { return exits_; }
 
@@ -220,6 +221,7 @@ class RandomRun {
         const bool goesOn = rig_->viewer.mainLoop().HandleKey();
         ++commands_;
         if (rig_->state().search.resumeLine != resumeBefore) ++findHits_;
+        if (rig_->view().marking) ++markedCommands_;
         if (!goesOn) {  // plain Q: the program's end hands the screen back
           ++quitsByQ_;
           rig_->viewer.startup().RestoreScreen();
@@ -248,12 +250,28 @@ class RandomRun {
     }
   }
 
+  // The view and the screen as they were when a rule broke.
+  std::string Picture() {
+    if (!rig_ || !started_) return "";
+    const ViewState& v = rig_->view();
+    std::string text = "\n  view: topLine " + std::to_string(v.topLine) + ", hOffset " + std::to_string(v.hOffset) +
+                       ", block " + std::to_string(v.blockFirst) + ".." + std::to_string(v.blockLast) + " anchor " +
+                       std::to_string(v.blockAnchor) + (v.marking ? ", marking" : "") +
+                       (v.blockFollows ? ", following" : "") + "\n  screen (row, first attribute, text):";
+    for (std::uint8_t row = 1; row <= rig_->run().screenRows; ++row) {
+      char attr[8];
+      std::snprintf(attr, sizeof attr, "%02X", rig_->pc.AttrAt(1, row));
+      text += "\n  " + std::to_string(row) + " " + attr + " " + rig_->pc.RowTrimmed(row).substr(0, 60);
+    }
+    return text;
+  }
+
   void Fail(const std::string& what) {
     std::string history;
     for (const std::string& k : history_) history += " " + k;
     failure_ = std::string("document ") + d_.name + ", seed " + std::to_string(seed_) + ", key " +
                std::to_string(keysRun_) + " (session " + std::to_string(sessions_) + ", command " +
-               std::to_string(commands_) + "): " + what + "\n  last keys:" + history +
+               std::to_string(commands_) + "): " + what + Picture() + "\n  last keys:" + history +
                "\n  replay: VIEWER_RANDOM_SEED=" + std::to_string(seed_) + " VIEWER_RANDOM_KEYS=" +
                std::to_string(keysRun_) + " tests_viewer --gtest_filter='*LongRun*" + d_.name + "*'";
   }
@@ -407,10 +425,19 @@ class RandomRun {
     }
     for (std::uint8_t row = 2; row < rows; ++row) {
       const int line = v.topLine + row - 2;
+      const std::string where = "row " + std::to_string(row) + " (line " + std::to_string(line) + ", hOffset " +
+                                std::to_string(v.hOffset) + ")";
       const std::string expected = line > d_.lines ? std::string(80, ' ') : ExpectedRow(DisplayText(lines_[line - 1]), v.hOffset);
-      Require(pc.RowText(row) == expected, "row " + std::to_string(row) + " (line " + std::to_string(line) + ", hOffset " +
-                                               std::to_string(v.hOffset) + ")\n    is  [" + pc.RowText(row) +
-                                               "]\n    not [" + expected + "]");
+      Require(pc.RowText(row) == expected, where + "\n    is  [" + pc.RowText(row) + "]\n    not [" + expected + "]");
+      // A line of the marked block is all in the block colour, any other in
+      // the text colour; the last find's hit may stand out in its own.
+      const bool inBlock = v.marking && v.blockFirst <= line && line <= v.blockLast;
+      const CellAttr colour = inBlock ? run.colours.block : run.colours.text;
+      const std::vector<std::uint8_t> attrs = pc.RowAttrs(row, 1, 80);
+      const bool asDrawn = std::all_of(attrs.begin(), attrs.end(), [&](std::uint8_t a) {
+        return a == colour || a == run.colours.found;
+      });
+      Require(asDrawn, where + (inBlock ? " not in the block colour" : " not in the text colour"));
     }
   }
 
@@ -479,6 +506,7 @@ class RandomRun {
   std::uint32_t sessions_ = 0;       // viewers started
   std::uint32_t programRuns_ = 0;
   std::uint32_t findHits_ = 0;   // commands after which a find had hit
+  std::uint32_t markedCommands_ = 0;  // commands that ended with a block marked
   std::uint32_t quitsByQ_ = 0;   // viewers ended by plain Q
   std::uint32_t exits_ = 0;      // viewers that ended the process (a confirmed quit)
   std::string failure_;
@@ -505,6 +533,8 @@ const RunDocument kDocuments[] = {
      .sections = {10}, .menu = Chapters(1), .programEvery = 13, .outputLevel = 3, .blockLimit = 30},
 };
 
+void PrintTo(const RunDocument& d, std::ostream* out) { *out << d.name; }
+
 class LongRun : public ::testing::TestWithParam<RunDocument> {};
 
 TEST_P(LongRun, EveryKeyKeepsTheViewAndEveryCommandCleansUp) {
@@ -513,9 +543,9 @@ TEST_P(LongRun, EveryKeyKeepsTheViewAndEveryCommandCleansUp) {
   RandomRun run(GetParam(), seed, keys);
   std::printf("random run over %s: seed %llu, %u keys\n", GetParam().name, static_cast<unsigned long long>(seed), keys);
   const std::string failure = run.Go();
-  std::printf("  %u keys, %u commands, %u finds that hit, %u program runs, %u viewers (%u ended by Q, %u by a quit "
+  std::printf("  %u keys, %u commands (%u with a block marked), %u finds that hit, %u program runs, %u viewers (%u ended by Q, %u by a quit "
               "answered yes)\n",
-              run.keysRun(), run.commands(), run.findHits(), run.programRuns(), run.sessions(), run.quitsByQ(),
+              run.keysRun(), run.commands(), run.markedCommands(), run.findHits(), run.programRuns(), run.sessions(), run.quitsByQ(),
               run.exits());
   EXPECT_EQ(failure, "");
   EXPECT_GE(run.keysRun(), keys);
