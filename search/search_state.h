@@ -1,12 +1,20 @@
 #pragma once
-// What find and repeat keep between commands.
+// What find and repeat keep between commands, and the key that ended the
+// last bottom-row prompt (which the output commands and the menu read too).
 
 #include <cstdint>
 
 #include "platform/pstring.h"
 
+inline constexpr std::uint8_t kPromptCancelled = 27;  // promptExitKey after Esc
+
 struct SearchState {
-  String255 searchText;          // the last text searched for; empty: nothing to repeat
-  bool globalSearch = true;      // find searches the whole document (else the current section)
-  std::uint16_t searchLine = 1;  // line where the next find starts
+  String80 searchText;             // the text last entered at the find prompt; empty: nothing to repeat
+  String80 searchKey;              // searchText with a..z upper-cased: what the lines are compared with
+  bool globalSearch = true;        // the range is the whole document (else the current section)
+  std::uint16_t searchFrom = 0;    // first line of the range of the last find
+  std::uint16_t searchTo = 0;      // last line of the range of the last find
+  std::uint16_t searchLine = 1;    // the line being tested
+  std::uint16_t resumeLine = 0;    // the line after the last hit, where a repeat starts; 0: no hit yet
+  std::uint8_t promptExitKey = 0;  // key that ended the last prompt; kPromptCancelled after Esc
 };
