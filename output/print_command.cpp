@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/bottom_question.h"
+#include "search/ask_line.h"
 #include "output/print_run.h"
 #include "output/printer_sequences.h"
 
@@ -112,9 +113,9 @@ void PrintCommand::PrintRange() {
 
   do {
     range_.ChooseOutputRange();
-    if (s_.promptExitKey == kPromptEsc) return;
-    const String255 text = s_.prompt.AskLine(kPageLengthPrompt, std::to_string(state.pageLength));
-    if (s_.promptExitKey == kPromptEsc) return;
+    if (s_.search.promptExitKey == kPromptEsc) return;
+    const String255 text = AskLine(s_.c, s_.display, s_.search, kPageLengthPrompt, std::to_string(state.pageLength));
+    if (s_.search.promptExitKey == kPromptEsc) return;
     state.pageLength = ReadPageLength(text.view()).value_or(kDefaultPageLength);
   } while (state.pageLength < kShortestPage || state.pageLength > kLongestPage);
   state.sequences = SequencesFor(state.family, state.pageLength);

@@ -70,7 +70,7 @@ bool PrintRun::PrintChar(std::uint8_t c, std::uint16_t n, std::uint16_t& pageNum
 }
 
 PrintRunEnd PrintRun::Run(std::uint16_t first, std::uint16_t last, std::uint16_t& pageNumber) {
-  host_.Send(settings_.sequences.runStart.view());
+  if (!settings_.sequences.runStart.empty()) host_.Send(settings_.sequences.runStart.view());
   linesOnPage_ = 0;
   pageNumber = 1;
   SendHeader(pageNumber);

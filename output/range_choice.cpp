@@ -28,7 +28,7 @@ void RangeChoice::ChooseOutputRange() {
   s_.c.windows.MoveCursor(1, run.screenRows);
   s_.c.machine.console.SetTextAttr(run.colours.message);
   s_.c.output.PutCells(1, run.screenRows, run.colours.message, std::string(80, ' '));
-  s_.promptExitKey = 0;
+  s_.search.promptExitKey = 0;
 
   const char defaultLetter = view.marking ? 'M' : 'S';
   char choice = 'M';
@@ -36,7 +36,7 @@ void RangeChoice::ChooseOutputRange() {
     WriteQuestion(s_, kRangePrompt, defaultLetter);
     s_.c.windows.CursorOn();
     const std::uint8_t key = ReadAnswerKey(s_, "\r\x1B" "CMSW");
-    s_.promptExitKey = key == kPromptEsc ? kPromptEsc : 0;
+    s_.search.promptExitKey = key == kPromptEsc ? kPromptEsc : 0;
     choice = key == kEnter ? defaultLetter : static_cast<char>(key);
     s_.c.windows.CursorOff();
   }
@@ -65,7 +65,7 @@ void RangeChoice::ChooseOutputRange() {
       } else {
         s_.display.DrawStatusLines();
         s_.display.ShowMessage(kNoBlockMessage);
-        s_.promptExitKey = kPromptEsc;
+        s_.search.promptExitKey = kPromptEsc;
         s_.startup.ResetTextAttr();
         s_.display.DrawStatusLines();
       }

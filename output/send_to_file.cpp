@@ -3,6 +3,7 @@
 #include <string>
 
 #include "output/bottom_question.h"
+#include "search/ask_line.h"
 #include "output/file_buffer.h"
 #include "output/file_text.h"
 
@@ -45,10 +46,10 @@ void SendToFileCommand::Fail(std::string_view message) {
 
 void SendToFileCommand::SendToFile() {
   range_.ChooseOutputRange();
-  if (s_.promptExitKey == kPromptEsc) return;
-  const String255 name = s_.prompt.AskLine(kFileNamePrompt, s_.state.sendFileName.view());
+  if (s_.search.promptExitKey == kPromptEsc) return;
+  const String255 name = AskLine(s_.c, s_.display, s_.search, kFileNamePrompt, s_.state.sendFileName.view());
   s_.state.sendFileName = name.view();
-  if (s_.promptExitKey == kPromptEsc) {
+  if (s_.search.promptExitKey == kPromptEsc) {
     s_.display.DrawStatusLines();
     return;
   }
