@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host_file_system.h"
+#include "platform/model/model_dos.h"
 #include "platform/pc/pc_machine.h"
 #include "screen/screen_output.h"
 #include "screen/window_stack.h"
@@ -17,10 +18,11 @@
 namespace {
 
 struct Rig {
-  explicit Rig(AdapterModel adapter) : pc({.adapter = adapter}, keys, process, files) { output.InitScreenOutput(); }
+  explicit Rig(AdapterModel adapter) : pc({.adapter = adapter}, keys, process, files, dos.services) { output.InitScreenOutput(); }
   ScriptedKeyboard keys;
   TestProcess process;
   HostFileSystem files;
+  ModelDos dos;
   PcMachine pc;
   ScreenOutputState state;
   ScreenOutput output{pc.machine(), state};

@@ -77,8 +77,14 @@ inline std::uint16_t PackDate(std::uint16_t year, std::uint8_t month, std::uint8
 
 // File handles (21h functions 3Ch..46h), also for the device LPT1, which
 // Open and Create reach by that name, in raw mode (every byte unchanged).
+// Closing an LPT1 handle (a duplicate too, so Duplicate then Close flushes)
+// ends the print job; when the printer reports a failure there, Close
+// answers kWriteFault and DeviceReport gives the text. The device
+// "EMMXXXX0" opens exactly when an expanded memory manager is installed.
+// DOS's own handles 0..4 are taken; at most kMaxHandles are open at once.
 class DosFiles {
  public:
+  static constexpr int kMaxHandles = 20;  // per process, the standard five included
   virtual ~DosFiles() = default;
   virtual DosResult<DosHandle> Open(std::string_view path, DosAccess access) = 0;        // 3Dh
   virtual DosResult<DosHandle> Create(std::string_view path, std::uint8_t attributes) = 0;  // 3Ch: create or truncate
@@ -98,6 +104,8 @@ class DosFiles {
   // The first entry matching path (no wildcards needed here) whose
   // attributes are allowed by the mask (4Eh).
   virtual DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) = 0;
+  // The printer's failure text from the last LPT1 job end, empty when it went well.
+  virtual std::string DeviceReport() { return {}; }
 };
 
 // Drives, directories, the date, the environment's neighbours (21h 0Eh, 19h,

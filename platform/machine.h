@@ -2,6 +2,7 @@
 // The machine the viewer runs on: one object that owns every platform service.
 
 #include "platform/console_runtime.h"
+#include "platform/dos.h"
 #include "platform/hardware.h"
 #include "platform/heap.h"
 #include "platform/keyboard_bios.h"
@@ -18,4 +19,5 @@ struct Machine {
   Heap& heap;
   Process& process;
   FileSystem& files;
+  Dos& dos;  // DOS files, drives, programs, the printer BIOS and expanded memory
 };

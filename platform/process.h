@@ -15,6 +15,9 @@ class Process {
   // Runs the exit handlers (last added first), gives the terminal back and ends
   // the process. In tests this unwinds to the test with the code.
   [[noreturn]] virtual void Exit(int code) = 0;
+  // Ends the process without running the exit handlers (the ends that follow
+  // a failed swap-in, codes 253 to 255); the terminal is still given back.
+  [[noreturn]] virtual void ExitImmediately(int code) = 0;
   virtual void AddExitHandler(std::function<void()> handler) = 0;
   // The directory that holds the running program, empty when unknown.
   virtual std::string ProgramDirectory() const = 0;

@@ -1,13 +1,13 @@
 #include "platform/pc/pc_machine.h"
 
-PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files)
-    : PcMachine(config, keyboard, process, files, std::make_unique<RealSleeper>(), nullptr) {}
+PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos)
+    : PcMachine(config, keyboard, process, files, dos, std::make_unique<RealSleeper>(), nullptr) {}
 
-PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files,
+PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos,
                      Sleeper& sleeper)
-    : PcMachine(config, keyboard, process, files, nullptr, &sleeper) {}
+    : PcMachine(config, keyboard, process, files, dos, nullptr, &sleeper) {}
 
-PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files,
+PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos,
                      std::unique_ptr<RealSleeper> own, Sleeper* given)
     : ownSleeper_(std::move(own)),
       sleeper_(given != nullptr ? *given : *ownSleeper_),
@@ -17,7 +17,7 @@ PcMachine::PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& pr
       ports_(*display_),
       console_(*display_, bios_, memory_, ports_, sleeper_),
       heap_(config.heapBytes),
-      machine_{bios_, bios_, memory_, ports_, keyboard, console_, heap_, process, files} {}
+      machine_{bios_, bios_, memory_, ports_, keyboard, console_, heap_, process, files, dos} {}
 
 std::unique_ptr<PcDisplayState> PcMachine::PowerOn(const PcConfig& config) {
   auto state = std::make_unique<PcDisplayState>();

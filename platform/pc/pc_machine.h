@@ -1,7 +1,7 @@
 #pragma once
 // The modelled PC: display adapter, video BIOS and memory, ports, console
-// runtime and heap, put together into one Machine. The keyboard, the process
-// and the file system come from outside (a terminal, or a test script).
+// runtime and heap, put together into one Machine. The keyboard, the process,
+// the file system and DOS come from outside (the host, or a test's models).
 // It is also the VisibleScreen that a presenter shows.
 
 #include <memory>
@@ -26,9 +26,9 @@ struct PcConfig {
 
 class PcMachine : public VisibleScreen {
  public:
-  PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files);
+  PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos);
   // Delay passes time through sleeper (tests record instead of sleeping).
-  PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Sleeper& sleeper);
+  PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos, Sleeper& sleeper);
   PcMachine(const PcMachine&) = delete;
   PcMachine& operator=(const PcMachine&) = delete;
 
@@ -57,7 +57,7 @@ class PcMachine : public VisibleScreen {
   std::optional<ScrollEvent> TakeScroll() override;
 
  private:
-  PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files,
+  PcMachine(const PcConfig& config, KeyboardBios& keyboard, Process& process, FileSystem& files, Dos& dos,
             std::unique_ptr<RealSleeper> own, Sleeper* given);
   static std::unique_ptr<PcDisplayState> PowerOn(const PcConfig& config);
 

@@ -47,6 +47,7 @@ void HostProcess::RunExitHandlers() {
     try {
       (*it)();
     } catch (const ProcessExitRequest& exit) {
+      if (exit.immediate) throw;
       code = exit.code;
     }
   }
@@ -56,6 +57,11 @@ void HostProcess::RunExitHandlers() {
 void HostProcess::Exit(int code) {
   RunExitHandlers();
   throw ProcessExitRequest{code};
+}
+
+void HostProcess::ExitImmediately(int code) {
+  handlersRun_ = true;  // whatever unwinds now, the handlers stay unrun
+  throw ProcessExitRequest{code, true};
 }
 
 void HostProcess::AddExitHandler(std::function<void()> handler) { exitHandlers_.push_back(std::move(handler)); }

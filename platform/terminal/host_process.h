@@ -12,7 +12,8 @@
 // Thrown by HostProcess::Exit after the exit handlers ran; RunInTerminal
 // catches it, gives the terminal back and ends with the code.
 struct ProcessExitRequest {
-  int code = 0;  // the process exit code
+  int code = 0;            // the process exit code
+  bool immediate = false;  // the exit handlers must not run (ExitImmediately)
 };
 
 class HostProcess : public Process {
@@ -23,12 +24,13 @@ class HostProcess : public Process {
   const std::vector<std::string>& Arguments() const override { return arguments_; }
   std::optional<std::string> Environment(const std::string& name) const override;
   [[noreturn]] void Exit(int code) override;
+  [[noreturn]] void ExitImmediately(int code) override;
   void AddExitHandler(std::function<void()> handler) override;
   std::string ProgramDirectory() const override;
 
   // Runs the exit handlers once, last added first (at a normal end too). When
   // a handler ends the process, the others still run and then its code is
-  // thrown as ProcessExitRequest.
+  // thrown as ProcessExitRequest. An immediate exit in a handler ends them all.
   void RunExitHandlers();
 
  private:

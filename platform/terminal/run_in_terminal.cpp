@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/host_dos.h"
+#include "platform/host/no_printer_device.h"
+#include "platform/host/no_program_execution.h"
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
 #include "platform/terminal/host_process.h"
@@ -42,6 +45,9 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   });
   if (!read.error.empty()) return Fail(name, read.error);
   const TerminalSettings& settings = read.settings;
+  const char* emsValue = std::getenv("VIEWER_EMS");
+  const EmsSetting ems = ReadEmsSetting(emsValue ? std::optional<std::string>(emsValue) : std::nullopt);
+  if (!ems.error.empty()) return Fail(name, ems.error);
 
   auto session = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
   if (std::string problem = session->Unusable(); !problem.empty()) return Fail(name, problem);
@@ -58,7 +64,10 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   TerminalKeyboard keyboard(*session, *presenter, settings);
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
-  auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, sleeper);
+  NoPrinterDevice printer;
+  NoProgramExecution programs;
+  auto dos = std::make_unique<HostDos>(printer, programs, ems.kilobytes);
+  auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, dos->services(), sleeper);
   presenter->Attach(*pc);
 
   int code = 0;

@@ -149,7 +149,7 @@ TEST(PromptLine, FieldIsColouredWhileEditingAndTakesThePromptColourAfter) {
     PeekingKeyboard keys(t);
     Machine base = t.machine();
     Machine m{base.video, base.equipment, base.memory, base.ports, keys, base.console, base.heap, base.process,
-              base.files};
+              base.files, base.dos};
     ScreenOutputState os;
     ScreenOutput output(m, os);
     output.InitScreenOutput();

@@ -236,7 +236,7 @@ TEST(DetectDisplay, DisplayCombinationCodesMapAsTheTableSays) {
   TestPc t;
   CodedBios bios(t.pc.display(), t.pc.memory());
   Machine m = t.machine();
-  Machine coded{bios, m.equipment, m.memory, m.ports, m.keyboard, m.console, m.heap, m.process, m.files};
+  Machine coded{bios, m.equipment, m.memory, m.ports, m.keyboard, m.console, m.heap, m.process, m.files, m.dos};
   ScreenOutputState state;
   ScreenOutput out(coded, state);
   for (const auto& c : cases) {

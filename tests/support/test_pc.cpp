@@ -1,6 +1,6 @@
 #include "tests/support/test_pc.h"
 
-TestPc::TestPc(const PcConfig& config) : pc(config, keys, process, files, sleeper) {}
+TestPc::TestPc(const PcConfig& config) : pc(config, keys, process, files, model.services, sleeper) {}
 
 std::string TestPc::RowText(std::uint8_t row) {
   const auto cells = pc.Cells();

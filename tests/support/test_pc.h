@@ -1,6 +1,8 @@
 #pragma once
 // A fresh modelled PC for one test: scripted keyboard, test process, the
-// host file system and a sleeper that only records. Build one per test:
+// host file system, a model DOS (disks, LPT1 and its printer, expanded
+// memory, program execution) and a sleeper that only records. Build one per
+// test:
 //
 //   TestPc t({.adapter = AdapterModel::Cga, .initialMode = 3});
 //   t.keys.Type("abc").Enter();
@@ -10,6 +12,10 @@
 //
 // Rows and columns are 1-based. RowText gives the 80 CP437 bytes of a row as
 // shown (the visible page of the current mode); RowTrimmed drops trailing blanks.
+// The model DOS: t.dos (drives, files, the date, failures), t.printer (what
+// LPT1 received, its status bits), t.ems (expanded memory; t.SetEmsInstalled
+// removes it), t.programs (what DOS was asked to run, the error it answers);
+// t.model.services is the Dos the machine holds.
 // EXPECT_EXIT_CODE(code, statement) checks that statement ends the process
 // with that code (ProcessExited); a test whose program waits for a key past
 // the end of the script fails with ScriptExhausted.
@@ -21,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host_file_system.h"
+#include "platform/model/model_dos.h"
 #include "platform/pc/pc_machine.h"
 #include "tests/support/scripted_keyboard.h"
 #include "tests/support/test_process.h"
@@ -43,7 +50,14 @@ struct TestPc {
   TestProcess process;
   HostFileSystem files;
   RecordingSleeper sleeper;
+  ModelDos model;                       // the whole model DOS
+  ModelFileSystem& dos = model.disks;   // drives, files, the date, failures
+  ModelPrinter& printer = model.printer;  // behind LPT1 and the printer BIOS
+  ModelEms& ems = model.ems;            // expanded memory (installed at first)
+  ModelDosPrograms& programs = model.programs;  // program execution
   PcMachine pc;
+
+  void SetEmsInstalled(bool installed) { model.SetEmsInstalled(installed); }
 
   Machine& machine() { return pc.machine(); }
   std::string RowText(std::uint8_t row);

@@ -29,3 +29,11 @@ void TestProcess::Exit(int code) {
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
   throw ProcessExited{code};
 }
+
+void TestProcess::ExitImmediately(int code) {
+  if (!exitCode_) {
+    exitCode_ = code;
+    immediate_ = true;
+  }
+  throw ProcessExited{code};
+}

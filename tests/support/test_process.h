@@ -1,7 +1,8 @@
 #pragma once
 // A process for tests: arguments, environment and program directory set by
 // the test; Exit runs the exit handlers (last added first) and then throws
-// ProcessExited{code}, which unwinds to the test:
+// ProcessExited{code}, which unwinds to the test; ExitImmediately throws the
+// same without running them (exitedImmediately() tells):
 //
 //   EXPECT_EXIT_CODE(203, windows.OpenWindow(...));   // see test_pc.h
 
@@ -21,6 +22,7 @@ class TestProcess : public Process {
   const std::vector<std::string>& Arguments() const override { return arguments_; }
   std::optional<std::string> Environment(const std::string& name) const override;
   [[noreturn]] void Exit(int code) override;
+  [[noreturn]] void ExitImmediately(int code) override;
   void AddExitHandler(std::function<void()> handler) override { handlers_.push_back(std::move(handler)); }
   std::string ProgramDirectory() const override { return programDirectory_; }
 
@@ -30,7 +32,8 @@ class TestProcess : public Process {
   void SetProgramDirectory(std::string directory) { programDirectory_ = std::move(directory); }
 
   std::optional<int> exitCode() const { return exitCode_; }  // set once Exit was called
-  std::size_t exitHandlers() const { return handlers_.size(); }
+  std::size_t exitHandlers() const { return handlers_.size(); }  // added and not run
+  bool exitedImmediately() const { return immediate_; }  // ended by ExitImmediately
 
  private:
   std::vector<std::string> arguments_;                  // command line without the program name
@@ -38,4 +41,5 @@ class TestProcess : public Process {
   std::string programDirectory_;                        // where the program "lives"
   std::vector<std::function<void()>> handlers_;         // exit handlers, in the order added
   std::optional<int> exitCode_;                         // the code of the first Exit
+  bool immediate_ = false;                              // that exit skipped the handlers
 };

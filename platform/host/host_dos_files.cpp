@@ -1,0 +1,302 @@
+#include "platform/host/host_dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+
+#include "platform/dos_names.h"
+#include "platform/host/host_dos_path.h"
+
+namespace {
+
+constexpr int kFirstFreeHandle = 5;  // 0..4: DOS's standard handles
+
+int OpenFlagsOf(DosAccess access) {
+  switch (access) {
+    case DosAccess::kRead:
+      return O_RDONLY;
+    case DosAccess::kWrite:
+      return O_WRONLY;
+    case DosAccess::kReadWrite:
+      return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// The DOS attributes a host file's status maps to.
+std::uint8_t AttributesOf(const struct stat& info) {
+  std::uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode)) {
+    attributes |= dos_attr::kDirectory;
+  } else {
+    attributes |= dos_attr::kArchive;
+  }
+  if ((info.st_mode & 0222) == 0) attributes |= dos_attr::kReadOnly;
+  if ((info.st_mode & 077) == 0) attributes |= dos_attr::kHidden | dos_attr::kSystem;
+  return attributes;
+}
+
+void PackedStamp(std::time_t when, std::uint16_t& date, std::uint16_t& time) {
+  struct tm local {};
+  if (::localtime_r(&when, &local) == nullptr || local.tm_year + 1900 < 1980) {
+    date = PackDate(1980, 1, 1);  // DOS dates start in 1980
+    time = 0;
+    return;
+  }
+  if (local.tm_year + 1900 > 2107) {
+    date = PackDate(2107, 12, 31);
+    time = PackTime(23, 59, 58);
+    return;
+  }
+  date = PackDate(static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
+                  static_cast<std::uint8_t>(local.tm_mday));
+  time = PackTime(static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
+                  static_cast<std::uint8_t>(std::min(local.tm_sec, 59)));
+}
+
+}  // namespace
+
+HostDosFiles::HostDosFiles(PrinterDevice& lpt1, bool emsInstalled) : lpt1_(lpt1), emsInstalled_(emsInstalled) {}
+
+HostDosFiles::~HostDosFiles() {
+  for (auto& slot : slots_) {
+    if (slot && slot->fd >= 0) ::close(slot->fd);
+  }
+}
+
+DosResult<DosHandle> HostDosFiles::Place(Slot slot) {
+  for (int handle = kFirstFreeHandle; handle < kMaxHandles; ++handle) {
+    if (!slots_[handle]) {
+      slots_[handle] = slot;
+      return {static_cast<DosHandle>(handle), DosError::kNone};
+    }
+  }
+  if (slot.fd >= 0) ::close(slot.fd);
+  return DosResult<DosHandle>::Fail(DosError::kTooManyOpenFiles);
+}
+
+HostDosFiles::Slot* HostDosFiles::At(DosHandle handle) {
+  return handle < kMaxHandles && slots_[handle] ? &*slots_[handle] : nullptr;
+}
+
+std::optional<DosResult<DosHandle>> HostDosFiles::OpenDevice(std::string_view path, DosAccess access) {
+  switch (DeviceNamed(path)) {
+    case DosDevice::kPrinter:
+      return Place(Slot{Kind::kPrinter, -1, access});
+    case DosDevice::kExpandedMemory:
+      if (emsInstalled_) return Place(Slot{Kind::kExpandedMemory, -1, access});
+      return std::nullopt;
+    case DosDevice::kNone:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+DosResult<DosHandle> HostDosFiles::OpenFile(std::string_view path, int flags, unsigned mode) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return DosResult<DosHandle>::Fail(host.error);
+  // Non-blocking only for the open itself, so that a FIFO without a writer
+  // does not hang the viewer.
+  const int fd = ::open(host.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+  if (fd < 0) return DosResult<DosHandle>::Fail(DosErrorOf(errno, host.path));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
+  }
+  const int access = flags & O_ACCMODE;
+  const DosAccess dosAccess =
+      access == O_RDONLY ? DosAccess::kRead : access == O_WRONLY ? DosAccess::kWrite : DosAccess::kReadWrite;
+  return Place(Slot{Kind::kFile, fd, dosAccess});
+}
+
+DosResult<DosHandle> HostDosFiles::Open(std::string_view path, DosAccess access) {
+  if (auto device = OpenDevice(path, access)) return *device;
+  if (DeviceNamed(path) == DosDevice::kExpandedMemory) return DosResult<DosHandle>::Fail(DosError::kFileNotFound);
+  return OpenFile(path, OpenFlagsOf(access), 0);
+}
+
+DosResult<DosHandle> HostDosFiles::Create(std::string_view path, std::uint8_t attributes) {
+  if (auto device = OpenDevice(path, DosAccess::kReadWrite)) return *device;
+  unsigned mode = 0666;
+  if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
+  if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
+  // O_TRUNC leaves an existing file's permissions alone, follows a symbolic
+  // link and is ignored by devices and FIFOs: none of them is replaced.
+  return OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, mode);
+}
+
+DosResult<DosHandle> HostDosFiles::OpenForAppend(std::string_view path) {
+  if (auto device = OpenDevice(path, DosAccess::kWrite)) return *device;
+  auto opened = OpenFile(path, O_WRONLY, 0);
+  if (opened.ok()) ::lseek(At(opened.value)->fd, 0, SEEK_END);  // a device has no end: ignored
+  return opened;
+}
+
+DosResult<std::uint32_t> HostDosFiles::Read(DosHandle handle, std::span<std::uint8_t> into) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
+  if (slot->access == DosAccess::kWrite) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
+  if (slot->kind != Kind::kFile) return {0, DosError::kNone};
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = ::read(slot->fd, into.data() + done, into.size() - done);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // What came before the failure is delivered; the next read reports it.
+      if (done > 0) break;
+      return DosResult<std::uint32_t>::Fail(errno == EISDIR ? DosError::kAccessDenied : DosError::kReadFault);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return {static_cast<std::uint32_t>(done), DosError::kNone};
+}
+
+DosResult<std::uint32_t> HostDosFiles::Write(DosHandle handle, std::span<const std::uint8_t> bytes) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
+  if (slot->access == DosAccess::kRead) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
+  if (slot->kind == Kind::kExpandedMemory) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
+  if (slot->kind == Kind::kPrinter) {
+    if (bytes.empty()) return {0, DosError::kNone};
+    const std::uint32_t taken = lpt1_.Write(bytes);
+    if (taken < bytes.size()) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
+    return {taken, DosError::kNone};
+  }
+  struct stat info {};
+  const bool regular = ::fstat(slot->fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (bytes.empty()) {
+    // Zero bytes end the file at the pointer, as DOS does.
+    const off_t at = ::lseek(slot->fd, 0, SEEK_CUR);
+    if (regular && at >= 0 && ::ftruncate(slot->fd, at) != 0) {
+      return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
+    }
+    return {0, DosError::kNone};
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(slot->fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;  // a short write; the next one reports the failure
+      // A full disk is a short write (nothing written) to DOS; a device fails.
+      const bool full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+      if (full && regular) return {0, DosError::kNone};
+      return DosResult<std::uint32_t>::Fail(errno == EBADF ? DosError::kAccessDenied : DosError::kWriteFault);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return {static_cast<std::uint32_t>(done), DosError::kNone};
+}
+
+DosResult<std::uint32_t> HostDosFiles::Seek(DosHandle handle, std::int32_t offset, DosSeekFrom from) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
+  if (slot->kind != Kind::kFile) return {0, DosError::kNone};
+  const int whence = from == DosSeekFrom::kStart ? SEEK_SET : from == DosSeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+  const off_t at = ::lseek(slot->fd, offset, whence);
+  if (at < 0) {
+    if (errno == ESPIPE) return {0, DosError::kNone};  // a device: always at 0
+    return DosResult<std::uint32_t>::Fail(DosError::kInvalidFunction);
+  }
+  if (at > static_cast<off_t>(UINT32_MAX)) return DosResult<std::uint32_t>::Fail(DosError::kInvalidFunction);
+  return {static_cast<std::uint32_t>(at), DosError::kNone};
+}
+
+DosError HostDosFiles::Close(DosHandle handle) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return DosError::kInvalidHandle;
+  const Slot closed = *slot;
+  slots_[handle].reset();
+  if (closed.kind == Kind::kPrinter) {
+    deviceReport_ = lpt1_.EndJob();
+    return deviceReport_.empty() ? DosError::kNone : DosError::kWriteFault;
+  }
+  if (closed.fd >= 0 && ::close(closed.fd) != 0 && errno == EIO) return DosError::kWriteFault;
+  return DosError::kNone;
+}
+
+DosResult<DosHandle> HostDosFiles::Duplicate(DosHandle handle) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return DosResult<DosHandle>::Fail(DosError::kInvalidHandle);
+  Slot copy = *slot;
+  if (copy.fd >= 0) {
+    copy.fd = ::fcntl(slot->fd, F_DUPFD_CLOEXEC, 0);
+    if (copy.fd < 0) return DosResult<DosHandle>::Fail(DosError::kTooManyOpenFiles);
+  }
+  return Place(copy);
+}
+
+DosError HostDosFiles::Delete(std::string_view path) {
+  if (DeviceNamed(path) != DosDevice::kNone) return DosError::kAccessDenied;
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return host.error;
+  struct stat info {};
+  if (::lstat(host.path.c_str(), &info) != 0) return DosErrorOf(errno, host.path);
+  // DOS deletes neither a directory nor a read-only file.
+  if (S_ISDIR(info.st_mode)) return DosError::kAccessDenied;
+  if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) return DosError::kAccessDenied;
+  if (::unlink(host.path.c_str()) != 0) return DosErrorOf(errno, host.path);
+  return DosError::kNone;
+}
+
+DosResult<std::uint8_t> HostDosFiles::GetAttributes(std::string_view path) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return DosResult<std::uint8_t>::Fail(host.error);
+  struct stat info {};
+  if (::stat(host.path.c_str(), &info) != 0) return DosResult<std::uint8_t>::Fail(DosErrorOf(errno, host.path));
+  return {AttributesOf(info), DosError::kNone};
+}
+
+DosError HostDosFiles::SetAttributes(std::string_view path, std::uint8_t attributes) {
+  if ((attributes & (dos_attr::kDirectory | dos_attr::kVolume)) != 0) return DosError::kAccessDenied;
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return host.error;
+  struct stat info {};
+  if (::stat(host.path.c_str(), &info) != 0) return DosErrorOf(errno, host.path);
+  mode_t mode = info.st_mode & 07777;
+  const bool readOnly = (attributes & dos_attr::kReadOnly) != 0;
+  const bool isPrivate = (attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0;
+  if (isPrivate) {
+    mode &= ~static_cast<mode_t>(077);
+  } else if ((mode & 077) == 0) {
+    // Leaving private: group and others get what the owner has, as the umask allows.
+    const mode_t owner = mode & 0700;
+    mode |= ((owner >> 3) | (owner >> 6)) & ~CurrentUmask() & 077;
+  }
+  if (readOnly) {
+    mode &= ~static_cast<mode_t>(0222);
+  } else {
+    mode |= S_IWUSR;
+  }
+  if (::chmod(host.path.c_str(), mode) != 0) return DosErrorOf(errno, host.path);
+  return DosError::kNone;
+}
+
+DosResult<DosDirEntry> HostDosFiles::FindFirst(std::string_view path, std::uint8_t attributeMask) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return DosResult<DosDirEntry>::Fail(host.error);
+  struct stat info {};
+  if (::stat(host.path.c_str(), &info) != 0) return DosResult<DosDirEntry>::Fail(DosErrorOf(errno, host.path));
+  DosDirEntry entry;
+  entry.attributes = AttributesOf(info);
+  if (!MaskAdmits(attributeMask, entry.attributes)) return DosResult<DosDirEntry>::Fail(DosError::kFileNotFound);
+  PackedStamp(info.st_mtime, entry.date, entry.time);
+  entry.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), UINT32_MAX));
+  entry.name = std::string(LastComponent(SplitDosPath(path).rest));
+  return {entry, DosError::kNone};
+}
