@@ -8,8 +8,9 @@
 #include "output/send_to_file.h"
 
 struct OutputCommands {
-  OutputCommands(const OutputServices& services, PrinterDevice* jobs)
-      : s(services), range(s), send(s, range), print(s, range, jobs) {}
+  explicit OutputCommands(const OutputServices& services) : s(services), range(s), send(s, range), print(s, range) {}
+  OutputCommands(const OutputCommands&) = delete;  // the commands hold references to s and range
+  OutputCommands& operator=(const OutputCommands&) = delete;
   OutputServices s;           // what the commands work through
   RangeChoice range;          // B, TrackBlock, the range prompt
   SendToFileCommand send;     // T

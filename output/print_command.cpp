@@ -138,8 +138,14 @@ void PrintCommand::PrintRange() {
   CommandHost host(s_, *this);
   PrintRun(host, settings).Run(state.range.first, state.range.last, state.pageNumber);
   s_.display.DrawStatusLines();
-  if (jobs_ != nullptr) {
-    const std::string problem = jobs_->EndJob();
-    if (!problem.empty()) s_.display.ShowMessage(problem);
-  }
+  EndJob();
+}
+
+void PrintCommand::EndJob() {
+  // Closing a duplicate flushes LPT1 and ends the job while the handle stays open.
+  const DosResult<DosHandle> duplicate = s_.files.Duplicate(s_.state.printerHandle);
+  if (!duplicate.ok()) return;
+  if (s_.files.Close(duplicate.value) == DosError::kNone) return;
+  const std::string report = s_.files.DeviceReport();
+  if (!report.empty()) s_.display.ShowMessage(report);
 }

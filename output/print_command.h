@@ -8,7 +8,6 @@
 
 #include "output/output_services.h"
 #include "output/range_choice.h"
-#include "platform/printer_device.h"
 
 inline constexpr std::string_view kPrinterName = "LPT1";
 inline constexpr std::string_view kPrinterNotReady = "Printer not ready";
@@ -25,10 +24,7 @@ std::optional<std::int16_t> ReadPageLength(std::string_view text);
 
 class PrintCommand {
  public:
-  // jobs, when given, is told where each print run ends (a spooler job ends
-  // there) and may answer a failure in words.
-  PrintCommand(OutputServices& services, RangeChoice& range, PrinterDevice* jobs = nullptr)
-      : s_(services), range_(range), jobs_(jobs) {}
+  PrintCommand(OutputServices& services, RangeChoice& range) : s_(services), range_(range) {}
 
   void OpenPrinter();   // LPT1, once at start, before the viewer starts
   bool PrinterReady();
@@ -37,7 +33,7 @@ class PrintCommand {
   void ShowBanner();    // the PRINTING banner on the bottom row
 
  private:
+  void EndJob();        // LPT1 flushed: the job ends; a failure the printer reports is shown
   OutputServices& s_;
   RangeChoice& range_;
-  PrinterDevice* jobs_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct BlockCase {
   std::vector<std::uint16_t> bottoms;   // the bottom line after each following move
   std::uint16_t first, last;            // the block afterwards
 };
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class BlockFollowsThePage : public testing::TestWithParam<BlockCase> {};
 

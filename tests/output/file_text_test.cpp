@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "output/file_text.h"
@@ -21,6 +22,7 @@ struct FileLineCase {
   bool written;      // the line is in the file at all
   std::string bytes;  // what the file gets for it
 };
+void PrintTo(const FileLineCase& c, std::ostream* os) { *os << c.name; }
 
 class FileLine : public testing::TestWithParam<FileLineCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ struct PageCase {
   int lines;
   std::string expected;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class PageLayout : public testing::TestWithParam<PageCase> {};
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -59,6 +60,7 @@ struct PortCase {
   std::uint8_t port;   // the port's status register
   std::uint8_t bios;   // what the printer BIOS reports
 };
+void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 
 class PortStatus : public testing::TestWithParam<PortCase> {};
 
@@ -80,6 +82,7 @@ struct SettingCase {
   std::string target;  // path, host:port or the arguments joined with "/"
   bool wrong;          // the value is refused
 };
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 
 std::string TargetOf(const PrinterSetting& s) {
   switch (s.kind) {

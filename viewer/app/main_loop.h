@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "output/output_commands.h"
 #include "viewer/app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
@@ -13,8 +14,9 @@
 
 class MainLoop {
  public:
-  MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation)
-      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation) {}
+  MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation,
+           OutputCommands& output)
+      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), output_(output) {}
 
   void Run();              // returns on plain Q
   bool HandleKey();        // one key read and handled; false when it was plain Q
@@ -26,6 +28,9 @@ class MainLoop {
   void RepeatSearch();       // Enter, R, Ctrl-L: only with a search text
   void OpenMenu();           // M, F10: only with a menu
   void Nothing() {}          // keys whose feature is not part of this program yet
+  void ToggleMarking();      // B: marking on or off, the page redrawn
+  void SendToFile();         // T: only when the document allows files
+  void Print();              // P: only when the document allows printing
 
  private:
   ViewerContext& c_;
@@ -33,4 +38,5 @@ class MainLoop {
   PageDisplay& display_;
   Startup& startup_;
   Navigation& nav_;
+  OutputCommands& output_;
 };

@@ -21,12 +21,17 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       display_(context_),
       startup_(context_, display_),
       navigation_(context_, display_, startup_),
-      mainLoop_(context_, *run_, display_, startup_, navigation_) {}
+      outputCommands_(OutputServices{context_, display_, startup_, navigation_, run_->search, run_->output,
+                                     machine.dos.files, machine.dos.printer}),
+      mainLoop_(context_, *run_, display_, startup_, navigation_, outputCommands_) {
+  context_.moveObserver = &outputCommands_.range;
+}
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();
   windows_.InitWindows();
   keyboard_.InitKeyboardUnit();
+  outputCommands_.print.OpenPrinter();
 }
 
 void Viewer::Start() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "docstore/document_header.h"
+#include "output/output_commands.h"
 #include "platform/machine.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/app/run_state.h"
@@ -24,7 +25,7 @@ class Viewer {
   int Run();
 
   // The parts, for the steps a caller (or a test) takes one at a time.
-  void StartServices();  // screen output, window stack, keyboard, in that order
+  void StartServices();  // screen output, window stack, keyboard, in that order; LPT1 opened
   void Start();          // start-up up to the first screen: the menu or the first page
   RunState& state() { return *run_; }  // the whole run's record
   ViewerState& run() { return run_->viewer; }
@@ -33,6 +34,7 @@ class Viewer {
   Startup& startup() { return startup_; }
   Navigation& navigation() { return navigation_; }
   MainLoop& mainLoop() { return mainLoop_; }
+  OutputCommands& output() { return outputCommands_; }
 
  private:
   std::unique_ptr<RunState> run_;
@@ -45,6 +47,7 @@ class Viewer {
   PageDisplay display_;
   Startup startup_;
   Navigation navigation_;
+  OutputCommands outputCommands_;
   MainLoop mainLoop_;
 };
 
