@@ -111,13 +111,16 @@ void PrintCommand::PrintRange() {
   state.family = family == 'H' ? PrinterFamily::kHpLaser : PrinterFamily::kEpson;
   state.pageLength = kDefaultPageLength;
 
-  do {
+  bool again = true;
+  while (again) {
     range_.ChooseOutputRange();
     if (s_.search.promptExitKey == kPromptEsc) return;
     const String255 text = AskLine(s_.c, s_.display, s_.search, kPageLengthPrompt, std::to_string(state.pageLength));
     if (s_.search.promptExitKey == kPromptEsc) return;
-    state.pageLength = ReadPageLength(text.view()).value_or(kDefaultPageLength);
-  } while (state.pageLength < kShortestPage || state.pageLength > kLongestPage);
+    const std::optional<std::int16_t> typed = ReadPageLength(text.view());
+    state.pageLength = typed.value_or(kDefaultPageLength);
+    again = !typed || state.pageLength < kShortestPage || state.pageLength > kLongestPage;
+  }
   state.sequences = SequencesFor(state.family, state.pageLength);
 
   s_.display.DrawStatusLines();
