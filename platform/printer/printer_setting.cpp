@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "platform/host/no_printer_device.h"
 #include "platform/printer/command_printer.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/file_printer.h"
@@ -114,7 +115,7 @@ PrinterChoice OpenPrinterFromSetting(const std::function<const char*(const char*
       } else if (!FindProgram("lpr", path).empty()) {
         choice.device = std::make_unique<CommandPrinter>(std::vector<std::string>{"lpr", "-l"});
       } else {
-        choice.device = std::make_unique<NoPrinter>();
+        choice.device = std::make_unique<NoPrinterDevice>();
       }
       break;
     }

@@ -34,14 +34,6 @@ struct PrinterSetting {
 // The setting read from the variable's value; error says what is wrong.
 PrinterSetting ParsePrinterSetting(std::string_view value, std::string& error);
 
-// No printer at all: the BIOS finds no port.
-class NoPrinter : public PrinterDevice {
- public:
-  std::optional<std::uint8_t> Status() override { return std::nullopt; }
-  std::uint32_t Write(std::span<const std::uint8_t>) override { return 0; }
-  std::string EndJob() override { return {}; }
-};
-
 struct PrinterChoice {
   std::unique_ptr<PrinterDevice> device;  // never null when error is empty
   std::string error;                      // a wrong VIEWER_PRINTER, in words
