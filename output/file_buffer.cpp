@@ -12,6 +12,7 @@ void FileBuffer::Put(std::string_view bytes) {
 bool FileBuffer::Flush() {
   if (used_ > 0 && !failed_) {
     const DosResult<std::uint32_t> written = files_.Write(handle_, std::span<const std::uint8_t>(bytes_.data(), used_));
+    if (written.ok()) written_ += written.value;
     if (!written.ok() || written.value != used_) failed_ = true;
   }
   used_ = 0;

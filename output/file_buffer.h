@@ -19,6 +19,7 @@ class FileBuffer {
   bool Flush();                        // the buffer to the file; false once any write failed
   void Discard() { used_ = 0; }        // drops what is buffered
   bool failed() const { return failed_; }
+  std::uint64_t written() const { return written_; }  // bytes the file has taken
 
  private:
   DosFiles& files_;
@@ -26,4 +27,5 @@ class FileBuffer {
   std::array<std::uint8_t, kFileBufferBytes> bytes_{};  // waiting to be written
   std::size_t used_ = 0;                                 // bytes of bytes_ in use
   bool failed_ = false;                                  // a write gave an error or fell short
+  std::uint64_t written_ = 0;                            // bytes the file took so far
 };

@@ -57,7 +57,8 @@ void SendToFileCommand::SendToFile() {
   if (path.empty()) return Fail(kCannotCreate);
 
   FileAnswer answer = FileAnswer::kOverwrite;
-  if (FileExists(path)) {
+  const bool existed = FileExists(path);
+  if (existed) {
     answer = AskExists();
     if (answer == FileAnswer::kCancel) return;
   }
@@ -106,9 +107,18 @@ void SendToFileCommand::SendToFile() {
           files.Seek(handle, static_cast<std::int32_t>(oldLength), DosSeekFrom::kStart);
           files.Write(handle, {});
           files.Close(handle);
-        } else {
+        } else if (answer == FileAnswer::kOverwrite && !existed) {
           files.Close(handle);
           files.Delete(path);
+        } else {
+          // An overwritten name is deleted only when it is a plain file: one
+          // whose file pointer stands after every byte written. A device or
+          // a pipe that was written through stays.
+          buffer.Put(kFileLineEnd);
+          buffer.Flush();
+          const DosResult<std::uint32_t> at = files.Seek(handle, 0, DosSeekFrom::kCurrent);
+          files.Close(handle);
+          if (at.ok() && at.value == buffer.written()) files.Delete(path);
         }
         s_.display.DrawStatusLines();
         s_.display.DrawPage();

@@ -114,6 +114,19 @@ TEST(HostOutput, EscWhileAppendingCutsTheRealFileBack) {
   EXPECT_EQ(ReadAll(path), before);
 }
 
+TEST(HostOutput, EscWhileOverwritingAPlainFileDeletesIt) {
+  TempDir dir;
+  NoPrinterDevice none;
+  std::vector<std::string> many;
+  for (int i = 0; i < 3000; ++i) many.push_back("Line " + std::to_string(i));
+  HostRig rig(many, none);
+  const fs::path path = dir.path / "old.txt";
+  std::ofstream(path, std::ios::binary) << "old";
+  rig.keys.Type("tw").Type(path.string()).Enter().Type("o").Pause(1000).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(HostOutput, DevFullGivesTheWriteError) {
   NoPrinterDevice none;
   HostRig rig(kLines, none);
