@@ -50,6 +50,7 @@ PrinterSequences SequencesFor(PrinterFamily family, std::int16_t pageLength) {
 }
 
 const PString<7>* SequenceForCode(const PrinterSequences& s, std::uint8_t code) {
+  if (!IsEmphasisCode(code)) return nullptr;  // nearly every character: answered at once
   const struct {
     std::uint8_t code;
     const PString<7>* sequence;
