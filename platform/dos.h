@@ -115,8 +115,8 @@ class DosDisks {
   virtual ~DosDisks() = default;
   virtual char CurrentDrive() = 0;                       // 19h: 'A'..'Z'
   virtual DosError SelectDrive(char letter) = 0;         // 0Eh
-  // 47h: the current directory of a drive (0 the current one), without the
-  // drive and the leading separator.
+  // 47h: the current directory of a drive (0 the current one, 1 = A, or its
+  // letter), without the drive and the leading separator, "\" separated.
   virtual DosResult<std::string> CurrentDirectory(char drive) = 0;
   virtual DosError ChangeDirectory(std::string_view path) = 0;  // 3Bh
   // 1Bh: the media descriptor byte of the current drive (F8h a fixed disk);

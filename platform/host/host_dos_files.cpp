@@ -111,12 +111,15 @@ DosResult<DosHandle> HostDosFiles::OpenFile(std::string_view path, int flags, un
   const int fd = ::open(host.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
   if (fd < 0) return DosResult<DosHandle>::Fail(DosErrorOf(errno, host.path));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int access = flags & O_ACCMODE;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  // DOS opens neither a directory nor, for writing, a read-only file (even
+  // for a user whom the host would let write); Create checks before it truncates.
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+      (access != O_RDONLY && (flags & O_CREAT) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)) {
     ::close(fd);
     return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
   }
-  const int access = flags & O_ACCMODE;
   const DosAccess dosAccess =
       access == O_RDONLY ? DosAccess::kRead : access == O_WRONLY ? DosAccess::kWrite : DosAccess::kReadWrite;
   return Place(Slot{Kind::kFile, fd, dosAccess});
@@ -133,6 +136,13 @@ DosResult<DosHandle> HostDosFiles::Create(std::string_view path, std::uint8_t at
   unsigned mode = 0666;
   if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
   if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
+  // A read-only file is not truncated, whoever the user is.
+  const HostPath host = ToHostPath(path);
+  struct stat info {};
+  if (host.error == DosError::kNone && ::stat(host.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 0222) == 0) {
+    return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
+  }
   // O_TRUNC leaves an existing file's permissions alone, follows a symbolic
   // link and is ignored by devices and FIFOs: none of them is replaced.
   return OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, mode);

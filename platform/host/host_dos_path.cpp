@@ -13,7 +13,7 @@ HostPath ToHostPath(std::string_view dosPath) {
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  if (path.empty()) path = ".";
+  if (path.empty()) return HostPath{std::string(1, '.'), DosError::kNone};
   return HostPath{path, DosError::kNone};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "platform/dos_names.h"
 
@@ -150,18 +151,22 @@ bool ModelFileSystem::HasChildren(const std::string& key) const {
 ModelFile* ModelFileSystem::AddDirectory(std::string_view path) {
   ModelPath where = Resolve(path);
   if (where.isRoot()) return nullptr;  // a root has no entry of its own
+  if (!HasDrive(where.drive)) throw std::invalid_argument("no drive for " + std::string(path));
   if (where.error == DosError::kPathNotFound) AddDirectory(where.parentKey);
   where = Resolve(path);
+  if (where.error != DosError::kNone) throw std::invalid_argument("cannot add " + std::string(path));
   if (auto existing = Find(where.key)) return existing.get();
   return Insert(where, dos_attr::kDirectory).get();
 }
 
 ModelFile& ModelFileSystem::AddFile(std::string_view path, std::string_view bytes, std::uint8_t attributes) {
   ModelPath where = Resolve(path);
+  if (!HasDrive(where.drive)) throw std::invalid_argument("no drive for " + std::string(path));
   if (where.error == DosError::kPathNotFound) {
     AddDirectory(where.parentKey);
     where = Resolve(path);
   }
+  if (where.error != DosError::kNone || where.isRoot()) throw std::invalid_argument("cannot add " + std::string(path));
   auto file = Insert(where, attributes);
   file->bytes.assign(bytes.begin(), bytes.end());
   return *file;

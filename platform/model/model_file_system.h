@@ -63,7 +63,8 @@ class ModelFileSystem {
   std::string CurrentDirectoryOf(char letter) const;
   void SetCurrentDirectory(char letter, std::string directory);
 
-  // Entries. Paths as DOS takes them; missing directories on the way are made.
+  // Entries. Paths as DOS takes them; missing directories on the way are
+  // made. A path on a drive that is missing or not ready is refused (throws).
   ModelFile& AddFile(std::string_view path, std::string_view bytes, std::uint8_t attributes = dos_attr::kArchive);
   ModelFile* AddDirectory(std::string_view path);  // null for a root
   bool Exists(std::string_view path) const;

@@ -21,7 +21,7 @@ struct PcConfig {
   AdapterModel adapter = AdapterModel::VgaColour;  // adapter with its monitor
   std::uint8_t initialMode = 3;  // mode at power-on; one the adapter lacks gives its own text mode
   std::uint8_t rows = 25;        // text rows at power-on (43 on EGA, 43 or 50 on VGA); others give 25
-  std::uint32_t heapBytes = 64 * 1024;  // size of the program's heap
+  std::uint32_t heapBytes = kHeapArenaBytes;  // size of the program's heap, at most kHeapArenaBytes
 };
 
 class PcMachine : public VisibleScreen {

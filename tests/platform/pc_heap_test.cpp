@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "platform/pc/arena_heap.h"
 
 namespace {
@@ -45,6 +48,46 @@ TEST(ArenaHeap, EmptyBlocksStillTakeRoomSoOffsetsStayDistinct) {
   heap.Free(*a);
   heap.Free(*a);  // twice: ignored
   EXPECT_TRUE(heap.Allocate(0));
+}
+
+TEST(ArenaHeap, AnAttachedArenaHoldsTheBlocksAndTheirBytes) {
+  ArenaHeap heap(1000);
+  auto arena = std::make_unique<HeapArena>();
+  std::memset(static_cast<void*>(arena.get()), 0x5A, sizeof *arena);  // whatever was there before
+  heap.Attach(*arena);
+  EXPECT_EQ(arena->blockCount, 0) << "attached empty";
+  EXPECT_EQ(arena->limit, 1000u);
+  auto a = heap.Allocate(10);
+  auto b = heap.Allocate(20);
+  ASSERT_TRUE(a && b);
+  heap.Bytes(*b)[0] = 0xC3;
+  ASSERT_EQ(arena->blockCount, 2);
+  EXPECT_EQ(arena->blocks[1].offset, b->offset);
+  EXPECT_EQ(arena->blocks[1].size, 20u);
+  EXPECT_EQ(arena->bytes[b->offset], 0xC3);
+  EXPECT_EQ(heap.TopOfUsed(), b->offset + 20);
+  heap.Free(*b);
+  EXPECT_EQ(heap.TopOfUsed(), a->offset + 10);
+
+  heap.Detach(*arena);
+  EXPECT_FALSE(heap.Attached(*arena));
+  EXPECT_EQ(heap.BytesInUse(), 0u) << "back on its own, empty arena";
+  EXPECT_EQ(arena->blockCount, 1) << "the detached record is left as it was";
+}
+
+TEST(ArenaHeap, TheBlockTableIsFixedSoTooManyBlocksFail) {
+  ArenaHeap heap(kHeapArenaBytes);
+  for (int i = 0; i < kHeapBlockSlots; ++i) ASSERT_TRUE(heap.Allocate(1)) << i;
+  EXPECT_FALSE(heap.Allocate(1));
+  EXPECT_LT(heap.BytesInUse(), heap.Capacity()) << "room left, but no entry for it";
+}
+
+TEST(ArenaHeap, TheLimitIsCutToTheArenasCapacity) {
+  ArenaHeap heap(kHeapArenaBytes * 2);
+  EXPECT_EQ(heap.Capacity(), kHeapArenaBytes);
+  EXPECT_FALSE(heap.Allocate(kHeapArenaBytes + 1));
+  EXPECT_TRUE(heap.Allocate(kHeapArenaBytes));
+  EXPECT_EQ(heap.TopOfUsed(), kHeapArenaBytes);
 }
 
 }  // namespace

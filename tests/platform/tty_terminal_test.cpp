@@ -171,6 +171,15 @@ TEST(TerminalInTmux, ProcessExitEndsWithItsCodeAfterTheHandlers) {
   EXPECT_TRUE(pane.HandlersRan());
 }
 
+TEST(TerminalInTmux, ImmediateExitGivesTheTerminalBackWithoutTheHandlers) {
+  ProbePane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor("PROBE READY"));
+  pane.Keys("i");
+  ASSERT_TRUE(pane.WaitFor("rc=254")) << pane.Screen();
+  pane.ExpectTerminalGivenBack();
+  EXPECT_FALSE(pane.HandlersRan());
+}
+
 TEST(TerminalInTmux, MessageLeftOnTheScreenStaysReadable) {
   ProbePane pane(80, 25);
   ASSERT_TRUE(pane.WaitFor("PROBE READY"));
@@ -303,6 +312,13 @@ TEST(TerminalWithoutTty, BadSettingIsRefusedWithStatusOne) {
   std::string output = Shell("sh -c " + ShellQuote("VIEWER_ADAPTER=hercules " + ShellQuote(ProbePath()) +
                                             " < /dev/null 2>&1 > /dev/null; echo rc=$?"));
   EXPECT_NE(output.find("VIEWER_ADAPTER=hercules is not an adapter"), std::string::npos) << output;
+  EXPECT_NE(output.find("rc=1"), std::string::npos) << output;
+}
+
+TEST(TerminalWithoutTty, BadExpandedMemorySettingIsRefusedWithStatusOne) {
+  std::string output = Shell("sh -c " + ShellQuote("VIEWER_EMS=lots " + ShellQuote(ProbePath()) +
+                                            " < /dev/null 2>&1 > /dev/null; echo rc=$?"));
+  EXPECT_NE(output.find("VIEWER_EMS must be a number of kilobytes from 0 to 32768"), std::string::npos) << output;
   EXPECT_NE(output.find("rc=1"), std::string::npos) << output;
 }
 

@@ -24,8 +24,11 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document)
       outputCommands_(OutputServices{context_, display_, startup_, navigation_, run_->search, run_->output,
                                      machine.dos.files, machine.dos.printer}),
       mainLoop_(context_, *run_, display_, startup_, navigation_, outputCommands_) {
+  machine.heap.Attach(run_->heap);
   context_.moveObserver = &outputCommands_.range;
 }
+
+Viewer::~Viewer() { context_.machine.heap.Detach(run_->heap); }
 
 void Viewer::StartServices() {
   output_.InitScreenOutput();

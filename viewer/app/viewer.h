@@ -18,7 +18,11 @@
 class Viewer {
  public:
   // The document must stay valid as long as the viewer; its header is copied.
+  // The machine's heap lives in the run's state from here on.
   Viewer(Machine& machine, const DocumentImage& document);
+  ~Viewer();
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
 
   // Start-up, the key loop, the hand-back of the screen; 0 after plain Q.
   // A confirmed quit ends the process through Process::Exit.

@@ -3,7 +3,7 @@
 // code, and ends in the way the keys ask for.
 //   q: returns normally            x: Process::Exit(203)
 //   m: leaves a message and returns  c: shows the cursor as a block
-//   z: waits 300 ms in Delay
+//   z: waits 300 ms in Delay       i: Process::ExitImmediately(254)
 // PROBE_MARK=file: an exit handler writes "handlers ran" into file.
 
 #include <unistd.h>
@@ -57,6 +57,9 @@ void Probe(Machine& m) {
         return;
       case 'x':
         m.process.Exit(203);
+        return;
+      case 'i':
+        m.process.ExitImmediately(254);
         return;
       case 'm':
         m.console.SetTextAttr(0x07);
