@@ -1,5 +1,6 @@
 #include "output/send_to_file.h"
 
+#include <cstdint>
 #include <string>
 
 #include "output/bottom_question.h"
@@ -44,6 +45,36 @@ void SendToFileCommand::Fail(std::string_view message) {
   s_.display.DrawStatusLines();
 }
 
+void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) {
+  DosFiles& files = s_.files;
+  buffer.Discard();
+  if (target.answer == FileAnswer::kAppend) {
+    // Back to the old length: a write of no bytes cuts the file there.
+    files.Seek(target.handle, static_cast<std::int32_t>(target.oldLength), DosSeekFrom::kStart);
+    files.Write(target.handle, {});
+    files.Close(target.handle);
+  } else if (!target.existed) {
+    files.Close(target.handle);
+    files.Delete(target.path);
+  } else {
+    // An overwritten name is deleted only when it is a plain file: one whose
+    // file pointer stands after every byte written. A device or a pipe that
+    // was written through stays.
+    buffer.Put(kFileLineEnd);
+    buffer.Flush();
+    const DosResult<std::uint32_t> at = files.Seek(target.handle, 0, DosSeekFrom::kCurrent);
+    files.Close(target.handle);
+    if (at.ok() && at.value == buffer.written()) files.Delete(target.path);
+  }
+  s_.display.DrawStatusLines();
+  s_.display.DrawPage();
+}
+
+bool SendToFileCommand::EscWaiting() {
+  if (!s_.c.keyboard.KeyWaiting()) return false;
+  return s_.c.keyboard.NextKey() == kPromptEsc && !s_.c.keyboard.KeyIsExtended();
+}
+
 void SendToFileCommand::SendToFile() {
   range_.ChooseOutputRange();
   if (s_.search.promptExitKey == kPromptEsc) return;
@@ -53,37 +84,37 @@ void SendToFileCommand::SendToFile() {
     s_.display.DrawStatusLines();
     return;
   }
-  const std::string path = name.str();
-  if (path.empty()) return Fail(kCannotCreate);
-
-  FileAnswer answer = FileAnswer::kOverwrite;
-  const bool existed = FileExists(path);
-  if (existed) {
-    answer = AskExists();
-    if (answer == FileAnswer::kCancel) return;
+  Target target;
+  target.path = name.str();
+  if (target.path.empty()) return Fail(kCannotCreate);
+  target.existed = FileExists(target.path);
+  if (target.existed) {
+    target.answer = AskExists();
+    if (target.answer == FileAnswer::kCancel) return;
   }
   DosFiles& files = s_.files;
+  const std::string cannotCreate = std::string(kCannotCreate) + target.path;
   const DosResult<DosHandle> opened =
-      answer == FileAnswer::kAppend ? files.OpenForAppend(path) : files.Create(path, 0);
-  if (!opened.ok()) return Fail(std::string(kCannotCreate) + path);
-  const DosHandle handle = opened.value;
-  // Where the old content of an appended file ends, to cut back to on Esc.
-  std::uint32_t oldLength = 0;
-  if (answer == FileAnswer::kAppend) {
-    const DosResult<std::uint32_t> end = files.Seek(handle, 0, DosSeekFrom::kEnd);
-    if (!end.ok()) {
-      files.Close(handle);
-      return Fail(std::string(kCannotCreate) + path);
+      target.answer == FileAnswer::kAppend ? files.OpenForAppend(target.path) : files.Create(target.path, 0);
+  if (!opened.ok()) return Fail(cannotCreate);
+  target.handle = opened.value;
+  if (target.answer == FileAnswer::kAppend) {
+    // Where the old content ends, to cut back to on Esc; a file too long to
+    // be cut back safely is not appended to.
+    const DosResult<std::uint32_t> end = files.Seek(target.handle, 0, DosSeekFrom::kEnd);
+    if (!end.ok() || end.value > static_cast<std::uint32_t>(INT32_MAX)) {
+      files.Close(target.handle);
+      return Fail(cannotCreate);
     }
-    oldLength = end.value;
+    target.oldLength = end.value;
   }
 
-  FileBuffer buffer(files, handle);
+  FileBuffer buffer(files, target.handle);
   ViewerState& run = s_.c.run;
   s_.c.output.PutCells(1, run.screenRows, run.colours.message,
-                       std::string(kSendingBanner) + UpperCased(path).str() + " ");
+                       std::string(kSendingBanner) + UpperCased(target.path).str() + " ");
   const auto failWrite = [&] {
-    files.Close(handle);
+    files.Close(target.handle);
     Fail(kFileWriteError);
   };
   buffer.Put(kFileLineEnd);
@@ -98,37 +129,11 @@ void SendToFileCommand::SendToFile() {
     bytes.clear();
     if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
     buffer.Put(bytes);
-    if (s_.c.keyboard.KeyWaiting()) {
-      const std::uint8_t key = s_.c.keyboard.NextKey();
-      if (key == kPromptEsc && !s_.c.keyboard.KeyIsExtended()) {
-        buffer.Discard();
-        if (answer == FileAnswer::kAppend) {
-          // Back to the old length: a write of no bytes cuts the file there.
-          files.Seek(handle, static_cast<std::int32_t>(oldLength), DosSeekFrom::kStart);
-          files.Write(handle, {});
-          files.Close(handle);
-        } else if (answer == FileAnswer::kOverwrite && !existed) {
-          files.Close(handle);
-          files.Delete(path);
-        } else {
-          // An overwritten name is deleted only when it is a plain file: one
-          // whose file pointer stands after every byte written. A device or
-          // a pipe that was written through stays.
-          buffer.Put(kFileLineEnd);
-          buffer.Flush();
-          const DosResult<std::uint32_t> at = files.Seek(handle, 0, DosSeekFrom::kCurrent);
-          files.Close(handle);
-          if (at.ok() && at.value == buffer.written()) files.Delete(path);
-        }
-        s_.display.DrawStatusLines();
-        s_.display.DrawPage();
-        return;
-      }
-    }
+    if (EscWaiting()) return CancelPartWay(target, buffer);
     if (buffer.failed()) return failWrite();
   }
   // What is still buffered must reach the file before success is shown.
   if (!buffer.Flush()) return failWrite();
-  files.Close(handle);
+  files.Close(target.handle);
   s_.display.DrawStatusLines();
 }

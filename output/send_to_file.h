@@ -2,6 +2,10 @@
 // The T command: the chosen range as plain text into a file the reader
 // names, created, overwritten or appended to.
 
+#include <cstdint>
+#include <string>
+
+#include "output/file_buffer.h"
 #include "output/output_services.h"
 #include "output/range_choice.h"
 
@@ -19,6 +23,16 @@ class SendToFileCommand {
 
  private:
   enum class FileAnswer : std::uint8_t { kCancel, kAppend, kOverwrite };
+  // The file being written and what undoes the command on Esc.
+  struct Target {
+    std::string path;                           // the name as typed
+    bool existed = false;                       // something had that name before
+    FileAnswer answer = FileAnswer::kOverwrite; // append, or create and truncate
+    DosHandle handle = 0;                       // the open file
+    std::uint32_t oldLength = 0;                // its length before an append
+  };
+  void CancelPartWay(const Target& target, FileBuffer& buffer);  // Esc while lines go out
+  bool EscWaiting();                        // a waiting key read; true for a plain Esc
   FileAnswer AskExists();                   // the question for an existing file
   bool FileExists(std::string_view name);   // anything there that is not plainly missing
   void Fail(std::string_view message);      // the message, then the status lines
