@@ -13,7 +13,10 @@
 
 #include "platform/printer/printer_status.h"
 
-DevicePrinter::DevicePrinter(const std::string& path) : path_(path) { Open(); }
+DevicePrinter::DevicePrinter(const std::string& path)
+    : path_(path), usb_(path.rfind("/dev/usb/", 0) == 0) {
+  Open();
+}
 
 DevicePrinter::~DevicePrinter() {
   if (fd_ >= 0) ::close(fd_);
@@ -29,7 +32,10 @@ std::optional<std::uint8_t> DevicePrinter::Status() {
   if (!Open()) return kStatusOffline;
 #ifdef LPGETSTATUS
   int port = 0;
-  if (::ioctl(fd_, LPGETSTATUS, &port) == 0) return BiosStatusFromPort(static_cast<std::uint8_t>(port));
+  if (::ioctl(fd_, LPGETSTATUS, &port) == 0) {
+    const auto byte = static_cast<std::uint8_t>(port);
+    return usb_ ? BiosStatusFromUsbPort(byte) : BiosStatusFromPort(byte);
+  }
 #endif
   return kStatusReady;  // the driver tells nothing: an open device takes the bytes
 }

@@ -20,6 +20,7 @@ class DevicePrinter : public PrinterDevice {
  private:
   bool Open();
   std::string path_;
+  bool usb_ = false;      // a USB printer (/dev/usb/lp*): its status has no busy bit
   int fd_ = -1;           // the device; -1 while it does not open (switched off, unplugged)
   std::string problem_;   // the first write failure of this job
 };

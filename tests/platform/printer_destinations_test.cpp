@@ -66,6 +66,17 @@ class PortStatus : public testing::TestWithParam<PortCase> {};
 
 TEST_P(PortStatus, AsTheBiosReportsIt) { EXPECT_EQ(BiosStatusFromPort(GetParam().port), GetParam().bios); }
 
+class UsbPortStatus : public testing::TestWithParam<PortCase> {};
+
+TEST_P(UsbPortStatus, AsTheBiosReportsIt) { EXPECT_EQ(BiosStatusFromUsbPort(GetParam().port), GetParam().bios); }
+
+// The USB printer class reports paper out (20h), selected (10h) and no
+// fault (08h); the other bits are 0.
+INSTANTIATE_TEST_SUITE_P(Cases, UsbPortStatus,
+                         testing::Values(PortCase{"Ready", 0x18, 0xD0}, PortCase{"PaperOut", 0x38, 0xF0},
+                                         PortCase{"NotSelected", 0x08, 0xC0}, PortCase{"Fault", 0x10, 0xD8}),
+                         [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, PortStatus,
                          testing::Values(PortCase{"ReadyPrinter", 0xDF, 0x90},    // not busy, selected, no fault
                                          PortCase{"Busy", 0x5F, 0x10},
