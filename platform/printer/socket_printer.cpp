@@ -64,7 +64,12 @@ void SocketPrinter::Disconnect() {
   fd_ = -1;
 }
 
-std::optional<std::uint8_t> SocketPrinter::Status() { return Connect() ? kStatusReady : kStatusOffline; }
+std::optional<std::uint8_t> SocketPrinter::Status() {
+  // A connection left from a ready test that no print followed may have
+  // been dropped by the printer meanwhile: test with a fresh one.
+  if (!sentThisJob_) Disconnect();
+  return Connect() ? kStatusReady : kStatusOffline;
+}
 
 std::uint32_t SocketPrinter::Write(std::span<const std::uint8_t> bytes) {
   if (!Connect()) {
@@ -81,12 +86,14 @@ std::uint32_t SocketPrinter::Write(std::span<const std::uint8_t> bytes) {
       break;
     }
     done += static_cast<std::size_t>(n);
+    sentThisJob_ = true;
   }
   return static_cast<std::uint32_t>(done);
 }
 
 std::string SocketPrinter::EndJob() {
   Disconnect();
+  sentThisJob_ = false;
   std::string problem;
   problem.swap(problem_);
   return problem;

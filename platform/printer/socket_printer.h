@@ -28,5 +28,6 @@ class SocketPrinter : public PrinterDevice {
   std::uint16_t port_;
   int timeoutMs_;
   int fd_ = -1;           // the connection of the current job; -1 between jobs
+  bool sentThisJob_ = false;  // bytes went over fd_ since the last job end
   std::string problem_;   // the first failure of this job
 };

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/printer/command_printer.h"
 #include "platform/printer/device_printer.h"
@@ -243,14 +244,20 @@ class LocalListener {
     if (reader_.joinable()) reader_.join();
     ::close(fd_);
   }
-  void Listen() {
+  // Takes this many connections one after another.
+  void Listen(int connections = 1) {
     ::listen(fd_, 4);
-    reader_ = std::thread([this] {
-      const int connection = ::accept(fd_, nullptr, nullptr);
-      char chunk[4096];
-      ssize_t n;
-      while ((n = ::read(connection, chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(n));
-      ::close(connection);
+    reader_ = std::thread([this, connections] {
+      for (int i = 0; i < connections; ++i) {
+        const int connection = ::accept(fd_, nullptr, nullptr);
+        char chunk[4096];
+        ssize_t n;
+        std::string bytes;
+        while ((n = ::read(connection, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+        ::close(connection);
+        perConnection.push_back(bytes);
+        received += bytes;
+      }
     });
   }
   std::string Received() {
@@ -258,7 +265,8 @@ class LocalListener {
     return received;
   }
   std::uint16_t port = 0;  // the port it is bound to
-  std::string received;    // what the connection brought
+  std::string received;    // what the connections brought
+  std::vector<std::string> perConnection;  // the same, one entry per connection
 
  private:
   int fd_ = -1;
@@ -274,6 +282,20 @@ TEST(SocketDestination, RawBytesOverOneConnectionPerRun) {
   for (char c : bytes) printer.Write(Bytes(std::string(1, c)));
   EXPECT_EQ(printer.EndJob(), "");
   EXPECT_EQ(listener.Received(), bytes);
+}
+
+TEST(SocketDestination, EachReadyTestWithoutAPrintGetsAFreshConnection) {
+  LocalListener listener;
+  listener.Listen(2);
+  SocketPrinter printer("127.0.0.1", listener.port);
+  EXPECT_EQ(printer.Status(), kStatusReady);  // a print command cancelled after the test
+  EXPECT_EQ(printer.Status(), kStatusReady);
+  printer.Write(Bytes("job"));
+  EXPECT_EQ(printer.Status(), kStatusReady);  // within a job the connection stays
+  printer.Write(Bytes(" more"));
+  EXPECT_EQ(printer.EndJob(), "");
+  listener.Received();
+  EXPECT_EQ(listener.perConnection, (std::vector<std::string>{"", "job more"}));
 }
 
 TEST(SocketDestination, ARefusedConnectionIsNotReady) {
