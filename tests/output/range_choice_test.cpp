@@ -171,6 +171,20 @@ TEST(Block, ThePageShowsTheBlockInItsColour) {
   EXPECT_EQ(rig.pc.AttrAt(1, 22), text);
 }
 
+TEST(Block, TheBookmarkJumpDoesNotMoveTheBlock) {
+  OutputRig rig(Numbered(200));
+  rig.Start();
+  rig.Press().Type("s").Type("b").Extended(0x51).Key(0x13, 0x1F);  // bookmark at the top, B, PgDn, Ctrl-S
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().topLine, 1);
+  EXPECT_EQ(rig.view().blockFirst, 23);
+  EXPECT_EQ(rig.view().blockLast, 45);
+  rig.Press().Extended(0x50);  // Down: the block follows the bottom line again
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.view().blockFirst, 23);
+  EXPECT_EQ(rig.view().blockLast, 24);
+}
+
 TEST(Block, BWorksAtEveryOutputLevel) {
   OutputRig rig(Numbered(100), {.outputLevel = 0});
   rig.Start();
