@@ -54,7 +54,9 @@ std::uint16_t Navigation::CurrentSectionEnd() const {
   return lineCount;
 }
 
-void Navigation::TrackBlock() {}
+void Navigation::TrackBlock() {
+  if (c_.moveObserver != nullptr) c_.moveObserver->AfterMove();
+}
 
 void Navigation::ScrollText(bool down) {
   ConsoleRuntime& console = c_.machine.console;
