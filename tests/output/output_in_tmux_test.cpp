@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/tmux_server.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
@@ -35,23 +35,12 @@ class OutputInTmux : public ::testing::Test {
     }
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   }
-  std::string Tmux(const std::string& arguments) const { return server.Run(arguments + " 2>&1"); }
-  std::string WaitFor(const std::string& text) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::string screen;
-    do {
-      screen = Tmux("capture-pane -p -t v");
-      if (screen.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return screen;
-  }
   fs::path build;     // the build tree
-  TmuxServer server;  // its own server, removed with the test
+  TmuxPane pane;      // its own server, removed with the test
 };
 
 TEST_F(OutputInTmux, MarkABlockAndSendItToAFile) {
-  const fs::path dir = server.directory();
+  const fs::path dir = pane.directory();
   std::ofstream source(dir / "doc.txt", std::ios::binary);
   source << "title: Output test\noutput-level: 2\n---\n";
   for (int n = 1; n <= 40; ++n) {
@@ -68,25 +57,25 @@ TEST_F(OutputInTmux, MarkABlockAndSendItToAFile) {
                                  ShellQuote((dir / "testview").string()) + " 2>&1");
   ASSERT_TRUE(fs::exists(dir / "testview")) << made;
 
-  Tmux("new-session -d -s v -x 80 -y 25 " +
+  pane.Tmux("new-session -d -s v -x 80 -y 25 " +
        ShellQuote("cd " + ShellQuote(dir.string()) + " && TERM=xterm-256color ./testview; sleep 30"));
-  ASSERT_NE(WaitFor("<T>o file").find("<T>o file"), std::string::npos);
+  ASSERT_NE(pane.WaitFor("<T>o file").find("<T>o file"), std::string::npos);
   // B at the bottom line, 23; two lines down: the block is 23..25.
-  Tmux("send-keys -t v b Down Down");
-  WaitFor(" L:   25");
-  Tmux("send-keys -t v t");
-  WaitFor("<M>arked text?");
-  Tmux("send-keys -t v Enter");
-  WaitFor("Filename to send to:");
-  Tmux("send-keys -t v block.txt Enter");
+  pane.Tmux("send-keys -t v b Down Down");
+  pane.WaitFor(" L:   25");
+  pane.Tmux("send-keys -t v t");
+  pane.WaitFor("<M>arked text?");
+  pane.Tmux("send-keys -t v Enter");
+  pane.WaitFor("Filename to send to:");
+  pane.Tmux("send-keys -t v block.txt Enter");
   const fs::path file = dir / "block.txt";
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   const std::string expected = "\r\n\r\nLine 23\r\nLine 24 has <bold> and <italic> words\r\nLine 25\r\n";
   while (ReadAll(file) != expected && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_EQ(ReadAll(file), expected) << Tmux("capture-pane -p -t v");
-  Tmux("send-keys -t v q");
+  EXPECT_EQ(ReadAll(file), expected) << pane.Tmux("capture-pane -p -t v");
+  pane.Tmux("send-keys -t v q");
 }
 
 }  // namespace
