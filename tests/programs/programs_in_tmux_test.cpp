@@ -118,8 +118,12 @@ TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerCome
   const long residentDuring = std::atol(record.c_str() + rss + 4);
   RecordProperty("resident_kb_before", std::to_string(residentBefore));
   RecordProperty("resident_kb_while_the_program_ran", std::to_string(residentDuring));
+#if !defined(__SANITIZE_ADDRESS__)
+  // (Under AddressSanitizer its own allocator and shadow pages move the
+  // figure by more than the region's 100 KB, either way.)
   EXPECT_LT(residentDuring, residentBefore) << "resident KB before " << residentBefore << ", while the program ran "
                                             << residentDuring;
+#endif
 
   screen = tmux.WaitFor("Press any key to return to text viewer");
   EXPECT_NE(screen.find("Executing RECORDER"), std::string::npos) << screen;
