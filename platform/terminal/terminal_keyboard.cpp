@@ -22,16 +22,27 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& 
 }
 
 void TerminalKeyboard::Pump() {
-  std::uint8_t buffer[256];
+  // In the background a read would stop the program (SIGTTIN): the bytes wait.
+  if (session_.GivenBack()) return;
+  std::uint8_t buffer[kKeyBufferKeys];
+  bool heldBack = false;  // bytes may wait in the kernel that there is no room for yet
   for (;;) {
-    long n = session_.ReadAvailable(buffer, sizeof buffer);
+    // Read no more than the key buffer takes and leave the rest waiting in
+    // the kernel, so that a burst or a paste loses no key.
+    std::size_t room = std::min(KeyRoom(input_), sizeof buffer);
+    if (room == 0) {
+      heldBack = true;
+      break;
+    }
+    long n = session_.ReadAvailable(buffer, room);
     if (n < 0) TerminalGone();
     if (n == 0) break;
     FeedInput(input_, std::span(buffer, static_cast<std::size_t>(n)));
     lastBytes_ = std::chrono::steady_clock::now();
-    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    if (static_cast<std::size_t>(n) < room) break;
   }
-  if (InputPending(input_) && EscWaitMs() == 0) ExpirePending(input_);
+  // An unfinished sequence is settled only when its rest cannot be waiting unread.
+  if (!heldBack && InputPending(input_) && EscWaitMs() == 0) ExpirePending(input_);
 }
 
 int TerminalKeyboard::EscWaitMs() const {
@@ -53,7 +64,9 @@ void TerminalKeyboard::Idle() {
   Pump();
   if (HasKey(input_)) return;
   presenter_.Present();
-  WaitResult result = session_.Wait(EscWaitMs(), true);
+  // Given back, only a signal (the continue that gives the terminal back) wakes it.
+  bool given = session_.GivenBack();
+  WaitResult result = session_.Wait(given ? -1 : EscWaitMs(), !given);
   if (result == WaitResult::Gone) TerminalGone();
   presenter_.HandleSignals();
   Pump();

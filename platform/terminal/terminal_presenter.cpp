@@ -28,7 +28,7 @@ void TerminalPresenter::HandleSignals() {
 }
 
 void TerminalPresenter::Present() {
-  if (!screen_ || !session_.IsOpen()) return;
+  if (!screen_ || !session_.IsOpen() || session_.GivenBack()) return;
   state_.lastFrame = std::chrono::steady_clock::now();
   std::optional<TerminalSize> size = session_.MeasureSize();
   std::size_t scrollCount = 0;

@@ -44,6 +44,10 @@ class TerminalSession {
   // Gives it back (also done by the destructor); safe to repeat.
   void Close();
   bool IsOpen() const { return open_; }
+  // Open, but the terminal is not the program's now (given back for a stop, or
+  // continued in the background): nothing may be sent or read until it is
+  // taken again.
+  bool GivenBack() const { return open_ && restore_.given; }
 
   void Write(std::string_view bytes);
   // The key bytes there are now, without waiting: the count, 0 for none, -1

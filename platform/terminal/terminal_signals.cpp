@@ -134,15 +134,23 @@ void RemoveTerminalSignals(TerminalRestore& restore) {
   restore.wakeWrite = -1;
 }
 
+bool InForeground(const TerminalRestore& restore) { return tcgetpgrp(restore.fd) == getpgrp(); }
+
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
   restore.given = 1;
+  // In the background the terminal is the shell's: touching it would only stop
+  // the program on SIGTTOU.
+  if (!InForeground(restore)) return;
   WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
   tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
 }
 
 void TakeTerminal(TerminalRestore& restore) {
   if (!restore.given) return;
+  // Continued in the background (kill %1 continues a stopped job so that it
+  // can end): the terminal is taken only on the continue that fg sends.
+  if (!InForeground(restore)) return;
   tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
   restore.given = 0;
