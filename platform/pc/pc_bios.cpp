@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/pc/pc_ports.h"
+
 namespace {
 
 constexpr std::uint8_t kBlank = 0x20;
@@ -99,6 +101,7 @@ void PcBios::ModeSet(Registers& regs) {
   }
   state_.blink = true;
   state_.modeControl = ModeControlFor(mode);
+  state_.biosModeControl = state_.modeControl;
   if (keepMemory) return;
   auto& memory = mode == 7 ? state_.monoMemory : state_.colourMemory;
   if (IsTextMode(mode)) {
@@ -137,6 +140,13 @@ void PcBios::Scroll(Registers& regs, bool up) {
       memory[cell(row, col)] = kBlank;
       memory[cell(row, col) + 1] = regs.bh();
     }
+  }
+  // A CGA's BIOS turns the video off while it moves the rows (against snow)
+  // and back on from its own copy of the mode control value, which has the
+  // blink bit of the mode set: bright backgrounds switched on at the port are gone.
+  if (traits().blinkThroughModePort) {
+    state_.modeControl = state_.biosModeControl;
+    state_.blink = (state_.biosModeControl & kModeControlBlink) != 0;
   }
   // Only whole-width moves can be shown as a terminal scroll.
   if (lines < height && left == 0 && right == kColumns - 1)
