@@ -9,8 +9,11 @@
 
 #include "platform/heap.h"
 #include "tests/support/test_pc.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 struct Rounding {
   const char* name;

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/terminal/terminal_keyboard.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 // A keyboard reading the far end of a pipe the test writes terminal bytes into.
 class PipeKeyboard {

@@ -18,6 +18,8 @@ struct SchemeRow {
 constexpr CellAttr kOwnText = 0x4A, kOwnEmphasis1 = 0x4B, kOwnEmphasis2 = 0x4C, kOwnEmphasis3 = 0x4D,
                    kOwnBar = 0x2E;
 
+void PrintTo(const SchemeRow& row, std::ostream* os) { *os << "scheme " << int(row.scheme); }
+
 class ColourSchemeTable : public testing::TestWithParam<SchemeRow> {};
 
 TEST_P(ColourSchemeTable, StartsWithTheSchemesFiveColours) {

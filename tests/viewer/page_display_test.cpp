@@ -9,8 +9,11 @@
 #include "docstore/phrase_table.h"
 #include "tests/viewer/viewer_rig.h"
 #include "viewer/line_layout.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 const std::string kArrows = "\x18/\x19, ";
 

@@ -1,5 +1,6 @@
 // The built indexview in a real terminal (tmux): it shows its first page,
-// pages down, quits, and gives the terminal back.
+// pages down, quits, and gives the terminal back; Esc's quit prompt in a
+// document without a menu, on the generic viewer.
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,12 @@ std::string ReadStatus(const std::filesystem::path& path, std::chrono::milliseco
 }
 
 struct TerminalCase {
+  const char* name;      // the case
   int rows;              // terminal height
   std::string afterPgDn; // the bottom line number of the status row after one PgDn
-  bool quitWithEsc;      // Esc and the answer Y (or q where Esc opens the menu); else q alone
 };
+
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
 // The build tree's indexview (ctest names the tree), with tmux to run it in.
 class IndexviewInTmux : public ::testing::Test {
@@ -128,13 +131,7 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   EXPECT_EQ(Row(screen, 2), rowAbove) << screen;
   EXPECT_EQ(Row(screen, 3), lastTextRow) << screen;
 
-  if (c.quitWithEsc) {
-    tmux.Keys("Escape");
-    const bool asked = tmux.WaitFor("Quit?", std::chrono::milliseconds(700)).find("Quit?") != std::string::npos;
-    tmux.Keys(asked ? "y" : "q");
-  } else {
-    tmux.Keys("q");
-  }
+  tmux.Keys("q");
   EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
   EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
 }
@@ -152,7 +149,65 @@ TEST_F(ProgramInTmuxArgument, AnInvalidColourNumberIsAnsweredAndEndsWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramInTmux,
-                         ::testing::Values(TerminalCase{25, "   45", true}, TerminalCase{50, "   95", false}),
-                         [](const auto& info) { return std::to_string(info.param.rows) + "Rows"; });
+                         ::testing::Values(TerminalCase{"25Rows", 25, "   45"}, TerminalCase{"50Rows", 50, "   95"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Esc in a document without a menu: the quit prompt on the status row; N
+// stays, Y ends with 0. (indexview and manualview have menus, where Esc opens
+// the menu instead.) The document is attached to the generic viewer.
+struct EscAnswer {
+  const char* name;     // the case
+  const char* answer;   // the key given to the prompt (tmux key name)
+  bool quits;           // the program ends
+};
+
+void PrintTo(const EscAnswer& c, std::ostream* os) { *os << c.name; }
+
+class EscInTmux : public IndexviewInTmux, public ::testing::WithParamInterface<EscAnswer> {};
+
+TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
+  const EscAnswer& c = GetParam();
+  const std::filesystem::path docview = std::filesystem::path(buildDir) / "docview";
+  const std::filesystem::path docbuild = std::filesystem::path(buildDir) / "docbuild" / "docbuild";
+  if (!std::filesystem::exists(docview) || !std::filesystem::exists(docbuild)) GTEST_SKIP() << "docview is not built";
+  TmuxSession tmux(80, 25);
+  const std::filesystem::path source = tmux.directory() / "plain.txt";
+  const std::filesystem::path viewer = tmux.directory() / "plainview";
+  {
+    std::ofstream out(source);
+    out << "title: No menu\n---\n";
+    for (int i = 1; i <= 60; ++i) out << "Plain line " << i << "\n";
+  }
+  ASSERT_EQ(std::system((ShellQuote(docbuild.string()) + " " + ShellQuote(source.string()) + " --attach-to " +
+                         ShellQuote(docview.string()) + " -o " + ShellQuote(viewer.string()))
+                            .c_str()),
+            0);
+  const std::filesystem::path status = tmux.directory() / "status";
+  tmux.Start("TERM=xterm-256color " + ShellQuote(viewer.string()) + "; echo $? > " + ShellQuote(status.string()) +
+             "; sleep 30");
+  std::string screen = tmux.WaitFor("Plain line 23");
+  ASSERT_NE(screen.find("Plain line 23"), std::string::npos) << screen;
+  const std::string statusRow = Row(screen, 25);
+
+  tmux.Keys("Escape");
+  screen = tmux.WaitFor("Quit? (Y/N) Y");
+  ASSERT_EQ(Row(screen, 25).substr(0, 17), "  Quit? (Y/N) Y  ") << screen;
+  tmux.Keys(c.answer);
+  if (c.quits) {
+    EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
+    EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
+    return;
+  }
+  // Staying: the status row comes back and the program still reads keys.
+  screen = tmux.WaitFor(statusRow);
+  EXPECT_EQ(Row(screen, 25), statusRow) << screen;
+  tmux.Keys("q");
+  EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EscInTmux,
+                         ::testing::Values(EscAnswer{"YesQuits", "y", true}, EscAnswer{"EnterQuits", "Enter", true},
+                                           EscAnswer{"NoStays", "n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
