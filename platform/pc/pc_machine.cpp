@@ -36,7 +36,7 @@ std::unique_ptr<PcDisplayState> PcMachine::PowerOn(const PcConfig& config) {
 std::uint8_t PcMachine::Rows() { return display_->rows; }
 
 std::span<const std::uint8_t> PcMachine::Cells() {
-  return memory_.Segment(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * 160);
+  return memory_.Segment(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * kRowBytes);
 }
 
 bool PcMachine::InTextMode() { return IsTextMode(display_->mode); }

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen_geometry.h"
 #include "platform/terminal/terminal_settings.h"
 #include "platform/terminal/terminal_signals.h"
 
-inline constexpr unsigned kMinimumColumns = 80;
+inline constexpr unsigned kMinimumColumns = kScreenColumns;
 inline constexpr unsigned kMinimumRows = 25;
 
 struct TerminalSize {
