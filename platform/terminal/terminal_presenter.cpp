@@ -45,8 +45,7 @@ void TerminalPresenter::Present() {
     if (!state_.tooSmall) {
       state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal " + std::to_string(kMinimumColumns) + " columns wide and " +
                    std::to_string(pcRows) + " rows high.";
-      session_.Write(state_.out);
-      state_.tooSmall = true;
+      state_.tooSmall = session_.Write(state_.out);
     }
     InvalidatePicture(state_.picture, state_.picture.terminalRows);
     return;
@@ -57,7 +56,8 @@ void TerminalPresenter::Present() {
   if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
   CaptureFrame(*screen_, terminalRows, state_.frame);
   WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out);
-  if (!state_.out.empty()) session_.Write(state_.out);
+  // Part of the frame may have reached the terminal: the next one paints all.
+  if (!state_.out.empty() && !session_.Write(state_.out)) InvalidatePicture(state_.picture, terminalRows);
 }
 
 void TerminalPresenter::PresentIfDue() {

@@ -50,7 +50,9 @@ class TerminalSession {
   // taken again.
   bool GivenBack() const { return open_ && restore_.given; }
 
-  void Write(std::string_view bytes);
+  // Sends the bytes; false when the terminal did not take them all (a write
+  // failed, or it took nothing for a second), so what it shows is unknown.
+  bool Write(std::string_view bytes);
   // The key bytes there are now, without waiting: the count, 0 for none, -1
   // when the terminal has hung up.
   long ReadAvailable(std::uint8_t* buffer, std::size_t size);

@@ -134,7 +134,12 @@ void RemoveTerminalSignals(TerminalRestore& restore) {
   restore.wakeWrite = -1;
 }
 
-bool InForeground(const TerminalRestore& restore) { return tcgetpgrp(restore.fd) == getpgrp(); }
+// A terminal that is not the controlling one reports no foreground group; it
+// stops no one (SIGTTOU and SIGTTIN come only from the controlling terminal).
+bool InForeground(const TerminalRestore& restore) {
+  pid_t foreground = tcgetpgrp(restore.fd);
+  return foreground < 0 || foreground == getpgrp();
+}
 
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
