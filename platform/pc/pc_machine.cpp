@@ -33,6 +33,13 @@ std::unique_ptr<PcDisplayState> PcMachine::PowerOn(const PcConfig& config) {
   return state;
 }
 
+bool PcMachine::FitTextRows(std::uint8_t rows) {
+  if (!IsTextMode(display_->mode) || rows == display_->rows) return false;
+  if (!bios_.SetTextRows(rows)) return false;
+  console_.ResetWindow();
+  return true;
+}
+
 std::uint8_t PcMachine::Rows() { return display_->rows; }
 
 std::span<const std::uint8_t> PcMachine::Cells() {

@@ -60,6 +60,10 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   HostFileSystem files;
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, sleeper);
   presenter->Attach(*pc);
+  // A resized terminal gets the rows that fit, chosen as at the start.
+  presenter->FitRowsWith([&pc, &settings](unsigned terminalRows) {
+    pc->FitTextRows(ChooseScreenRows(settings.adapter, terminalRows));
+  });
 
   int code = 0;
   std::string failure;

@@ -56,17 +56,20 @@ bool TerminalKeyboard::KeyWaiting() {
   presenter_.HandleSignals();
   Pump();
   presenter_.PresentIfDue();
-  return HasKey(input_);
+  // While the terminal is too small to show the screen, keys wait unread.
+  return HasKey(input_) && !presenter_.TooSmall();
 }
 
 void TerminalKeyboard::Idle() {
   presenter_.HandleSignals();
   Pump();
-  if (HasKey(input_)) return;
+  if (HasKey(input_) && !presenter_.TooSmall()) return;
   presenter_.Present();
-  // Given back, only a signal (the continue that gives the terminal back) wakes it.
-  bool given = session_.GivenBack();
-  WaitResult result = session_.Wait(given ? -1 : EscWaitMs(), !given);
+  // Given back, only a signal (the continue that gives the terminal back)
+  // wakes it; with no room for keys, only a signal (a resize) or the Esc wait.
+  bool watchInput = !session_.GivenBack() && KeyRoom(input_) > 0;
+  int timeout = session_.GivenBack() ? -1 : EscWaitMs();
+  WaitResult result = session_.Wait(timeout, watchInput);
   if (result == WaitResult::Gone) TerminalGone();
   presenter_.HandleSignals();
   Pump();
@@ -76,7 +79,9 @@ BiosKey TerminalKeyboard::ReadKey() {
   for (;;) {
     presenter_.HandleSignals();
     Pump();
-    if (std::optional<BiosKey> key = TakeKey(input_)) {
+    std::optional<BiosKey> key;
+    if (!presenter_.TooSmall()) key = TakeKey(input_);
+    if (key) {
       presenter_.PresentIfDue();
       return *key;
     }

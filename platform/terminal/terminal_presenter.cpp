@@ -25,6 +25,16 @@ void TerminalPresenter::HandleSignals() {
     InvalidatePicture(state_.picture, state_.picture.terminalRows);
     state_.tooSmall = false;  // the notice, too, may be gone
   }
+  if (resized && fitRows_) {
+    std::optional<TerminalSize> size = session_.MeasureSize();
+    if (size && size->columns >= kMinimumColumns && size->rows >= kMinimumRows) fitRows_(size->rows);
+  }
+}
+
+bool TerminalPresenter::TooSmall() const {
+  if (!session_.IsOpen()) return false;
+  std::optional<TerminalSize> size = session_.MeasureSize();
+  return size && (size->columns < kMinimumColumns || size->rows < kMinimumRows);
 }
 
 void TerminalPresenter::Present() {
@@ -41,10 +51,12 @@ void TerminalPresenter::Present() {
   }
   state_.out.clear();
   std::uint8_t pcRows = screen_->Rows();
-  if (size && (size->columns < kMinimumColumns || size->rows < pcRows)) {
+  // The PC's rows follow the terminal's (25, 43 or 50, the most that fit);
+  // only a terminal below 80x25 cannot show them.
+  if (size && (size->columns < kMinimumColumns || size->rows < std::min<unsigned>(pcRows, kMinimumRows))) {
     if (!state_.tooSmall) {
       state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal " + std::to_string(kMinimumColumns) + " columns wide and " +
-                   std::to_string(pcRows) + " rows high.";
+                   std::to_string(kMinimumRows) + " rows high.";
       state_.tooSmall = session_.Write(state_.out);
     }
     InvalidatePicture(state_.picture, state_.picture.terminalRows);

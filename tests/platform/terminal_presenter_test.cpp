@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "tests/support/test_pc.h"
 
@@ -21,7 +22,7 @@ constexpr char kClearScreen[] = "\x1b[2J";
 // an output descriptor the test can swap for a device that refuses every write.
 class PtyScreen {
  public:
-  PtyScreen() {
+  explicit PtyScreen(unsigned short rows = 25) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master_, 0);
     EXPECT_EQ(grantpt(master_), 0);
@@ -30,7 +31,7 @@ class PtyScreen {
     EXPECT_GE(slave_, 0);
     winsize size{};
     size.ws_col = 80;
-    size.ws_row = 25;
+    size.ws_row = rows;
     ioctl(master_, TIOCSWINSZ, &size);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     out_ = dup(slave_);
@@ -41,6 +42,14 @@ class PtyScreen {
     for (int fd : {master_, slave_, out_, full_}) close(fd);
   }
   int in() const { return slave_; }
+  void Resize(unsigned short columns, unsigned short rows) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  // Bytes the reader types.
+  void Type(const std::string& bytes) { EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
   int out() const { return out_; }
   // From now on writes to out() fail (the device is full), or reach the terminal again.
   void RefuseWrites() { dup2(full_, out_); }
@@ -94,6 +103,29 @@ TEST(TerminalPresenter, FailedWriteMakesTheNextFrameARepaint) {
   std::string after = pty.Received();
   EXPECT_NE(after.find(kClearScreen), std::string::npos) << "repainted after the failed write";
   EXPECT_NE(after.find("first frame more lost again"), std::string::npos);
+  session.Close();
+}
+
+// While the terminal is below 80x25 it shows the notice, and keys typed then
+// wait: they are acted on only once the screen can be seen again.
+TEST(TerminalKeyboard, KeysWaitWhileTheTerminalIsTooSmall) {
+  PtyScreen pty(20);
+  TerminalSession session(pty.in(), pty.out());
+  std::string error;
+  ASSERT_TRUE(session.Open(TerminalSettings{}, error)) << error;
+  TestPc t;
+  TerminalPresenter presenter(session, WriterOptions{});
+  presenter.Attach(t.pc);
+  TerminalKeyboard keyboard(session, presenter, TerminalSettings{});
+  pty.Type("\x1b[6~");
+  presenter.Present();
+  EXPECT_TRUE(presenter.TooSmall());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(keyboard.KeyWaiting()) << "PgDn is held";
+  EXPECT_NE(pty.Received().find("Make the terminal 80 columns wide and 25 rows high."), std::string::npos);
+  pty.Resize(80, 25);
+  EXPECT_FALSE(presenter.TooSmall());
+  ASSERT_TRUE(keyboard.KeyWaiting());
+  EXPECT_EQ(keyboard.ReadKey().scanCode, 0x51);
   session.Close();
 }
 

@@ -27,6 +27,13 @@ void Viewer::StartServices() {
   output_.InitScreenOutput();
   windows_.InitWindows();
   keyboard_.InitKeyboardUnit();
+  // A resized terminal changes the screen's rows: the video is set up again
+  // as after a program run, and the page drawn again where it was.
+  keyboard_.OnScreenRowsChanged([this] {
+    startup_.InitVideo();
+    display_.DrawStatusLines();
+    display_.DrawPage();
+  });
 }
 
 void Viewer::Start() {
