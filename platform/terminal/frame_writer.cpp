@@ -6,7 +6,8 @@
 #include <optional>
 #include <type_traits>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 

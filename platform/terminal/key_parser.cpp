@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal/pc_keys.h"
 
 namespace {
@@ -270,7 +270,7 @@ ParseResult ParseUtf8(std::span<const std::uint8_t> bytes) {
     if (c < low || c > high) return Rejected(i);
     value = (value << 6) | (c & 0x3F);
   }
-  std::optional<std::uint8_t> cp437 = UnicodeToCp437(value);
+  std::optional<std::uint8_t> cp437 = Cp437FromUnicode(value);
   // Glyphs of the control codes would type control characters: not taken.
   if (!cp437 || *cp437 < 0x80) return Rejected(length);
   return Key(BiosKey{*cp437, 0}, length);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 WriterOptions WriterOptionsOf(const TerminalSettings& settings) {
   WriterOptions options;
