@@ -44,13 +44,13 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   FrameLooks wants;
   LooksOfFrame(next, rows, wants);
   std::optional<FoundScroll> found;
-  if (shown && scrolls.empty() && options.findScrolls) found = FindScroll(picture, wants, rows, options);
+  if (shown && scrolls.empty() && options.findScrolls) found = FindScroll(picture, next, wants, rows, options);
   if (!found) {
     WriteRows(picture, wants, rows, options, out);
     WriteCursor(picture, next, rows, options, out);
     return;
   }
-  // The saving was estimated: the scroll is sent only if the frame is really shorter with it.
+  // The scroll is sent only if the whole frame is really shorter with it.
   TerminalPicture scrolled = picture;
   std::string withScroll;
   ApplyScroll(scrolled, next, found->event, options, withScroll);

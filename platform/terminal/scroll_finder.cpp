@@ -1,9 +1,13 @@
 #include "platform/terminal/scroll_finder.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
-#include "platform/terminal/terminal_sequences.h"
+#include "platform/terminal/cursor_shape.h"
+#include "platform/terminal/row_writer.h"
+#include "platform/terminal/scroll_replay.h"
 
 namespace {
 
@@ -29,48 +33,15 @@ std::uint64_t RowHash(const CellLook* row) {
   return hash;
 }
 
-// Roughly the bytes WriteRow sends to turn a row showing have (nullptr:
-// unknown) into want: the cells that differ, a move before each run of them
-// (or the few unchanged cells between printed again), and the blanks the row
-// ends in as one erase.
-int RowCostEstimate(const CellLook* want, const CellLook* have, const WriterOptions& options) {
-  constexpr int kMoveBytes = 5;
-  constexpr int kEraseBytes = 3;
-  std::uint64_t wanted[kScreenColumns];
-  std::uint64_t shown[kScreenColumns];
-  for (int c = 0; c < kScreenColumns; ++c) {
-    wanted[c] = LookWord(want[c]);
-    shown[c] = have == nullptr ? ~wanted[c] : LookWord(have[c]);
-  }
-  int tail = kScreenColumns;
-  const CellLook& last = want[kScreenColumns - 1];
-  if (last.glyph == ' ' && ErasesIn(last.style, options)) {
-    while (tail > 0 && wanted[tail - 1] == wanted[kScreenColumns - 1]) --tail;
-  }
-  int bytes = 0;
-  int gap = kMoveBytes;  // the way over the unchanged cells before the next change
-  for (int c = 0; c < tail; ++c) {
-    if (shown[c] != wanted[c]) {
-      bytes += 1 + gap;
-      gap = 0;
-    } else {
-      gap = std::min(gap + 1, kMoveBytes);
-    }
-  }
-  for (int c = tail; c < kScreenColumns; ++c) {
-    if (shown[c] != wanted[c]) return bytes + kEraseBytes + gap;
-  }
-  return bytes;
-}
-
 // Looks for rows of next that the terminal shows already, moved up or down
 // by the same count, as a frame redrawn after a page move has them: when
 // scrolling a band of rows saves more bytes than the scroll costs, gives the
 // best such band. Rows are compared by hash first, so that this stays cheap.
 class ScrollFinder {
  public:
-  ScrollFinder(const TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options)
-      : picture_(picture), wants_(wants), rows_(rows), options_(options) {}
+  ScrollFinder(const TerminalPicture& picture, const TerminalFrame& next, const FrameLooks& wants, int rows,
+               const WriterOptions& options)
+      : picture_(picture), next_(next), wants_(wants), rows_(rows), options_(options), scratch_(picture) {}
 
   std::optional<FoundScroll> Find() {
     bool anyChanged = false;
@@ -119,82 +90,87 @@ class ScrollFinder {
     return newHash_[r - 1] == oldHash_[source - 1] && SameRow(RowLooks(wants_, r), RowLooks(picture_, source));
   }
 
+  // What the row writer itself sends for row r of next on picture, from a
+  // cursor it does not know (each row as a piece of the frame of its own);
+  // picture is left as it was.
+  int RowBytes(TerminalPicture& picture, int r) {
+    std::array<CellLook, kScreenColumns> looks;
+    std::copy_n(&LookAt(picture, r, 1), kScreenColumns, looks.begin());
+    const bool stale = picture.rowStale[r - 1];
+    const CellStyle pen = picture.pen;
+    const bool penKnown = picture.penKnown;
+    const std::uint8_t cursorRow = picture.cursorRow, cursorColumn = picture.cursorColumn;
+    const bool cursorKnown = picture.cursorKnown;
+    picture.cursorKnown = false;
+    bytes_.clear();
+    WriteRow(picture, RowLooks(wants_, r), r, options_, bytes_);
+    std::copy(looks.begin(), looks.end(), &LookAt(picture, r, 1));
+    picture.rowStale[r - 1] = stale;
+    picture.pen = pen;
+    picture.penKnown = penKnown;
+    picture.cursorRow = cursorRow;
+    picture.cursorColumn = cursorColumn;
+    picture.cursorKnown = cursorKnown;
+    return static_cast<int>(bytes_.size());
+  }
+
   int InPlaceCost(int r) {
     int& cost = inPlaceCost_[r - 1];
-    if (cost < 0) {
-      cost = changed_[r - 1] ? RowCostEstimate(RowLooks(wants_, r),
-                                               picture_.rowStale[r - 1] ? nullptr : RowLooks(picture_, r), options_)
-                             : 0;
-    }
+    if (cost < 0) cost = changed_[r - 1] ? RowBytes(scratch_, r) : 0;
     return cost;
   }
 
-  // The band that moves rows first..last of next into place, and what it saves.
+  // The bytes of the whole frame as the writer sends it on picture: the rows, then the cursor.
+  int FrameBytes(TerminalPicture& picture) {
+    bytes_.clear();
+    WriteRows(picture, wants_, rows_, options_, bytes_);
+    WriteCursor(picture, next_, rows_, options_, bytes_);
+    return static_cast<int>(bytes_.size());
+  }
+
+  // The band that moves rows first..last of next into place, and what it
+  // saves: the frame as the writer sends it after the scroll replay, against
+  // the frame without the scroll.
   void Consider(int first, int last, int lines, std::optional<FoundScroll>& best) {
     int top = lines > 0 ? first : first + lines;
     int bottom = lines > 0 ? last + lines : last;
     ScrollEvent event{static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(bottom), lines};
-    int cost = ScrollCost(event);
-    // Most of the saving is in the rows that come right: when they do not pay
-    // for the scroll, the band is not looked at further.
-    int bound = -cost;
+    // Most of the saving is in the rows that come right: when they could not
+    // beat the best band even with a free scroll, the band is not looked at further.
+    int bound = 0;
     for (int r = first; r <= last; ++r) bound += InPlaceCost(r);
     if (bound <= 0 || (best && bound <= best->saving)) return;
-    std::optional<CellLook> blank = ScrolledInLook(event);
-    std::array<CellLook, kScreenColumns> blankRow;
-    if (blank) blankRow.fill(*blank);
-    int saving = -cost;
-    for (int r = top; r <= bottom; ++r) {
-      int source = r + lines;
-      const CellLook* basis = nullptr;
-      if (source >= top && source <= bottom) {
-        if (!picture_.rowStale[source - 1]) basis = RowLooks(picture_, source);
-      } else if (blank) {
-        basis = blankRow.data();
-      }
-      saving += InPlaceCost(r) - RowCostEstimate(RowLooks(wants_, r), basis, options_);
+    if (withoutScroll_ < 0) {
+      TerminalPicture unscrolled = picture_;
+      withoutScroll_ = FrameBytes(unscrolled);
     }
+    TerminalPicture scrolled = picture_;
+    bytes_.clear();
+    ApplyScroll(scrolled, next_, event, options_, bytes_);
+    const int scrollBytes = static_cast<int>(bytes_.size());
+    const int saving = withoutScroll_ - scrollBytes - FrameBytes(scrolled);
     if (saving > 0 && (!best || saving > best->saving)) best = FoundScroll{event, saving};
   }
 
-  // The look of the rows the terminal brings in, as ApplyScroll leaves them; none when unknown.
-  std::optional<CellLook> ScrolledInLook(const ScrollEvent& event) const {
-    const CellLook& fill = RowLooks(wants_, event.lines > 0 ? event.bottom : event.top)[kScreenColumns - 1];
-    if (ErasesIn(fill.style, options_)) return CellLook{' ', fill.style};
-    if (picture_.penKnown && ErasesIn(picture_.pen, options_)) return CellLook{' ', picture_.pen};
-    return std::nullopt;
-  }
-
-  // Roughly the bytes of the pen, the region and the scroll ApplyScroll sends.
-  int ScrollCost(const ScrollEvent& event) const {
-    constexpr int kPenBytes = 8;
-    constexpr int kMoveBytes = 5;
-    int count = std::abs(event.lines);
-    int bytes = 0;
-    const CellLook& fill = RowLooks(wants_, event.lines > 0 ? event.bottom : event.top)[kScreenColumns - 1];
-    if (ErasesIn(fill.style, options_) && !(picture_.penKnown && picture_.pen == fill.style)) bytes += kPenBytes;
-    if (!picture_.regionKnown || picture_.regionTop != event.top || picture_.regionBottom != event.bottom) {
-      bytes += static_cast<int>(4 + DigitCount(event.top) + DigitCount(event.bottom)) + kMoveBytes;
-    }
-    if (!options_.linuxConsole) return bytes + static_cast<int>(CountedCost(count));
-    // Line feeds at the bottom margin, or reverse index at the top one.
-    return bytes + kMoveBytes + (event.lines > 0 ? count : 2 * count);
-  }
-
   const TerminalPicture& picture_;
+  const TerminalFrame& next_;
   const FrameLooks& wants_;
   int rows_;
   const WriterOptions& options_;
   std::array<bool, kMaxScreenRows> changed_{};          // row differs from what the terminal shows there
   std::array<std::uint64_t, kMaxScreenRows> oldHash_{};  // of what the terminal shows (rows not stale)
   std::array<std::uint64_t, kMaxScreenRows> newHash_{};  // of next (changed rows)
-  std::array<int, kMaxScreenRows> inPlaceCost_{};        // RowCostEstimate against the row there; -1: not yet
+  std::array<int, kMaxScreenRows> inPlaceCost_{};        // RowBytes against the row there; -1: not yet
+  TerminalPicture scratch_;                              // the picture, for measuring rows on
+  int withoutScroll_ = -1;                               // bytes of the frame without a scroll; -1: not yet
+  std::string bytes_;                                    // what a measured piece would send
 };
 
 
 }  // namespace
 
-std::optional<FoundScroll> FindScroll(const TerminalPicture& picture, const FrameLooks& wants, int rows,
-                                      const WriterOptions& options) {
-  return ScrollFinder(picture, wants, rows, options).Find();
+std::optional<FoundScroll> FindScroll(const TerminalPicture& picture, const TerminalFrame& next,
+                                      const FrameLooks& wants, int rows, const WriterOptions& options) {
+  auto finder = std::make_unique<ScrollFinder>(picture, next, wants, rows, options);  // large: off the stack
+  return finder->Find();
 }
