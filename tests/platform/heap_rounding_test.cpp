@@ -1,19 +1,23 @@
 // The program's heap grants blocks in 8-byte units, as the runtime's heap
 // manager does: what fits in a heap of a given size, seen only through the
-// Heap interface of a fresh PC.
+// Heap interface.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/heap.h"
-#include "tests/support/test_pc.h"
+#include "platform/pc/arena_heap.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
 using case_names::PrintTo;  // cases print as their names
+
+// A fresh heap of the given size: the one line that names the implementation.
+std::unique_ptr<Heap> MakeHeap(std::uint32_t bytes) { return std::make_unique<ArenaHeap>(bytes); }
 
 struct Rounding {
   const char* name;
@@ -26,8 +30,8 @@ class HeapRounding : public testing::TestWithParam<Rounding> {};
 
 TEST_P(HeapRounding, BlocksTakeWholeEightByteUnits) {
   const Rounding& c = GetParam();
-  TestPc t({.heapBytes = c.heapBytes});
-  Heap& heap = t.machine().heap;
+  std::unique_ptr<Heap> made = MakeHeap(c.heapBytes);
+  Heap& heap = *made;
   std::vector<HeapBlock> granted;
   std::uint32_t asked = 0;
   for (std::uint32_t bytes : c.blocks) {
