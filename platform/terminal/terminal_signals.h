@@ -6,7 +6,7 @@
 // is in the foreground; WINCH and CONT only wake the waiting loop, which repaints.
 //
 // What a handler needs is prepared in one record beforehand: it only calls
-// write, tcsetattr, sigaction, sigprocmask and raise.
+// write, tcsetattr, tcgetpgrp, getpgrp, sigaction, sigprocmask and raise.
 
 #include <termios.h>
 
