@@ -72,6 +72,10 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   auto dos = std::make_unique<HostDos>(*printer.device, programs, ems.kilobytes);
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, dos->services(), sleeper);
   presenter->Attach(*pc);
+  // A resized terminal gets the rows that fit, chosen as at the start.
+  presenter->FitRowsWith([&pc, &settings](unsigned terminalRows) {
+    pc->FitTextRows(ChooseScreenRows(settings.adapter, terminalRows));
+  });
 
   int code = 0;
   std::string failure;

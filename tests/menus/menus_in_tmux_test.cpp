@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -18,13 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Blanks at the end of a row look the same whether the terminal was told to
-// erase them or to write them; only what stands before them counts.
-std::string WithoutTrailingBlanks(const std::string& screen) {
-  static const std::regex trailing(" +((?:\x1B\\[[0-9;]*m)*)\n");
-  return std::regex_replace(screen, trailing, "$1\n");
-}
 
 bool Holds(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
@@ -58,7 +50,7 @@ TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
   EXPECT_TRUE(Holds(ScreenRow(screen, 2), "USING THIS INDEX")) << screen;
   EXPECT_EQ(ScreenRow(screen, 25).substr(0, 8), " L:   24") << screen;
   EXPECT_TRUE(Holds(ScreenRow(screen, 1), "Using this index")) << screen;
-  const std::string page = WithoutTrailingBlanks(pane.ScreenWithColours());
+  const std::string page = ScreenLook(pane.ScreenWithColours());
 
   // H: the help over the whole screen until a key.
   pane.Keys("h");
@@ -78,7 +70,7 @@ TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
   pane.Keys("x");
   pane.WaitFor("CUMULATIVE INDEX OF ARTICLES", /*gone=*/true);
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(WithoutTrailingBlanks(pane.ScreenWithColours()), page);
+  EXPECT_EQ(ScreenLook(pane.ScreenWithColours()), page);
 
   // M: the menu again, then the second entry.
   pane.Keys("m");

@@ -51,6 +51,13 @@ void Viewer::StartServices() {
   // record; the free heap above it is not copied.
   swapHooks_.regionEnd = [this] { return run_->heap.bytes + context_.machine.heap.TopOfUsed(); };
   outputCommands_.print.OpenPrinter();
+  // A resized terminal changes the screen's rows: the video is set up again
+  // as after a program run, and the page drawn again where it was.
+  keyboard_.OnScreenRowsChanged([this] {
+    startup_.InitVideo();
+    display_.DrawStatusLines();
+    display_.DrawPage();
+  });
 }
 
 void Viewer::Start() {
