@@ -7,7 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "docbuild/cp437.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
