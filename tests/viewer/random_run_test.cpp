@@ -21,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,19 @@ class RandomRun {
   std::uint32_t markedCommands() const { return markedCommands_; }
   std::uint32_t quitsByQ() const { return quitsByQ_; }
   std::uint32_t exits() const { return exits_; }
+  // "Down 3942, Up 2932, ...": the keys the main loop handled, most first.
+  std::string CommandFigures() const {
+    std::vector<std::pair<std::uint32_t, std::string>> figures;
+    for (const auto& [name, count] : commandsByKey_) figures.push_back({count, name});
+    std::sort(figures.rbegin(), figures.rend());
+    std::string text;
+    constexpr std::size_t kShown = 30;
+    for (std::size_t i = 0; i < figures.size() && i < kShown; ++i) {
+      text += (text.empty() ? "" : ", ") + figures[i].second + " " + std::to_string(figures[i].first);
+    }
+    if (figures.size() > kShown) text += ", " + std::to_string(figures.size() - kShown) + " other keys";
+    return text;
+  }
 
  private:
   static std::uint8_t ScreenRowsOf(const PcConfig& config) {
@@ -199,6 +213,7 @@ class RandomRun {
   void Session() {
     ++sessions_;
     started_ = false;
+    sessionKeys_.clear();
     rig_.reset();
     rig_ = std::make_unique<ViewerRig>(doc_, d_.config);
     TestPc& pc = rig_->pc;
@@ -213,12 +228,15 @@ class RandomRun {
       rig_->Start();
       started_ = true;
       heapLevel_ = pc.machine().heap.BytesInUse();
+      handleLevel_ = pc.model.files.OpenHandles();
       CheckBetweenCommands();
       while (keysRun_ < keysWanted_) {
         keysInCommand_ = 0;
         const std::uint16_t topBefore = rig_->view().topLine;
         const std::uint16_t resumeBefore = rig_->state().search.resumeLine;
+        const unsigned commandKey = pc.keys.keysRead();  // keys are read in the order they were fed
         const bool goesOn = rig_->viewer.mainLoop().HandleKey();
+        if (commandKey < sessionKeys_.size()) ++commandsByKey_[KeyName(sessionKeys_[commandKey])];
         ++commands_;
         if (rig_->state().search.resumeLine != resumeBefore) ++findHits_;
         if (rig_->view().marking) ++markedCommands_;
@@ -273,7 +291,7 @@ class RandomRun {
                std::to_string(keysRun_) + " (session " + std::to_string(sessions_) + ", command " +
                std::to_string(commands_) + "): " + what + Picture() + "\n  last keys:" + history +
                "\n  replay: VIEWER_RANDOM_SEED=" + std::to_string(seed_) + " VIEWER_RANDOM_KEYS=" +
-               std::to_string(keysRun_) + " tests_viewer --gtest_filter='*LongRun*" + d_.name + "*'";
+               std::to_string(keysRun_) + " build/tests/tests_viewer --gtest_filter='*LongRun*" + d_.name + "*'";
   }
 
   // The keyboard wants a key and the script is empty: the rules that hold at
@@ -285,6 +303,7 @@ class RandomRun {
       throw Broken{"one command read " + std::to_string(kMostKeysInOneCommand) + " keys without returning"};
     }
     const BiosKey key = keys_.NextKey();
+    sessionKeys_.push_back(key);
     if (keys_.Below(8) == 0) keys.Pause(1 + keys_.Below(3));
     keys.Key(key.character, key.scanCode);
     history_.push_back(KeyName(key));
@@ -388,6 +407,10 @@ class RandomRun {
     Require(inUse == heapLevel_,
             "the heap holds " + std::to_string(inUse) + " bytes between commands, not " + std::to_string(heapLevel_));
     Require(!pc.CursorVisible(), "the cursor is shown on the page");
+    // LPT1 stays open from start-up; every file a command opens is closed again.
+    const int handles = pc.model.files.OpenHandles();
+    Require(handles == handleLevel_, std::to_string(handles) + " DOS file handles open between commands, not " +
+                                         std::to_string(handleLevel_));
     CheckNothingOfAProgramLeft();
     CheckScreen();
   }
@@ -395,6 +418,7 @@ class RandomRun {
   void CheckNothingOfAProgramLeft() {
     TestPc& pc = rig_->pc;
     Require(pc.ems.OpenHandles() == 0, "EMS pages still held");
+
     for (char digit = '1'; digit <= '9'; ++digit) {
       const std::string swapFile = std::string("C:\\VWSWAP") + digit + ".$$$";
       Require(!pc.dos.Exists(swapFile), swapFile + " left behind");
@@ -499,6 +523,7 @@ class RandomRun {
   std::unique_ptr<ViewerRig> rig_;  // the viewer of the session now running
   bool started_ = false;            // start-up of this session is done
   std::uint32_t heapLevel_ = 0;     // heap bytes in use after start-up
+  int handleLevel_ = 0;             // DOS file handles open after start-up
   std::deque<std::string> history_;  // names of the last keys
   std::uint32_t keysRun_ = 0;        // keys fed so far
   std::uint32_t keysInCommand_ = 0;  // keys fed since the main loop last asked
@@ -509,6 +534,8 @@ class RandomRun {
   std::uint32_t markedCommands_ = 0;  // commands that ended with a block marked
   std::uint32_t quitsByQ_ = 0;   // viewers ended by plain Q
   std::uint32_t exits_ = 0;      // viewers that ended the process (a confirmed quit)
+  std::map<std::string, std::uint32_t> commandsByKey_;  // main-loop keys by name
+  std::vector<BiosKey> sessionKeys_;  // every key fed to the viewer now running, in order
   std::string failure_;
 };
 
@@ -547,6 +574,7 @@ TEST_P(LongRun, EveryKeyKeepsTheViewAndEveryCommandCleansUp) {
               "answered yes)\n",
               run.keysRun(), run.commands(), run.markedCommands(), run.findHits(), run.programRuns(), run.sessions(), run.quitsByQ(),
               run.exits());
+  std::printf("  commands: %s\n", run.CommandFigures().c_str());
   EXPECT_EQ(failure, "");
   EXPECT_GE(run.keysRun(), keys);
 }
