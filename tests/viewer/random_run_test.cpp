@@ -556,6 +556,10 @@ const RunDocument kDocuments[] = {
     {.name = "BlockLimit", .lines = 250, .config = {}, .sections = {5, 100}, .outputLevel = 3, .blockLimit = 10},
     {.name = "Menu50Rows", .lines = 600, .config = {.rows = 50}, .sections = {1, 300, 598},
      .menu = Chapters(3), .programEvery = 11, .outputLevel = 1},
+    {.name = "CgaSnowFree", .lines = 250, .config = {.adapter = AdapterModel::Cga}, .sections = {3, 60, 61, 200},
+     .programEvery = 17, .outputLevel = 2},
+    {.name = "Ega43RowsMenu", .lines = 350, .config = {.adapter = AdapterModel::EgaColour, .rows = 43},
+     .sections = {2, 100, 180, 300}, .menu = Chapters(4), .programEvery = 19, .outputLevel = 3, .blockLimit = 50},
     {.name = "MonochromeOneEntryMenu", .lines = 200, .config = {.adapter = AdapterModel::Mda, .initialMode = 7},
      .sections = {10}, .menu = Chapters(1), .programEvery = 13, .outputLevel = 3, .blockLimit = 30},
 };
