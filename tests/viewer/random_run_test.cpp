@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -49,7 +48,7 @@ constexpr std::uint32_t kDefaultKeys = kUnderSanitizer ? 10000 : 100000;
 // does is stuck in a loop that ignores what it reads.
 constexpr std::uint32_t kMostKeysInOneCommand = 5000;
 constexpr std::size_t kHistoryKeys = 24;  // keys shown with a failure
-constexpr std::uint8_t kMostHOffset = 193;
+constexpr std::uint8_t kMostHOffset = 193;  // Right stops at 186, the 8-column shift from 185 reaches 193
 
 std::uint64_t SettingOr(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -59,27 +58,28 @@ std::uint64_t SettingOr(const char* name, std::uint64_t fallback) {
 
 // One document of the run and the PC it is read on.
 struct RunDocument {
-  const char* name;
-  int lines;
-  PcConfig config;
+  const char* name;                          // the test's name
+  int lines;                                 // document lines
+  PcConfig config;                           // adapter and rows
   std::vector<std::uint16_t> sections = {};  // section starts
-  std::vector<std::string> menu = {};   // menu entries, one per section (needs as many sections)
-  int programEvery = 0;                 // every n-th line names a program; 0 none
-  std::uint8_t outputLevel = 0;
-  std::uint16_t blockLimit = 10;
-  bool ems = true;                      // expanded memory installed
-  bool helpFile = true;                 // HELP.DOC beside the program
-  std::uint8_t infoLines = 2;
-  const char* title = "Test";
+  std::vector<std::string> menu = {};        // menu entries, one per section (needs as many sections)
+  int programEvery = 0;                      // every n-th line names a program; 0 none
+  std::uint8_t outputLevel = 0;              // 0 no output, 1 print, 2 print and file, 3 marked block only
+  std::uint16_t blockLimit = 10;             // largest block in lines at output level 3
+  bool ems = true;                           // expanded memory installed
+  bool helpFile = true;                      // HELP.DOC beside the program
+  std::uint8_t infoLines = 2;                // lines of the info box
+  const char* title = "Test";                // the title row's title
 };
 
 // The program lines the documents carry, in turn: runnable ones with and
-// without the pause and the swap, a missing program, and tags that run nothing.
+// without the pause and the swap, a missing program, and tags that run
+// nothing (no colon, no name).
 const char* const kProgramTags[] = {
     "[X:TOOL a  b]", "[X-P:TOOL]", "[X-S:TOOL \"x y\" z]", "[X:MISSING]", "[X TOOL]", "[X-P-S:TOOL -q]", "[X:]",
 };
 
-// Line n: "Line n" and letters up to a length that varies from 6 to about 220,
+// Line n: "Line n" and up to 210 letters and blanks more,
 // so that sideways moves meet short lines, cut lines and lines they pass.
 std::string TextLine(int n) {
   std::string text = "Line " + std::to_string(n);
@@ -223,11 +223,12 @@ class RandomRun {
     if (!helpDir_.empty()) pc.process.SetProgramDirectory(helpDir_.string());
     pc.programs.whileRunning = [this](const ModelDosPrograms::Run&) { ProgramRuns(); };
     pc.keys.SetRefill([this](ScriptedKeyboard& keys) { FeedKey(keys); });
+    // The heap holds only saved screen areas, so none over start-up either.
+    heapLevel_ = pc.machine().heap.BytesInUse();
     try {
       keysInCommand_ = 0;
       rig_->Start();
       started_ = true;
-      heapLevel_ = pc.machine().heap.BytesInUse();
       handleLevel_ = pc.model.files.OpenHandles();
       CheckBetweenCommands();
       while (keysRun_ < keysWanted_) {
@@ -522,7 +523,7 @@ class RandomRun {
   std::uint32_t keysWanted_;
   std::unique_ptr<ViewerRig> rig_;  // the viewer of the session now running
   bool started_ = false;            // start-up of this session is done
-  std::uint32_t heapLevel_ = 0;     // heap bytes in use after start-up
+  std::uint32_t heapLevel_ = 0;     // heap bytes in use before start-up
   int handleLevel_ = 0;             // DOS file handles open after start-up
   std::deque<std::string> history_;  // names of the last keys
   std::uint32_t keysRun_ = 0;        // keys fed so far
