@@ -189,6 +189,8 @@ class RandomRun {
   std::uint32_t markedCommands() const { return markedCommands_; }
   std::uint32_t quitsByQ() const { return quitsByQ_; }
   std::uint32_t exits() const { return exits_; }
+  std::uint64_t printedBytes() const { return printedBytes_; }
+  std::uint64_t filesMade() const { return filesMade_; }
   // "Down 3942, Up 2932, ...": the keys the main loop handled, most first.
   std::string CommandFigures() const {
     std::vector<std::pair<std::uint32_t, std::string>> figures;
@@ -222,6 +224,8 @@ class RandomRun {
     pc.SetEmsInstalled(d_.ems);
     if (!helpDir_.empty()) pc.process.SetProgramDirectory(helpDir_.string());
     pc.programs.whileRunning = [this](const ModelDosPrograms::Run&) { ProgramRuns(); };
+    SetConditions(pc);
+    const std::size_t namesAtStart = pc.dos.Names().size();
     pc.keys.SetRefill([this](ScriptedKeyboard& keys) { FeedKey(keys); });
     // The heap holds only saved screen areas, so none over start-up either.
     heapLevel_ = pc.machine().heap.BytesInUse();
@@ -245,7 +249,7 @@ class RandomRun {
           ++quitsByQ_;
           rig_->viewer.startup().RestoreScreen();
           CheckEnded(0);
-          return;
+          break;
         }
         CheckSectionCommand(topBefore);
         CheckBetweenCommands();
@@ -258,6 +262,8 @@ class RandomRun {
     } catch (const std::exception& e) {
       Fail(std::string("exception: ") + e.what());
     }
+    printedBytes_ += pc.printer.received.size();
+    filesMade_ += pc.dos.Names().size() - namesAtStart;
   }
 
   template <typename Check>
@@ -310,6 +316,26 @@ class RandomRun {
     history_.push_back(KeyName(key));
     if (history_.size() > kHistoryKeys) history_.pop_front();
     ++keysRun_;
+  }
+
+  // The printer and the disk of this session, mostly in order: a printer off
+  // line, out of paper, missing or stopping part way, a disk nearly full or
+  // failing a write part way.
+  void SetConditions(TestPc& pc) {
+    using namespace printer_status;
+    static constexpr std::uint8_t kStates[] = {kNotBusy | kSelected, kNotBusy | kSelected | kPaperOut, kNotBusy,
+                                               kSelected, kNotBusy | kSelected | kIoError, kTimeOut};
+    switch (keys_.Below(10)) {
+      case 0: pc.printer.status = kStates[1 + keys_.Below(std::size(kStates) - 1)]; break;
+      case 1: pc.printer.status.reset(); break;
+      case 2: pc.printer.acceptLimit = keys_.Below(3000); break;
+      default: break;
+    }
+    switch (keys_.Below(10)) {
+      case 0: pc.dos.SetFreeBytes('C', keys_.Below(5000)); break;
+      case 1: pc.dos.FailWritesAfter(keys_.Below(5000)); break;
+      default: break;
+    }
   }
 
   // The model's program: answers success mostly, now and then a failure, and
@@ -535,6 +561,8 @@ class RandomRun {
   std::uint32_t markedCommands_ = 0;  // commands that ended with a block marked
   std::uint32_t quitsByQ_ = 0;   // viewers ended by plain Q
   std::uint32_t exits_ = 0;      // viewers that ended the process (a confirmed quit)
+  std::uint64_t printedBytes_ = 0;  // bytes the printers took
+  std::uint64_t filesMade_ = 0;     // files and directories the viewers left on the disk
   std::map<std::string, std::uint32_t> commandsByKey_;  // main-loop keys by name
   std::vector<BiosKey> sessionKeys_;  // every key fed to the viewer now running, in order
   std::string failure_;
@@ -579,6 +607,8 @@ TEST_P(LongRun, EveryKeyKeepsTheViewAndEveryCommandCleansUp) {
               "answered yes)\n",
               run.keysRun(), run.commands(), run.markedCommands(), run.findHits(), run.programRuns(), run.sessions(), run.quitsByQ(),
               run.exits());
+  std::printf("  %llu bytes printed, %llu files written\n", static_cast<unsigned long long>(run.printedBytes()),
+              static_cast<unsigned long long>(run.filesMade()));
   std::printf("  commands: %s\n", run.CommandFigures().c_str());
   EXPECT_EQ(failure, "");
   EXPECT_GE(run.keysRun(), keys);
