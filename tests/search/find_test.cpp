@@ -458,7 +458,7 @@ TEST(FindBlockTest, AMissAfterTheBookmarkJumpShowsTheBlockBroughtUpToDate) {
   // the page, only line 23 marked.
   rig.Press().Type("b").Extended(scan::PgDn).Type("s").Extended(scan::Home).Key(0x13, 0x1F);
   rig.HandleKeys();
-  if (!rig.view().marking) GTEST_SKIP() << "block marking is not part of this build";
+  ASSERT_TRUE(rig.view().marking);
   ASSERT_EQ(rig.view().topLine, 23);
   ASSERT_EQ(rig.view().blockLast, 23);
   rig.Find("no such text", "g");
