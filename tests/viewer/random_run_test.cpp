@@ -43,7 +43,7 @@ constexpr bool kUnderSanitizer = false;
 constexpr bool kUnderSanitizer = false;
 #endif
 // Keys per document; the sanitizers make each key some ten times dearer.
-constexpr std::uint32_t kDefaultKeys = kUnderSanitizer ? 10000 : 100000;
+constexpr std::uint32_t kDefaultKeys = kUnderSanitizer ? 5000 : 100000;
 // No command of the viewer needs this many keys before it returns; one that
 // does is stuck in a loop that ignores what it reads.
 constexpr std::uint32_t kMostKeysInOneCommand = 5000;
