@@ -16,26 +16,11 @@
 #include "platform/printer/command_printer.h"
 #include "platform/printer/file_printer.h"
 #include "tests/output/output_rig.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/output-test-XXXXXX";
-    path = ::mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-};
 
 // A viewer over the host's DOS, with LPT1 behind the device given.
 struct HostRig {

@@ -12,17 +12,11 @@
 #include <thread>
 
 #include "tests/support/tmux_pane.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class OutputInTmux : public ::testing::Test {
  protected:

@@ -24,6 +24,7 @@
 #include "platform/printer/printer_setting.h"
 #include "platform/printer/printer_status.h"
 #include "platform/printer/socket_printer.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -32,22 +33,6 @@ namespace fs = std::filesystem;
 std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/printer-test-XXXXXX";
-    path = ::mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-};
 
 // Every byte value, control bytes and ESC sequences among them.
 std::string AllBytes() {

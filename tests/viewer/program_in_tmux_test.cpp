@@ -11,54 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/tmux_server.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
-// One pane on a tmux server of its own: nothing else on the machine is
-// touched, and nothing is left behind.
-class TmuxSession {
- public:
-  TmuxSession(int columns, int rows) : columns_(columns), rows_(rows) {}
-  // Starts the pane's command.
-  void Start(const std::string& command) const {
-    Tmux("new-session -d -s v -x " + std::to_string(columns_) + " -y " + std::to_string(rows_) + " " +
-         ShellQuote(command));
-  }
-
-  std::string Tmux(const std::string& arguments) const { return server_.Run(arguments + " 2>&1"); }
-  std::string Screen() const { return Tmux("capture-pane -p -t v"); }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t v " + keys); }
-  // Where the test may keep files while the session lasts.
-  std::filesystem::path directory() const { return server_.directory(); }
-
-  // Waits until the screen holds text (or the time is up); gives the screen.
-  std::string WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::string screen;
-    do {
-      screen = Screen();
-      if (screen.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return screen;
-  }
-
- private:
-  TmuxServer server_;  // killed, and its directory removed, with the session
-  int columns_;        // pane size
-  int rows_;
-};
-
-std::string Row(const std::string& screen, int row) {
-  std::size_t start = 0;
-  for (int i = 1; i < row; ++i) {
-    start = screen.find('\n', start);
-    if (start == std::string::npos) return "";
-    ++start;
-  }
-  return screen.substr(start, screen.find('\n', start) - start);
-}
 
 std::string ReadStatus(const std::filesystem::path& path, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -119,7 +75,7 @@ class ProgramInTmux : public IndexviewInTmux, public ::testing::WithParamInterfa
 TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
 
   const TerminalCase& c = GetParam();
-  TmuxSession tmux(80, c.rows);
+  TmuxPane tmux(80, c.rows);
   const std::filesystem::path status = tmux.directory() / "status";
   // The shell stays after the program so the pane can be looked at.
   tmux.Start("cd " + ShellQuote(buildDir) + " && TERM=xterm-256color " + ShellQuote(program.string()) +
@@ -132,28 +88,28 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   screen = tmux.WaitFor("<R>epeat");
   ASSERT_NE(screen.find("<R>epeat"), std::string::npos) << screen;
   EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "1\n");
-  const std::string firstStatus = Row(screen, c.rows);
+  const std::string firstStatus = ScreenRow(screen, c.rows);
   EXPECT_EQ(firstStatus.substr(0, 3), " L:") << firstStatus;
   EXPECT_NE(firstStatus.find("PgUp/Dn,Hm,End, <F>ind, <R>epeat,"), std::string::npos) << firstStatus;
   EXPECT_NE(firstStatus.find("<Q>uit"), std::string::npos) << firstStatus;
-  const std::string title = Row(screen, 1);
+  const std::string title = ScreenRow(screen, 1);
   EXPECT_EQ(title.substr(title.size() - 6), "<I>nfo") << title;
-  const std::string lastTextRow = Row(screen, c.rows - 1), rowAbove = Row(screen, c.rows - 2);
-  EXPECT_FALSE(Row(screen, 2).empty()) << screen;
+  const std::string lastTextRow = ScreenRow(screen, c.rows - 1), rowAbove = ScreenRow(screen, c.rows - 2);
+  EXPECT_FALSE(ScreenRow(screen, 2).empty()) << screen;
 
   tmux.Keys("NPage");
   screen = tmux.WaitFor(" L:" + c.afterPgDn);
-  EXPECT_EQ(Row(screen, c.rows).substr(0, 8), " L:" + c.afterPgDn) << screen;
+  EXPECT_EQ(ScreenRow(screen, c.rows).substr(0, 8), " L:" + c.afterPgDn) << screen;
   // A page step is one line less than the text area: the old last line is now on row 2.
-  EXPECT_EQ(Row(screen, 2), lastTextRow) << screen;
+  EXPECT_EQ(ScreenRow(screen, 2), lastTextRow) << screen;
   // Up scrolls one row back: the two last lines of the first page stand on rows 2 and 3.
   tmux.Keys("Up");
   std::string up = std::to_string(std::stoi(c.afterPgDn) - 1);
   up.insert(0, 5 - up.size(), ' ');
   screen = tmux.WaitFor(" L:" + up);
-  EXPECT_EQ(Row(screen, c.rows).substr(0, 8), " L:" + up) << screen;
-  EXPECT_EQ(Row(screen, 2), rowAbove) << screen;
-  EXPECT_EQ(Row(screen, 3), lastTextRow) << screen;
+  EXPECT_EQ(ScreenRow(screen, c.rows).substr(0, 8), " L:" + up) << screen;
+  EXPECT_EQ(ScreenRow(screen, 2), rowAbove) << screen;
+  EXPECT_EQ(ScreenRow(screen, 3), lastTextRow) << screen;
 
   tmux.Keys("q");
   EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
@@ -163,7 +119,7 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
 using ProgramInTmuxArgument = IndexviewInTmux;
 
 TEST_F(ProgramInTmuxArgument, AnInvalidColourNumberIsAnsweredAndEndsWithZero) {
-  TmuxSession tmux(80, 25);
+  TmuxPane tmux(80, 25);
   tmux.Start("cd " + ShellQuote(buildDir) + " && TERM=xterm-256color " + ShellQuote(program.string()) +
              " 19; echo status=$?; sleep 30");
   const std::string screen = tmux.WaitFor("status=");
@@ -191,7 +147,7 @@ class EscInTmux : public IndexviewInTmux, public ::testing::WithParamInterface<E
 
 TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
   const EscAnswer& c = GetParam();
-  TmuxSession tmux(80, 25);
+  TmuxPane tmux(80, 25);
   const std::filesystem::path viewer = PlainViewer(tmux.directory(), 60);
   if (viewer.empty()) GTEST_SKIP() << "docview is not built";
   const std::filesystem::path status = tmux.directory() / "status";
@@ -199,11 +155,11 @@ TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
              "; sleep 30");
   std::string screen = tmux.WaitFor("Plain line 23");
   ASSERT_NE(screen.find("Plain line 23"), std::string::npos) << screen;
-  const std::string statusRow = Row(screen, 25);
+  const std::string statusRow = ScreenRow(screen, 25);
 
   tmux.Keys("Escape");
   screen = tmux.WaitFor("Quit? (Y/N) Y");
-  ASSERT_EQ(Row(screen, 25).substr(0, 17), "  Quit? (Y/N) Y  ") << screen;
+  ASSERT_EQ(ScreenRow(screen, 25).substr(0, 17), "  Quit? (Y/N) Y  ") << screen;
   tmux.Keys(c.answer);
   if (c.quits) {
     EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
@@ -212,7 +168,7 @@ TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
   }
   // Staying: the status row comes back and the program still reads keys.
   screen = tmux.WaitFor(statusRow);
-  EXPECT_EQ(Row(screen, 25), statusRow) << screen;
+  EXPECT_EQ(ScreenRow(screen, 25), statusRow) << screen;
   tmux.Keys("q");
   EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
 }
@@ -223,15 +179,15 @@ TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
 using ResizeInTmux = IndexviewInTmux;
 
 TEST_F(ResizeInTmux, RowsFollowTheTerminalAndKeysWaitWhileItIsTooSmall) {
-  TmuxSession tmux(80, 50);
+  TmuxPane tmux(80, 50);
   const std::filesystem::path viewer = PlainViewer(tmux.directory(), 300);
   if (viewer.empty()) GTEST_SKIP() << "docview is not built";
   tmux.Start("TERM=xterm-256color " + ShellQuote(viewer.string()) + "; sleep 30");
   std::string screen = tmux.WaitFor("Plain line 48");
-  ASSERT_EQ(Row(screen, 50).substr(0, 8), " L:   48") << screen;
+  ASSERT_EQ(ScreenRow(screen, 50).substr(0, 8), " L:   48") << screen;
   tmux.Keys("Down");
   screen = tmux.WaitFor(" L:   49");
-  ASSERT_EQ(Row(screen, 2), "Plain line 2") << screen;
+  ASSERT_EQ(ScreenRow(screen, 2), "Plain line 2") << screen;
 
   struct Size {
     int columns, rows;   // the terminal
@@ -242,8 +198,8 @@ TEST_F(ResizeInTmux, RowsFollowTheTerminalAndKeysWaitWhileItIsTooSmall) {
     std::string bottom = std::to_string(size.screenRows - 2 + 1);  // line 2 on row 2, then screenRows - 2 lines
     bottom.insert(0, 5 - bottom.size(), ' ');
     screen = tmux.WaitFor(" L:" + bottom);
-    EXPECT_EQ(Row(screen, size.screenRows).substr(0, 8), " L:" + bottom) << size.rows << " rows\n" << screen;
-    EXPECT_EQ(Row(screen, 2), "Plain line 2") << size.rows << " rows\n" << screen;
+    EXPECT_EQ(ScreenRow(screen, size.screenRows).substr(0, 8), " L:" + bottom) << size.rows << " rows\n" << screen;
+    EXPECT_EQ(ScreenRow(screen, 2), "Plain line 2") << size.rows << " rows\n" << screen;
     EXPECT_EQ(screen.find("Make the terminal"), std::string::npos) << screen;
   }
 
@@ -256,8 +212,8 @@ TEST_F(ResizeInTmux, RowsFollowTheTerminalAndKeysWaitWhileItIsTooSmall) {
   tmux.Tmux("resize-window -t v -x 80 -y 25");
   // Both page steps come after the screen is back, from line 2: 2 + 22 + 22.
   screen = tmux.WaitFor("Plain line 46");
-  EXPECT_EQ(Row(screen, 2), "Plain line 46") << screen;
-  EXPECT_EQ(Row(screen, 25).substr(0, 8), " L:   68") << screen;
+  EXPECT_EQ(ScreenRow(screen, 2), "Plain line 46") << screen;
+  EXPECT_EQ(ScreenRow(screen, 25).substr(0, 8), " L:   68") << screen;
   tmux.Keys("q");
 }
 
