@@ -70,6 +70,8 @@ struct RunDocument {
   bool helpFile = true;                      // HELP.DOC beside the program
   std::uint8_t infoLines = 2;                // lines of the info box
   const char* title = "Test";                // the title row's title
+  int emphasisEvery = 0;                     // every n-th text line carries emphasis codes; 0 none
+  std::uint8_t leftMargin = 0;               // blank columns in front of every text line
 };
 
 // The program lines the documents carry, in turn: runnable ones with and
@@ -96,6 +98,14 @@ std::vector<std::string> DocumentLines(const RunDocument& d) {
                       std::to_string(n));
     } else if (n % 29 == 0) {
       lines.push_back("-C-Screen only " + std::to_string(n));
+    } else if (d.emphasisEvery > 0 && n % d.emphasisEvery == 0) {
+      // The codes 6, 16 and 3 switch to an emphasis colour, 4, 5 and 17 back.
+      std::string text = TextLine(n);
+      text.insert(std::min<std::size_t>(text.size(), 4), "\x06");
+      if (text.size() > 30) text.insert(30, "\x05\x10");
+      if (text.size() > 85) text.insert(85, "\x11\x03");
+      if (n % 2 == 0) text += "\x04";
+      lines.push_back(text);
     } else {
       lines.push_back(TextLine(n));
     }
@@ -114,20 +124,35 @@ std::string DisplayText(const std::string& encoded) {
   return encoded;
 }
 
-// The 80 characters of a text row showing text (plain characters, no left
-// margin) scrolled hOffset columns: « in column 1 when scrolled, » in column
-// 80 when two or more characters follow past it.
-std::string ExpectedRow(const std::string& text, std::uint8_t hOffset) {
+bool IsEmphasisCode(char c) { return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17; }
+
+// The 80 characters of a text row showing text (plain characters and
+// emphasis codes, which take no column) behind a left margin, scrolled
+// hOffset columns: the character at display position k (margin counted) in
+// column k - hOffset, « in column 1 when scrolled, » in column 80 when the
+// first character past it is followed by anything more.
+std::string ExpectedRow(const std::string& text, std::uint8_t hOffset, std::uint8_t margin) {
   std::string row(80, ' ');
-  std::size_t from = 0;  // index of the first character shown
-  std::uint8_t column = 1;
+  std::size_t pos = 0;
+  int column = margin + 1;
   if (hOffset > 0) {
-    from = static_cast<std::size_t>(hOffset) + 1;
-    column = 2;
+    int width = margin;  // display columns passed
+    while (pos < text.size() && width <= hOffset) {
+      if (!IsEmphasisCode(text[pos])) ++width;
+      ++pos;
+    }
+    row[0] = '\xAE';
+    if (pos == text.size() && width <= hOffset) return row;  // nothing right of the offset
+    column = width - hOffset + 1;
   }
-  std::size_t i = from;
-  for (; i < text.size() && column <= 80; ++i, ++column) row[column - 1] = text[i];
-  if (column > 80 && text.size() > i + 1) row[79] = '\xAF';
+  while (pos < text.size()) {
+    const char c = text[pos++];
+    if (IsEmphasisCode(c)) continue;
+    if (column > 80) break;  // the first character past the edge, stepped over
+    row[column - 1] = c;
+    ++column;
+  }
+  if (column > 80 && pos < text.size()) row[79] = '\xAF';
   if (hOffset > 0) row[0] = '\xAE';
   return row;
 }
@@ -156,6 +181,7 @@ class RandomRun {
     }
     doc_.SetTitle(d.title);
     doc_.header().outputLevel = d.outputLevel;
+    doc_.header().leftMargin = d.leftMargin;
     doc_.header().blockLimit = d.blockLimit;
     doc_.header().infoCount = d.infoLines;
     for (std::uint8_t i = 1; i <= d.infoLines; ++i) doc_.header().infoLine[i] = PString<58>("Information " + std::to_string(i));
@@ -478,15 +504,17 @@ class RandomRun {
       const int line = v.topLine + row - 2;
       const std::string where = "row " + std::to_string(row) + " (line " + std::to_string(line) + ", hOffset " +
                                 std::to_string(v.hOffset) + ")";
-      const std::string expected = line > d_.lines ? std::string(80, ' ') : ExpectedRow(DisplayText(lines_[line - 1]), v.hOffset);
+      const std::string expected = line > d_.lines ? std::string(80, ' ') : ExpectedRow(DisplayText(lines_[line - 1]), v.hOffset, d_.leftMargin);
       Require(pc.RowText(row) == expected, where + "\n    is  [" + pc.RowText(row) + "]\n    not [" + expected + "]");
       // A line of the marked block is all in the block colour, any other in
-      // the text colour; the last find's hit may stand out in its own.
+      // the text and emphasis colours; the last find's hit may stand out in its own.
       const bool inBlock = v.marking && v.blockFirst <= line && line <= v.blockLast;
-      const CellAttr colour = inBlock ? run.colours.block : run.colours.text;
+      const ColourSet& c = run.colours;
       const std::vector<std::uint8_t> attrs = pc.RowAttrs(row, 1, 80);
       const bool asDrawn = std::all_of(attrs.begin(), attrs.end(), [&](std::uint8_t a) {
-        return a == colour || a == run.colours.found;
+        if (a == c.found) return true;
+        if (inBlock) return a == c.block;
+        return a == c.text || a == c.emphasis1 || a == c.emphasis2 || a == c.emphasis3;
       });
       Require(asDrawn, where + (inBlock ? " not in the block colour" : " not in the text colour"));
     }
@@ -578,7 +606,8 @@ const RunDocument kDocuments[] = {
     {.name = "Plain", .lines = 100, .config = {}},
     {.name = "OneLine", .lines = 1, .config = {}, .helpFile = false, .infoLines = 0},
     {.name = "ShorterThanAPage", .lines = 15, .config = {}, .sections = {1, 8}, .outputLevel = 1},
-    {.name = "Sections", .lines = 300, .config = {}, .sections = {2, 25, 220}, .outputLevel = 2},
+    {.name = "Sections", .lines = 300, .config = {}, .sections = {2, 25, 220}, .outputLevel = 2, .emphasisEvery = 5,
+     .leftMargin = 2},
     {.name = "MenuAndPrograms", .lines = 400, .config = {}, .sections = {2, 40, 90, 150, 260, 390},
      .menu = Chapters(6), .programEvery = 7, .outputLevel = 2, .title = "Random run"},
     {.name = "ProgramsSwappedToDisk", .lines = 120, .config = {}, .programEvery = 3, .ems = false, .helpFile = false},
@@ -586,9 +615,10 @@ const RunDocument kDocuments[] = {
     {.name = "Menu50Rows", .lines = 600, .config = {.rows = 50}, .sections = {1, 300, 598},
      .menu = Chapters(3), .programEvery = 11, .outputLevel = 1},
     {.name = "CgaSnowFree", .lines = 250, .config = {.adapter = AdapterModel::Cga}, .sections = {3, 60, 61, 200},
-     .programEvery = 17, .outputLevel = 2},
+     .programEvery = 17, .outputLevel = 2, .emphasisEvery = 3},
     {.name = "Ega43RowsMenu", .lines = 350, .config = {.adapter = AdapterModel::EgaColour, .rows = 43},
-     .sections = {2, 100, 180, 300}, .menu = Chapters(4), .programEvery = 19, .outputLevel = 3, .blockLimit = 50},
+     .sections = {2, 100, 180, 300}, .menu = Chapters(4), .programEvery = 19, .outputLevel = 3, .blockLimit = 50,
+     .leftMargin = 5},
     {.name = "MonochromeOneEntryMenu", .lines = 200, .config = {.adapter = AdapterModel::Mda, .initialMode = 7},
      .sections = {10}, .menu = Chapters(1), .programEvery = 13, .outputLevel = 3, .blockLimit = 30},
 };
