@@ -479,9 +479,20 @@ class RandomRun {
   }
 
   // The end of the process: exit code 0 for every way the reader can quit,
-  // and nothing of a program run left.
+  // the screen given back (cleared in the colour found at start, the cursor
+  // shown at the top left) and nothing of a program run left.
   void CheckEnded(int code) {
     Require(code == 0, "the process ended with exit code " + std::to_string(code));
+    TestPc& pc = rig_->pc;
+    Require(pc.CursorVisible() && pc.CursorColumn() == 1 && pc.CursorRow() == 1,
+            "the cursor is not shown at the top left after the end");
+    const CellAttr saved = rig_->run().savedAttr;
+    for (std::uint8_t row = 1; row <= pc.pc.Rows(); ++row) {
+      const std::vector<std::uint8_t> attrs = pc.RowAttrs(row, 1, 80);
+      const bool cleared = pc.RowTrimmed(row).empty() &&
+                           std::all_of(attrs.begin(), attrs.end(), [&](std::uint8_t a) { return a == saved; });
+      Require(cleared, "row " + std::to_string(row) + " not cleared after the end: [" + pc.RowText(row) + "]");
+    }
     CheckNothingOfAProgramLeft();
   }
 
