@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +16,7 @@ TerminalRestore* installedRestore = nullptr;
 struct HandledSignal {
   int number;               // the signal
   void (*handler)(int);     // what it does
+  const char* note;         // why the process ends, for the reader; null: nothing said
 };
 
 void OnEndingSignal(int number);
@@ -22,10 +25,18 @@ void OnContinueSignal(int number);
 void OnResizeSignal(int number);
 
 constexpr std::array<HandledSignal, 12> kHandledSignals = {{
-    {SIGTERM, OnEndingSignal}, {SIGHUP, OnEndingSignal},  {SIGINT, OnEndingSignal},
-    {SIGQUIT, OnEndingSignal}, {SIGSEGV, OnEndingSignal}, {SIGBUS, OnEndingSignal},
-    {SIGFPE, OnEndingSignal},  {SIGILL, OnEndingSignal},  {SIGABRT, OnEndingSignal},
-    {SIGTSTP, OnStopSignal},   {SIGCONT, OnContinueSignal}, {SIGWINCH, OnResizeSignal},
+    {SIGTERM, OnEndingSignal, "ended by a termination signal (SIGTERM)"},
+    {SIGHUP, OnEndingSignal, "ended: the terminal hung up (SIGHUP)"},
+    {SIGINT, OnEndingSignal, nullptr},
+    {SIGQUIT, OnEndingSignal, nullptr},
+    {SIGSEGV, OnEndingSignal, "stopped by an internal fault (SIGSEGV)"},
+    {SIGBUS, OnEndingSignal, "stopped by an internal fault (SIGBUS)"},
+    {SIGFPE, OnEndingSignal, "stopped by an internal fault (SIGFPE)"},
+    {SIGILL, OnEndingSignal, "stopped by an internal fault (SIGILL)"},
+    {SIGABRT, OnEndingSignal, "stopped by an internal fault (SIGABRT)"},
+    {SIGTSTP, OnStopSignal, nullptr},
+    {SIGCONT, OnContinueSignal, nullptr},
+    {SIGWINCH, OnResizeSignal, nullptr},
 }};
 
 static_assert(kHandledSignals.size() <= kTerminalSignalCount, "room for every previous action");
@@ -67,7 +78,14 @@ void RaiseDefault(int number) {
 }
 
 void OnEndingSignal(int number) {
-  if (installedRestore) GiveTerminalBack(*installedRestore);
+  if (installedRestore) {
+    GiveTerminalBack(*installedRestore);
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+      if (kHandledSignals[i].number == number) {
+        WriteAll(STDERR_FILENO, installedRestore->endingNotes[i], installedRestore->endingNoteLengths[i]);
+      }
+    }
+  }
   RaiseDefault(number);
 }
 
@@ -106,6 +124,17 @@ void OnResizeSignal(int) {
 }
 
 }  // namespace
+
+void SetEndingNotes(TerminalRestore& restore, const std::string& programName) {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    restore.endingNoteLengths[i] = 0;
+    if (kHandledSignals[i].note == nullptr) continue;
+    const std::string line = programName + ": " + kHandledSignals[i].note + "\n";
+    const std::size_t length = std::min(line.size(), kEndingNoteBytes);
+    std::memcpy(restore.endingNotes[i], line.data(), length);
+    restore.endingNoteLengths[i] = length;
+  }
+}
 
 bool InstallTerminalSignals(TerminalRestore& restore) {
   int fds[2];

@@ -12,8 +12,10 @@
 
 #include <csignal>
 #include <cstddef>
+#include <string>
 
 inline constexpr std::size_t kTerminalSignalCount = 12;
+inline constexpr std::size_t kEndingNoteBytes = 112;
 
 struct TerminalRestore {
   int fd = -1;                              // the terminal whose settings are changed (input side)
@@ -30,6 +32,10 @@ struct TerminalRestore {
   volatile std::sig_atomic_t resized = 0;   // SIGWINCH came
   volatile std::sig_atomic_t resumed = 0;   // SIGCONT came: the terminal may show anything
   struct sigaction previousActions[kTerminalSignalCount] = {};  // what the handled signals did before
+  // Per handled signal, in the handlers' order: the line that says why the
+  // process ends, written after the terminal is given back; empty for none.
+  char endingNotes[kTerminalSignalCount][kEndingNoteBytes] = {};
+  std::size_t endingNoteLengths[kTerminalSignalCount] = {};
 };
 
 // Makes the self-pipe and installs the handlers for restore; false when the
@@ -37,6 +43,11 @@ struct TerminalRestore {
 bool InstallTerminalSignals(TerminalRestore& restore);
 // Puts the handlers that were there before back and closes the pipe.
 void RemoveTerminalSignals(TerminalRestore& restore);
+
+// Prepares the lines an ending signal writes ("NAME: why"): a termination
+// or hang-up signal and the crashes say why; Ctrl-C and Ctrl-\ (the reader's
+// own keys) say nothing.
+void SetEndingNotes(TerminalRestore& restore, const std::string& programName);
 
 // Both async-signal-safe and idempotent.
 void GiveTerminalBack(TerminalRestore& restore);
