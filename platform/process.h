@@ -22,6 +22,9 @@ class Process {
   // a failed swap-in, codes 253 to 255); the terminal is still given back.
   [[noreturn]] virtual void ExitImmediately(int code, std::string_view reason = {}) = 0;
   virtual void AddExitHandler(std::function<void()> handler) = 0;
+  // A file (a DOS path) to delete should a signal end the process, when the
+  // exit handlers cannot run; empty: none. One at a time.
+  virtual void SetSignalEndRemoval(std::string_view dosPath) = 0;
   // The directory that holds the running program, empty when unknown.
   virtual std::string ProgramDirectory() const = 0;
 };

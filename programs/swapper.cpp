@@ -78,6 +78,8 @@ bool Swapper::CreateSwapFile() {
   const DosResult<DosHandle> handle = dos_.files.Create(path, kSwapFileAttributes);
   if (!handle.ok()) return false;
   state_.swapFileHandle = handle.value;
+  // A signal ends the process without the exit handlers: it deletes the file.
+  process_.SetSignalEndRemoval(path);
   return true;
 }
 
@@ -85,6 +87,7 @@ void Swapper::DeleteFile(DosHandle handle, std::string_view path) {
   dos_.files.Close(handle);
   dos_.files.SetAttributes(path, 0);
   dos_.files.Delete(path);
+  process_.SetSignalEndRemoval({});
 }
 
 void Swapper::DeleteSwapFile() { DeleteFile(state_.swapFileHandle, state_.swapFilePath.view()); }

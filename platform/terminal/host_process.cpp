@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/host/host_dos_path.h"
+
 namespace {
 
 // A handler that ended the process: the code the process ends with once the
@@ -90,6 +92,23 @@ void HostProcess::End(int code, std::string_view reason) {
   // No unwinding and no destructors: the handlers did what must be done at
   // the end, and the host takes back the rest.
   _exit(code);
+}
+
+void HostProcess::SetSignalEndRemoval(std::string_view dosPath) {
+  if (!remover_) return;
+  if (dosPath.empty()) {
+    remover_("");
+    return;
+  }
+  HostPath host = ToHostPath(dosPath);
+  if (host.error != DosError::kNone) return;
+  // The handler may run in any directory the process is in by then.
+  if (!host.path.empty() && host.path.front() != '/') {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) return;
+    host.path = std::string(here) + "/" + host.path;
+  }
+  remover_(host.path);
 }
 
 void HostProcess::AddExitHandler(std::function<void()> handler) { exitHandlers_.push_back(std::move(handler)); }

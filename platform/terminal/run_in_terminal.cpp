@@ -90,6 +90,9 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   auto pc = std::make_unique<PcMachine>(config, *keyboard, process, files, services, sleeper);
   presenter->Attach(*pc);
 
+  process.SetSignalRemover([&session](const std::string& hostPath) {
+    SetRemovalAtSignalEnd(session->restore(), hostPath);
+  });
   // Every end from here on: the terminal back, then what the program left
   // on its screen (a message before it ended) where the reader can read it.
   process.SetGiveBack([&session, &presenter] {

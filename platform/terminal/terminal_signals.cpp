@@ -79,6 +79,7 @@ void RaiseDefault(int number) {
 
 void OnEndingSignal(int number) {
   if (installedRestore) {
+    if (installedRestore->removalPath[0] != '\0') unlink(installedRestore->removalPath);
     GiveTerminalBack(*installedRestore);
     for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
       if (kHandledSignals[i].number == number) {
@@ -134,6 +135,21 @@ void SetEndingNotes(TerminalRestore& restore, const std::string& programName) {
     std::memcpy(restore.endingNotes[i], line.data(), length);
     restore.endingNoteLengths[i] = length;
   }
+}
+
+void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath) {
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (const HandledSignal& entry : kHandledSignals) {
+    if (entry.handler == OnEndingSignal) sigaddset(&ending, entry.number);
+  }
+  sigprocmask(SIG_BLOCK, &ending, &previous);
+  if (hostPath.size() < sizeof restore.removalPath) {
+    std::memcpy(restore.removalPath, hostPath.c_str(), hostPath.size() + 1);
+  } else {
+    restore.removalPath[0] = '\0';
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 bool InstallTerminalSignals(TerminalRestore& restore) {

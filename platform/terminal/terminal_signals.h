@@ -16,6 +16,7 @@
 
 inline constexpr std::size_t kTerminalSignalCount = 12;
 inline constexpr std::size_t kEndingNoteBytes = 112;
+inline constexpr std::size_t kRemovalPathBytes = 4096;
 
 struct TerminalRestore {
   int fd = -1;                              // the terminal whose settings are changed (input side)
@@ -36,6 +37,9 @@ struct TerminalRestore {
   // process ends, written after the terminal is given back; empty for none.
   char endingNotes[kTerminalSignalCount][kEndingNoteBytes] = {};
   std::size_t endingNoteLengths[kTerminalSignalCount] = {};
+  // A file an ending signal deletes (the swap file while one is made), zero
+  // terminated; empty for none.
+  char removalPath[kRemovalPathBytes] = {};
 };
 
 // Makes the self-pipe and installs the handlers for restore; false when the
@@ -48,6 +52,11 @@ void RemoveTerminalSignals(TerminalRestore& restore);
 // or hang-up signal and the crashes say why; Ctrl-C and Ctrl-\ (the reader's
 // own keys) say nothing.
 void SetEndingNotes(TerminalRestore& restore, const std::string& programName);
+
+// Sets the file an ending signal deletes (empty: none); the ending signals
+// are blocked meanwhile, so that none finds it half written. A path too long
+// for the record is not kept.
+void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath);
 
 // Both async-signal-safe and idempotent.
 void GiveTerminalBack(TerminalRestore& restore);

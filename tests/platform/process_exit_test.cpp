@@ -2,8 +2,10 @@
 // (after a failed swap-in) does not; on the host and in the test process.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/terminal/host_process.h"
@@ -82,6 +84,20 @@ TEST(HostProcessExit, AnExitWithoutReasonSaysNothing) {
         process.Exit(0);
       },
       testing::ExitedWithCode(0), "^terminal given back\n$");
+}
+
+TEST(HostProcessSignalEnd, TheFileASignalEndDeletesIsHandedOnAsAnAbsoluteHostPath) {
+  HostProcess process(1, argv, noEnvironment);
+  std::vector<std::string> handed;
+  process.SetSignalEndRemoval("C:\\TMP\\BEFORE.$$$");  // no one to hand it to yet: nothing happens
+  process.SetSignalRemover([&](const std::string& path) { handed.push_back(path); });
+  process.SetSignalEndRemoval("C:\\tmp\\vwswap1.$$$");
+  process.SetSignalEndRemoval("vwswap2.$$$");
+  process.SetSignalEndRemoval("D:\\vwswap1.$$$");  // no such drive: not a host file
+  process.SetSignalEndRemoval("");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(handed, (std::vector<std::string>{"/tmp/vwswap1.$$$", std::string(here) + "/vwswap2.$$$", ""}));
 }
 
 TEST(TestProcessExit, ExitImmediatelyEndsWithTheCodeAndLeavesTheHandlers) {

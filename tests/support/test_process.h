@@ -25,6 +25,7 @@ class TestProcess : public Process {
   [[noreturn]] void Exit(int code, std::string_view reason = {}) override;
   [[noreturn]] void ExitImmediately(int code, std::string_view reason = {}) override;
   void AddExitHandler(std::function<void()> handler) override { handlers_.push_back(std::move(handler)); }
+  void SetSignalEndRemoval(std::string_view dosPath) override { signalEndRemoval_ = dosPath; }
   std::string ProgramDirectory() const override { return programDirectory_; }
 
   void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
@@ -36,6 +37,7 @@ class TestProcess : public Process {
   std::size_t exitHandlers() const { return handlers_.size(); }  // added and not run
   bool exitedImmediately() const { return immediate_; }  // ended by ExitImmediately
   const std::string& exitReason() const { return reason_; }  // the reason of the first Exit
+  const std::string& signalEndRemoval() const { return signalEndRemoval_; }  // the file a signal end deletes
 
  private:
   std::vector<std::string> arguments_;                  // command line without the program name
@@ -45,4 +47,5 @@ class TestProcess : public Process {
   std::optional<int> exitCode_;                         // the code of the first Exit
   bool immediate_ = false;                              // that exit skipped the handlers
   std::string reason_;                                  // the reason that exit gave
+  std::string signalEndRemoval_;                        // the file a signal end would delete, empty none
 };

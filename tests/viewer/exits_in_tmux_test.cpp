@@ -37,12 +37,15 @@ constexpr const char* kDocument =
     "title: Ways out\n---\nThe first line\n[X-P:TRUE] Press X to run true\nThe last line\n";
 constexpr const char* kDocumentReady = "Press X to run true";
 constexpr const char* kMenuReady = "Select with arrow keys";  // indexview opens on its menu
+// A document whose program runs until the test ends it.
+constexpr const char* kSleeperDocument = "title: Ways out\n---\n[X-P:SLEEP 30] Press X to sleep\n";
+constexpr const char* kSleeperReady = "Press X to sleep";
 
-enum class Program { kDocument, kIndex };
+enum class Program { kDocument, kSleeperDocument, kIndex };
 
 // One thing done to the running viewer.
 struct Step {
-  enum Kind { kKey, kSignal, kStop, kKillPane } kind;
+  enum Kind { kKey, kSignal, kStop, kKillPane, kSwapFileMade } kind;
   std::string key;      // kKey: a tmux key name
   std::string waitFor;  // kKey: text on the screen before the next step (empty: none)
   int signal = 0;       // kSignal: the signal sent to the viewer
@@ -51,6 +54,7 @@ Step Key(std::string key, std::string waitFor = "") { return {Step::kKey, std::m
 Step Signal(int number) { return {Step::kSignal, "", "", number}; }
 Step Stop() { return {Step::kStop, "", "", SIGSTOP}; }
 Step KillPane() { return {Step::kKillPane, "", "", 0}; }
+Step SwapFileMade() { return {Step::kSwapFileMade, "", "", 0}; }
 
 struct WayOut {
   std::string name;               // the case's name
@@ -116,8 +120,8 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
   const fs::path work = pane.directory();
   fs::create_directories(work / "swap");
   std::string program = (build_ / "indexview").string();
-  if (c.program == Program::kDocument) {
-    std::ofstream(work / "doc.txt") << kDocument;
+  if (c.program != Program::kIndex) {
+    std::ofstream(work / "doc.txt") << (c.program == Program::kDocument ? kDocument : kSleeperDocument);
     program = (work / "waysout").string();
     ASSERT_EQ(Shell(ShellQuote((build_ / "docbuild" / "docbuild").string()) + " " +
                     ShellQuote((work / "doc.txt").string()) + " --attach-to " +
@@ -137,7 +141,9 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
                              "stty -g > after 2>/dev/null || exit 0; echo 'AFTER THE VIEWER'; sleep 30";
   pane.Start(script);
 
-  const std::string ready = c.program == Program::kIndex ? kMenuReady : kDocumentReady;
+  const std::string ready = c.program == Program::kIndex      ? kMenuReady
+                            : c.program == Program::kDocument ? kDocumentReady
+                                                              : kSleeperReady;
   const bool quitsAtOnce = !c.arguments.empty();  // the colour message ends it before any screen
   if (!quitsAtOnce) {
     const std::string screen = pane.WaitFor(ready);
@@ -167,6 +173,13 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
         std::this_thread::sleep_for(milliseconds(100));
         EXPECT_TRUE(Stopped(pid)) << "a stopped process takes the signal when it continues";
         ASSERT_EQ(kill(pid, SIGCONT), 0);
+        break;
+      }
+      case Step::kSwapFileMade: {
+        const auto end = std::chrono::steady_clock::now() + milliseconds(5000);
+        while (fs::is_empty(work / "swap") && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(milliseconds(20));
+        ASSERT_FALSE(fs::is_empty(work / "swap")) << "the program runs with the viewer swapped out";
         break;
       }
       case Step::kKillPane:
@@ -239,6 +252,8 @@ std::vector<WayOut> WaysOut() {
        "waysout: ended: the terminal hung up (SIGHUP)"},
       {"SIGINT", Program::kDocument, "", "", {Signal(SIGINT)}, 128 + SIGINT, ""},
       {"SIGQUIT", Program::kDocument, "", "", {Signal(SIGQUIT)}, 128 + SIGQUIT, ""},
+      {"SIGTERMWhileAProgramRuns", Program::kSleeperDocument, "VIEWER_EMS=0", "",
+       {Key("x"), SwapFileMade(), Signal(SIGTERM)}, 128 + SIGTERM, "waysout: ended by a termination signal (SIGTERM)"},
       {"SIGTERMWhileStopped", Program::kDocument, "", "", {Stop()}, 128 + SIGTERM,
        "waysout: ended by a termination signal (SIGTERM)"},
       {"TerminalClosed", Program::kDocument, "", "", {KillPane()}, 128 + SIGHUP, "", false, true},
