@@ -26,7 +26,7 @@ void OnResizeSignal(int number);
 
 constexpr std::array<HandledSignal, 12> kHandledSignals = {{
     {SIGTERM, OnEndingSignal, "ended by a termination signal (SIGTERM)"},
-    {SIGHUP, OnEndingSignal, "ended: the terminal hung up (SIGHUP)"},
+    {SIGHUP, OnEndingSignal, "ended by a hang-up signal (SIGHUP)"},
     {SIGINT, OnEndingSignal, nullptr},
     {SIGQUIT, OnEndingSignal, nullptr},
     {SIGSEGV, OnEndingSignal, "stopped by an internal fault (SIGSEGV)"},

@@ -249,7 +249,7 @@ std::vector<WayOut> WaysOut() {
       {"SIGTERM", Program::kDocument, "", "", {Signal(SIGTERM)}, 128 + SIGTERM,
        "waysout: ended by a termination signal (SIGTERM)"},
       {"SIGHUP", Program::kDocument, "", "", {Signal(SIGHUP)}, 128 + SIGHUP,
-       "waysout: ended: the terminal hung up (SIGHUP)"},
+       "waysout: ended by a hang-up signal (SIGHUP)"},
       {"SIGINT", Program::kDocument, "", "", {Signal(SIGINT)}, 128 + SIGINT, ""},
       {"SIGQUIT", Program::kDocument, "", "", {Signal(SIGQUIT)}, 128 + SIGQUIT, ""},
       {"SIGTERMWhileAProgramRuns", Program::kSleeperDocument, "VIEWER_EMS=0", "",
