@@ -5,7 +5,9 @@
 // each: the exit code (a signal's own death for signals), the terminal as it
 // was (main screen, cursor shown, the same modes by stty -g, no colours
 // left), the reason in words where the reader did not ask for the end, and
-// no swap file left except after 253 to 255, which leave it by design.
+// no swap file left except after 253 to 255, which leave it by design, and
+// little processor time used (nothing spins, not even after a closed
+// terminal, which must end it within a second).
 // Expanded memory lives in the viewer's own mapping and goes with it.
 //
 // The viewer runs under a small sh script that records the terminal's modes
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,7 +140,7 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
                              ShellQuote((work / "swap").string()) + " " + c.settings + " " + ShellQuote(program) +
                              " " + c.arguments;
   const std::string script = "trap '' HUP; ulimit -c 0; cd " + ShellQuote(work.string()) +
-                             " && stty -g > before && " + viewer + "; echo $? > status.part; mv status.part status; " +
+                             " && stty -g > before && " + viewer + "; echo $? > status.part; times > times; mv status.part status; " +
                              "stty -g > after 2>/dev/null || exit 0; echo 'AFTER THE VIEWER'; sleep 30";
   pane.Start(script);
 
@@ -191,6 +194,20 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
 
   const std::string status = WaitForWord(statusFile, milliseconds(5000));
   EXPECT_EQ(status, std::to_string(c.exitStatus)) << pane.Screen();
+  // The viewer's processor time, as the shell counts its children's: a
+  // viewer that spun after its end (or before it) would show here.
+  std::istringstream times(ReadAll(work / "times"));
+  std::string shellLine, childrenLine;
+  std::getline(times, shellLine);
+  std::getline(times, childrenLine);
+  int userMinutes = 0, systemMinutes = 0;
+  double userSeconds = -1, systemSeconds = -1;
+  ASSERT_EQ(std::sscanf(childrenLine.c_str(), "%dm%lfs %dm%lfs", &userMinutes, &userSeconds, &systemMinutes,
+                        &systemSeconds),
+            4)
+      << childrenLine;
+  const double cpuSeconds = userMinutes * 60 + userSeconds + systemMinutes * 60 + systemSeconds;
+  EXPECT_LT(cpuSeconds, 0.5) << "the viewer used " << cpuSeconds << " s of processor time";
   if (c.terminalGone) {
     const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - killedAt);
     EXPECT_LT(took.count(), 1000) << "the viewer ends within a second of its terminal's end";
