@@ -179,18 +179,22 @@ void RemoveTerminalSignals(TerminalRestore& restore) {
   restore.wakeWrite = -1;
 }
 
+// The flag says "given" only once the terminal is wholly back, and "taken"
+// before anything of it is changed: a signal that ends the process in the
+// middle of either finds the flag saying what is left to undo, and gives
+// the terminal back itself (the bytes twice at worst).
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
-  restore.given = 1;
   WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
   tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  restore.given = 1;
 }
 
 void TakeTerminal(TerminalRestore& restore) {
   if (!restore.given) return;
+  restore.given = 0;
   tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
-  restore.given = 0;
 }
 
 namespace {
