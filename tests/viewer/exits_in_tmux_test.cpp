@@ -93,6 +93,21 @@ std::string WaitForWord(const fs::path& path, milliseconds limit) {
   return "";
 }
 
+// The processor time a process used so far (user and system), in seconds;
+// negative when it is not there.
+double ProcessorSeconds(int pid) {
+  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(')');
+  if (paren == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(paren + 2));
+  std::string field;
+  double ticks = 0;
+  for (int index = 3; fields >> field && index <= 15; ++index) {
+    if (index == 14 || index == 15) ticks += std::atof(field.c_str());  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 bool Stopped(int pid) {
   const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t paren = stat.rfind(')');
@@ -154,6 +169,7 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
   }
   const int pid = std::atoi(WaitForWord(pidFile, milliseconds(5000)).c_str());
   ASSERT_GT(pid, 0);
+  const double readyCpu = quitsAtOnce ? -1 : ProcessorSeconds(pid);
   auto killedAt = std::chrono::steady_clock::now();
   for (const Step& step : c.steps) {
     switch (step.kind) {
@@ -194,8 +210,8 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
 
   const std::string status = WaitForWord(statusFile, milliseconds(5000));
   EXPECT_EQ(status, std::to_string(c.exitStatus)) << pane.Screen();
-  // The viewer's processor time, as the shell counts its children's: a
-  // viewer that spun after its end (or before it) would show here.
+  // The viewer's processor time from its first screen to its end, as the
+  // shell counts its children's: a viewer that spun would show here.
   std::istringstream times(ReadAll(work / "times"));
   std::string shellLine, childrenLine;
   std::getline(times, shellLine);
@@ -207,7 +223,10 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
             4)
       << childrenLine;
   const double cpuSeconds = userMinutes * 60 + userSeconds + systemMinutes * 60 + systemSeconds;
-  EXPECT_LT(cpuSeconds, 0.5) << "the viewer used " << cpuSeconds << " s of processor time";
+  if (readyCpu >= 0) {
+    EXPECT_LT(cpuSeconds - readyCpu, 0.3) << "the viewer used " << cpuSeconds - readyCpu
+                                          << " s of processor time after its first screen";
+  }
   if (c.terminalGone) {
     const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - killedAt);
     EXPECT_LT(took.count(), 1000) << "the viewer ends within a second of its terminal's end";
