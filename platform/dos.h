@@ -185,6 +185,20 @@ class ExpandedMemory {
   virtual std::span<std::uint8_t> FramePage(std::uint8_t physicalPage) = 0;
 };
 
+// Resizing the program's memory block (4Ah) around a program run: the
+// memory of the viewer's region given to the host while the program runs,
+// and taken back afterwards. The span is whole pages.
+class DosMemory {
+ public:
+  virtual ~DosMemory() = default;
+  // Afterwards the bytes may not be touched and their contents are gone;
+  // false (and nothing changed) when the host refuses.
+  virtual bool Shrink(std::span<std::uint8_t> block) = 0;
+  // Makes the bytes usable again, contents undefined; false when the host
+  // refuses, and then the viewer cannot go on.
+  virtual bool Grow(std::span<std::uint8_t> block) = 0;
+};
+
 // The DOS side of the machine, one reference per service group.
 struct Dos {
   DosFiles& files;
@@ -192,4 +206,5 @@ struct Dos {
   DosPrograms& programs;
   PrinterBios& printer;
   ExpandedMemory* ems;  // null when no expanded memory manager is installed
+  DosMemory& memory;    // the program's memory block
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Process {
@@ -13,12 +14,17 @@ class Process {
   virtual const std::vector<std::string>& Arguments() const = 0;  // without the program name
   virtual std::optional<std::string> Environment(const std::string& name) const = 0;  // name matched without case
   // Runs the exit handlers (last added first), gives the terminal back and ends
-  // the process. In tests this unwinds to the test with the code.
-  [[noreturn]] virtual void Exit(int code) = 0;
+  // the process. reason, when given, says in words why an end the reader did
+  // not ask for came; it is shown after the terminal is given back. In tests
+  // this unwinds to the test with the code.
+  [[noreturn]] virtual void Exit(int code, std::string_view reason = {}) = 0;
   // Ends the process without running the exit handlers (the ends that follow
   // a failed swap-in, codes 253 to 255); the terminal is still given back.
-  [[noreturn]] virtual void ExitImmediately(int code) = 0;
+  [[noreturn]] virtual void ExitImmediately(int code, std::string_view reason = {}) = 0;
   virtual void AddExitHandler(std::function<void()> handler) = 0;
+  // A file (a DOS path) to delete should a signal end the process, when the
+  // exit handlers cannot run; empty: none. One at a time.
+  virtual void SetSignalEndRemoval(std::string_view dosPath) = 0;
   // The directory that holds the running program, empty when unknown.
   virtual std::string ProgramDirectory() const = 0;
 };

@@ -14,7 +14,10 @@ std::size_t WholePages(std::size_t bytes) {
 
 }  // namespace
 
-MappedSwapRegion::MappedSwapRegion(std::size_t bytes) : bytes_(bytes), mapped_(WholePages(bytes == 0 ? 1 : bytes)) {
+MappedSwapRegion::MappedSwapRegion(std::size_t bytes) : MappedSwapRegion(bytes, hostMemory_) {}
+
+MappedSwapRegion::MappedSwapRegion(std::size_t bytes, DosMemory& memory)
+    : memory_(memory), bytes_(bytes), mapped_(WholePages(bytes == 0 ? 1 : bytes)) {
   void* base = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) throw std::bad_alloc();
   base_ = static_cast<std::uint8_t*>(base);
@@ -22,12 +25,6 @@ MappedSwapRegion::MappedSwapRegion(std::size_t bytes) : bytes_(bytes), mapped_(W
 
 MappedSwapRegion::~MappedSwapRegion() { munmap(base_, mapped_); }
 
-bool MappedSwapRegion::GiveBack() {
-  if (mprotect(base_, mapped_, PROT_NONE) != 0) return false;
-  // Private anonymous pages: the host frees them now and hands out zero
-  // pages on the next touch. Should it refuse, the pages merely stay.
-  madvise(base_, mapped_, MADV_DONTNEED);
-  return true;
-}
+bool MappedSwapRegion::GiveBack() { return memory_.Shrink({base_, mapped_}); }
 
-bool MappedSwapRegion::TakeBack() { return mprotect(base_, mapped_, PROT_READ | PROT_WRITE) == 0; }
+bool MappedSwapRegion::TakeBack() { return memory_.Grow({base_, mapped_}); }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/dos.h"
+#include "platform/host/host_dos_memory.h"
+
 class SwapRegion {
  public:
   virtual ~SwapRegion() = default;
@@ -21,12 +24,16 @@ class SwapRegion {
   virtual bool TakeBack() = 0;
 };
 
-// A region of whole pages mapped for itself. While given back, its pages are
-// released (resident memory drops) and protected, so a stray access faults
-// at once instead of reading lost data.
+// A region of whole pages mapped for itself, given back and taken back
+// through the program's memory block (DOS 4Ah): on the host its pages are
+// then released (resident memory drops) and protected, so a stray access
+// faults at once instead of reading lost data.
 class MappedSwapRegion : public SwapRegion {
  public:
-  explicit MappedSwapRegion(std::size_t bytes);  // zero-filled; throws std::bad_alloc when the host has no memory
+  // Zero-filled; throws std::bad_alloc when the host has no memory. Without
+  // memory given, the host's own memory block services.
+  explicit MappedSwapRegion(std::size_t bytes);
+  MappedSwapRegion(std::size_t bytes, DosMemory& memory);
   ~MappedSwapRegion() override;
   MappedSwapRegion(const MappedSwapRegion&) = delete;
   MappedSwapRegion& operator=(const MappedSwapRegion&) = delete;
@@ -36,6 +43,8 @@ class MappedSwapRegion : public SwapRegion {
   bool TakeBack() override;
 
  private:
+  HostDosMemory hostMemory_;       // used when no memory block service is given
+  DosMemory& memory_;             // gives the pages to the host and takes them back
   std::uint8_t* base_ = nullptr;  // first byte, page-aligned
   std::size_t bytes_ = 0;         // bytes in use
   std::size_t mapped_ = 0;        // bytes mapped: whole pages

@@ -10,6 +10,11 @@ constexpr std::uint8_t kSwapFileAttributes = dos_attr::kHidden | dos_attr::kSyst
 constexpr std::uint16_t kSwapOutFailed = 1;
 constexpr const char* kEmsDeviceName = "EMMXXXX0";
 
+// Why the viewer ends when it cannot be brought back, for the reader.
+constexpr const char* kEmsSwapInFailed = "expanded memory failed while the viewer was brought back (exit 253)";
+constexpr const char* kFileSwapInFailed = "the swap file could not be read back (exit 254)";
+constexpr const char* kRegrowFailed = "the host refused the viewer's memory back after the program (exit 255)";
+
 }  // namespace
 
 Swapper::~Swapper() {
@@ -67,6 +72,8 @@ bool Swapper::CreateSwapFile() {
   const DosResult<DosHandle> handle = dos_.files.CreateNew(state_.swapFilePath.view(), kSwapFileAttributes);
   if (!handle.ok()) return false;
   state_.swapFileHandle = handle.value;
+  // A signal ends the process without the exit handlers: it deletes the file.
+  process_.SetSignalEndRemoval(state_.swapFilePath.view());
   return true;
 }
 
@@ -74,6 +81,7 @@ void Swapper::DeleteFile(DosHandle handle, std::string_view path) {
   dos_.files.Close(handle);
   dos_.files.SetAttributes(path, 0);
   dos_.files.Delete(path);
+  process_.SetSignalEndRemoval({});
 }
 
 void Swapper::DeleteSwapFile() { DeleteFile(state_.swapFileHandle, state_.swapFilePath.view()); }
@@ -159,7 +167,7 @@ void Swapper::SwapInFromEms() {
     const std::span<std::uint8_t> frame =
         ems.Map(core_.emsHandle, page, 0) == kEmsOk ? ems.FramePage(0) : std::span<std::uint8_t>();
     const std::size_t part = std::min<std::size_t>(ExpandedMemory::kPageBytes, core_.remaining);
-    if (frame.size() < part) process_.ExitImmediately(kEmsSwapInFailedExit);
+    if (frame.size() < part) process_.ExitImmediately(kEmsSwapInFailedExit, kEmsSwapInFailed);
     std::memcpy(region.data() + (core_.size - core_.remaining), frame.data(), part);
     core_.remaining -= static_cast<std::int32_t>(part);
   }
@@ -169,12 +177,14 @@ void Swapper::SwapInFromEms() {
 void Swapper::SwapInFromFile() {
   DosFiles& files = dos_.files;
   const std::span<std::uint8_t> region = region_.Bytes();
-  if (!files.Seek(core_.fileHandle, 0, DosSeekFrom::kStart).ok()) process_.ExitImmediately(kFileSwapInFailedExit);
+  if (!files.Seek(core_.fileHandle, 0, DosSeekFrom::kStart).ok()) {
+    process_.ExitImmediately(kFileSwapInFailedExit, kFileSwapInFailed);
+  }
   while (core_.remaining > 0) {
     const std::size_t part = std::min<std::size_t>(kFilePartBytes, core_.remaining);
     const DosResult<std::uint32_t> read =
         files.Read(core_.fileHandle, region.subspan(core_.size - core_.remaining, part));
-    if (!read.ok() || read.value != part) process_.ExitImmediately(kFileSwapInFailedExit);
+    if (!read.ok() || read.value != part) process_.ExitImmediately(kFileSwapInFailedExit, kFileSwapInFailed);
     core_.remaining -= static_cast<std::int32_t>(part);
   }
 }
@@ -217,7 +227,7 @@ std::uint16_t Swapper::RunSwappedOut(std::string_view path, std::string_view tai
 }
 
 void Swapper::SwapIn() {
-  if (!region_.TakeBack()) process_.ExitImmediately(kRegrowFailedExit);
+  if (!region_.TakeBack()) process_.ExitImmediately(kRegrowFailedExit, kRegrowFailed);
   core_.remaining = core_.size;
   if (core_.mode == SwapMode::kFile) {
     SwapInFromFile();

@@ -106,9 +106,9 @@ void WindowStack::OpenWindow(std::uint8_t left, std::uint8_t top, std::uint8_t r
   const int width = right >= left ? right - left + 1 : 0;
   const int height = bottom >= top ? bottom - top + 1 : 0;
   const auto record = machine_.heap.Allocate(sizeof(SavedWindow));
-  if (!record) machine_.process.Exit(kHeapOverflowExit);
+  if (!record) machine_.process.Exit(kHeapOverflowExit, kHeapOverflowReason);
   const auto cells = machine_.heap.Allocate(static_cast<std::uint32_t>(width * height * 2));
-  if (!cells) machine_.process.Exit(kHeapOverflowExit);
+  if (!cells) machine_.process.Exit(kHeapOverflowExit, kHeapOverflowReason);
 
   SavedWindow saved;
   saved.cells = *cells;

@@ -9,6 +9,7 @@
 
 inline constexpr std::uint8_t kWindowSlots = 10;
 inline constexpr int kHeapOverflowExit = 203;
+inline constexpr const char* kHeapOverflowReason = "out of memory for a saved screen area (exit 203)";
 
 struct SavedWindow {
   HeapBlock cells;             // (right-left+1)*(bottom-top+1) cells, 2 bytes each, row by row

@@ -27,4 +27,4 @@ HostDos::HostDos(PrinterDevice& lpt1, DosPrograms& programs, std::uint32_t emsKi
     : ems_(MakeEms(emsKilobytes)),
       files_(lpt1, ems_ != nullptr),
       printer_(lpt1),
-      services_{files_, disks_, programs, printer_, ems_.get()} {}
+      services_{files_, disks_, programs, printer_, ems_.get(), memory_} {}

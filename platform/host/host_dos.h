@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/host/host_dos_disks.h"
 #include "platform/host/host_dos_files.h"
+#include "platform/host/host_dos_memory.h"
 #include "platform/host/host_ems.h"
 
 inline constexpr std::uint32_t kDefaultEmsKilobytes = 1024;
@@ -37,5 +38,6 @@ class HostDos {
   HostDosFiles files_;            // handles, LPT1, EMMXXXX0
   HostDosDisks disks_;            // drive C
   DevicePrinterBios printer_;     // 17h over LPT1's device
+  HostDosMemory memory_;          // the memory block: pages given to the host and taken back
   Dos services_;                  // what the machine holds
 };

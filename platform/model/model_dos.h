@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/model/model_dos_disks.h"
 #include "platform/model/model_dos_files.h"
+#include "platform/model/model_dos_memory.h"
 #include "platform/model/model_dos_programs.h"
 #include "platform/model/model_ems.h"
 #include "platform/model/model_file_system.h"
@@ -27,5 +28,6 @@ struct ModelDos {
   ModelDosFiles files{disks, printer, [this] { return services.ems != nullptr; }};  // the handles
   ModelDosDisks drives{disks};            // drives, directories, date
   DevicePrinterBios printerBios{printer};  // 17h over the printer
-  Dos services{files, drives, programs, printerBios, &ems};  // what the machine holds
+  ModelDosMemory memory;                  // the memory block, which can refuse to grow
+  Dos services{files, drives, programs, printerBios, &ems, memory};  // what the machine holds
 };

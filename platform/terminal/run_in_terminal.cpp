@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/fault_injecting_dos.h"
 #include "platform/host/host_dos.h"
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
 #include "platform/printer/printer_setting.h"
+#include "platform/terminal/crashing_keyboard.h"
 #include "platform/terminal/host_process.h"
 #include "platform/terminal/host_programs.h"
 #include "platform/terminal/session_handover.h"
@@ -18,6 +20,7 @@
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_settings.h"
+#include "platform/terminal/test_settings.h"
 
 extern char** environ;
 
@@ -39,11 +42,12 @@ int Fail(const std::string& program, const std::string& message) {
 int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& program) {
   const std::string name = ProgramName(argc, argv);
   HostProcess process(argc, argv, environ);
-  SettingsResult read = ReadTerminalSettings([&](const char* variable) -> std::optional<std::string> {
+  const EnvironmentLookup lookup = [](const char* variable) -> std::optional<std::string> {
     const char* value = std::getenv(variable);
     if (!value) return std::nullopt;
     return std::string(value);
-  });
+  };
+  SettingsResult read = ReadTerminalSettings(lookup);
   if (!read.error.empty()) return Fail(name, read.error);
   const TerminalSettings& settings = read.settings;
   const char* emsValue = std::getenv("VIEWER_EMS");
@@ -51,6 +55,8 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   if (!ems.error.empty()) return Fail(name, ems.error);
   PrinterChoice printer = OpenPrinterFromSetting(std::getenv);
   if (!printer.error.empty()) return Fail(name, printer.error);
+  const TestSettingsResult test = ReadTestSettings(lookup);
+  if (!test.error.empty()) return Fail(name, test.error);
 
   auto session = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
   if (std::string problem = session->Unusable(); !problem.empty()) return Fail(name, problem);
@@ -60,41 +66,52 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   config.adapter = settings.adapter;
   config.initialMode = settings.initialMode;
   config.rows = ChooseScreenRows(settings.adapter, size.rows);
+  if (test.settings.heapBytes) config.heapBytes = *test.settings.heapBytes;
 
   std::string error;
   if (!session->Open(settings, error)) return Fail(name, error);
+  SetEndingNotes(session->restore(), name);
   auto presenter = std::make_unique<TerminalPresenter>(*session, WriterOptionsOf(settings));
-  TerminalKeyboard keyboard(*session, *presenter, settings);
+  TerminalKeyboard terminalKeyboard(*session, *presenter, settings);
+  KeyboardBios* keyboard = &terminalKeyboard;
+#ifdef VIEWER_TEST_HOOKS
+  CrashingKeyboard crashing(terminalKeyboard, test.settings.crash);
+  if (test.settings.crash != TestCrash::kNone) keyboard = &crashing;
+#endif
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
   SessionHandover handover(*session, *presenter);
   HostPrograms programs(handover, environ);
   auto dos = std::make_unique<HostDos>(*printer.device, programs, ems.kilobytes);
-  auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, dos->services(), sleeper);
+  std::unique_ptr<FaultInjectingDos> faulty;
+  if (test.settings.swapFault != SwapFault::kNone) {
+    faulty = std::make_unique<FaultInjectingDos>(dos->services(), test.settings.swapFault);
+  }
+  Dos& services = faulty ? faulty->services() : dos->services();
+  auto pc = std::make_unique<PcMachine>(config, *keyboard, process, files, services, sleeper);
   presenter->Attach(*pc);
   // A resized terminal gets the rows that fit, chosen as at the start.
   presenter->FitRowsWith([&pc, &settings](unsigned terminalRows) {
     pc->FitTextRows(ChooseScreenRows(settings.adapter, terminalRows));
   });
 
-  int code = 0;
-  std::string failure;
+  process.SetSignalRemover([&session](const std::string& hostPath) {
+    SetRemovalAtSignalEnd(session->restore(), hostPath);
+  });
+  // Every end from here on: the terminal back, then what the program left
+  // on its screen (a message before it ended) where the reader can read it.
+  process.SetGiveBack([&session, &presenter] {
+    std::string leftover = presenter->LeftoverText();
+    session->Close();
+    if (!leftover.empty()) {
+      std::fwrite(leftover.data(), 1, leftover.size(), stdout);
+      std::fflush(stdout);
+    }
+  });
   try {
     program(pc->machine());
-    process.RunExitHandlers();
-  } catch (const ProcessExitRequest& exit) {
-    code = exit.code;
   } catch (const std::exception& e) {
-    failure = std::string("stopped by an internal error: ") + e.what();
-    code = 1;
+    process.Exit(1, std::string("stopped by an internal error: ") + e.what());
   }
-  std::string leftover = presenter->LeftoverText();
-  session->Close();
-  // What the program left on its screen (a message before it ended) stays readable.
-  if (!leftover.empty()) {
-    std::fwrite(leftover.data(), 1, leftover.size(), stdout);
-    std::fflush(stdout);
-  }
-  if (!failure.empty()) Fail(name, failure);
-  return code;
+  process.Exit(0);
 }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +16,7 @@ TerminalRestore* installedRestore = nullptr;
 struct HandledSignal {
   int number;               // the signal
   void (*handler)(int);     // what it does
+  const char* note;         // why the process ends, for the reader; null: nothing said
 };
 
 void OnEndingSignal(int number);
@@ -22,10 +25,18 @@ void OnContinueSignal(int number);
 void OnResizeSignal(int number);
 
 constexpr std::array<HandledSignal, 12> kHandledSignals = {{
-    {SIGTERM, OnEndingSignal}, {SIGHUP, OnEndingSignal},  {SIGINT, OnEndingSignal},
-    {SIGQUIT, OnEndingSignal}, {SIGSEGV, OnEndingSignal}, {SIGBUS, OnEndingSignal},
-    {SIGFPE, OnEndingSignal},  {SIGILL, OnEndingSignal},  {SIGABRT, OnEndingSignal},
-    {SIGTSTP, OnStopSignal},   {SIGCONT, OnContinueSignal}, {SIGWINCH, OnResizeSignal},
+    {SIGTERM, OnEndingSignal, "ended by a termination signal (SIGTERM)"},
+    {SIGHUP, OnEndingSignal, "ended by a hang-up signal (SIGHUP)"},
+    {SIGINT, OnEndingSignal, nullptr},
+    {SIGQUIT, OnEndingSignal, nullptr},
+    {SIGSEGV, OnEndingSignal, "stopped by an internal fault (SIGSEGV)"},
+    {SIGBUS, OnEndingSignal, "stopped by an internal fault (SIGBUS)"},
+    {SIGFPE, OnEndingSignal, "stopped by an internal fault (SIGFPE)"},
+    {SIGILL, OnEndingSignal, "stopped by an internal fault (SIGILL)"},
+    {SIGABRT, OnEndingSignal, "stopped by an internal fault (SIGABRT)"},
+    {SIGTSTP, OnStopSignal, nullptr},
+    {SIGCONT, OnContinueSignal, nullptr},
+    {SIGWINCH, OnResizeSignal, nullptr},
 }};
 
 static_assert(kHandledSignals.size() <= kTerminalSignalCount, "room for every previous action");
@@ -67,7 +78,15 @@ void RaiseDefault(int number) {
 }
 
 void OnEndingSignal(int number) {
-  if (installedRestore) GiveTerminalBack(*installedRestore);
+  if (installedRestore) {
+    if (installedRestore->removalPath[0] != '\0') unlink(installedRestore->removalPath);
+    GiveTerminalBack(*installedRestore);
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+      if (kHandledSignals[i].number == number) {
+        WriteAll(STDERR_FILENO, installedRestore->endingNotes[i], installedRestore->endingNoteLengths[i]);
+      }
+    }
+  }
   RaiseDefault(number);
 }
 
@@ -107,6 +126,32 @@ void OnResizeSignal(int) {
 
 }  // namespace
 
+void SetEndingNotes(TerminalRestore& restore, const std::string& programName) {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    restore.endingNoteLengths[i] = 0;
+    if (kHandledSignals[i].note == nullptr) continue;
+    const std::string line = programName + ": " + kHandledSignals[i].note + "\n";
+    const std::size_t length = std::min(line.size(), kEndingNoteBytes);
+    std::memcpy(restore.endingNotes[i], line.data(), length);
+    restore.endingNoteLengths[i] = length;
+  }
+}
+
+void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath) {
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (const HandledSignal& entry : kHandledSignals) {
+    if (entry.handler == OnEndingSignal) sigaddset(&ending, entry.number);
+  }
+  sigprocmask(SIG_BLOCK, &ending, &previous);
+  if (hostPath.size() < sizeof restore.removalPath) {
+    std::memcpy(restore.removalPath, hostPath.c_str(), hostPath.size() + 1);
+  } else {
+    restore.removalPath[0] = '\0';
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 bool InstallTerminalSignals(TerminalRestore& restore) {
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -141,14 +186,21 @@ bool InForeground(const TerminalRestore& restore) {
   return foreground < 0 || foreground == getpgrp();
 }
 
+// The flag says "given" only once the terminal is wholly back, and "taken"
+// before anything of it is changed: a signal that ends the process in the
+// middle of either finds the flag saying what is left to undo, and gives
+// the terminal back itself (the bytes twice at worst).
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
-  restore.given = 1;
   // In the background the terminal is the shell's: touching it would only stop
   // the program on SIGTTOU.
-  if (!InForeground(restore)) return;
+  if (!InForeground(restore)) {
+    restore.given = 1;
+    return;
+  }
   WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
   tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  restore.given = 1;
 }
 
 void TakeTerminal(TerminalRestore& restore) {
@@ -156,9 +208,9 @@ void TakeTerminal(TerminalRestore& restore) {
   // Continued in the background (kill %1 continues a stopped job so that it
   // can end): the terminal is taken only on the continue that fg sends.
   if (!InForeground(restore)) return;
+  restore.given = 0;
   tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
-  restore.given = 0;
 }
 
 namespace {

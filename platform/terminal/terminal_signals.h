@@ -12,8 +12,11 @@
 
 #include <csignal>
 #include <cstddef>
+#include <string>
 
 inline constexpr std::size_t kTerminalSignalCount = 12;
+inline constexpr std::size_t kEndingNoteBytes = 112;
+inline constexpr std::size_t kRemovalPathBytes = 4096;
 
 struct TerminalRestore {
   int fd = -1;                              // the terminal whose settings are changed (input side)
@@ -30,6 +33,13 @@ struct TerminalRestore {
   volatile std::sig_atomic_t resized = 0;   // SIGWINCH came
   volatile std::sig_atomic_t resumed = 0;   // SIGCONT came: the terminal may show anything
   struct sigaction previousActions[kTerminalSignalCount] = {};  // what the handled signals did before
+  // Per handled signal, in the handlers' order: the line that says why the
+  // process ends, written after the terminal is given back; empty for none.
+  char endingNotes[kTerminalSignalCount][kEndingNoteBytes] = {};
+  std::size_t endingNoteLengths[kTerminalSignalCount] = {};
+  // A file an ending signal deletes (the swap file while one is made), zero
+  // terminated; empty for none.
+  char removalPath[kRemovalPathBytes] = {};
 };
 
 // Makes the self-pipe and installs the handlers for restore; false when the
@@ -40,6 +50,16 @@ void RemoveTerminalSignals(TerminalRestore& restore);
 
 // Whether the program's process group is the terminal's foreground group.
 bool InForeground(const TerminalRestore& restore);
+
+// Prepares the lines an ending signal writes ("NAME: why"): a termination
+// or hang-up signal and the crashes say why; Ctrl-C and Ctrl-\ (the reader's
+// own keys) say nothing.
+void SetEndingNotes(TerminalRestore& restore, const std::string& programName);
+
+// Sets the file an ending signal deletes (empty: none); the ending signals
+// are blocked meanwhile, so that none finds it half written. A path too long
+// for the record is not kept.
+void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath);
 
 // Both async-signal-safe and idempotent; both touch the terminal only from the
 // foreground (in the background, taking it is left to the next continue).

@@ -2,7 +2,10 @@
 // (after a failed swap-in) does not; on the host and in the test process.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/terminal/host_process.h"
@@ -14,48 +17,87 @@ char program[] = "viewer";
 char* argv[] = {program, nullptr};
 char* noEnvironment[] = {nullptr};
 
+// The host's end does not unwind: it ends the process, so each case runs in
+// a child (a death test) and tells what happened on its error output.
+void Say(const char* text) { std::fputs(text, stderr); }
+
 TEST(HostProcessExit, ExitRunsTheHandlersLastAddedFirst) {
-  HostProcess process(1, argv, noEnvironment);
-  std::vector<int> ran;
-  process.AddExitHandler([&] { ran.push_back(1); });
-  process.AddExitHandler([&] { ran.push_back(2); });
-  try {
-    process.Exit(7);
-    FAIL() << "Exit returned";
-  } catch (const ProcessExitRequest& exit) {
-    EXPECT_EQ(exit.code, 7);
-    EXPECT_FALSE(exit.immediate);
-  }
-  EXPECT_EQ(ran, (std::vector<int>{2, 1}));
+  EXPECT_EXIT(
+      {
+        HostProcess process(1, argv, noEnvironment);
+        process.AddExitHandler([] { Say("handler 1\n"); });
+        process.AddExitHandler([] { Say("handler 2\n"); });
+        process.Exit(7);
+      },
+      testing::ExitedWithCode(7), "^handler 2\nhandler 1\n$");
 }
 
-TEST(HostProcessExit, ExitImmediatelyRunsNoHandlerNowOrLater) {
-  HostProcess process(1, argv, noEnvironment);
-  int ran = 0;
-  process.AddExitHandler([&] { ++ran; });
-  try {
-    process.ExitImmediately(254);
-    FAIL() << "ExitImmediately returned";
-  } catch (const ProcessExitRequest& exit) {
-    EXPECT_EQ(exit.code, 254);
-    EXPECT_TRUE(exit.immediate);
-  }
-  process.RunExitHandlers();  // what a normal end would do
-  EXPECT_EQ(ran, 0);
+TEST(HostProcessExit, ExitImmediatelyRunsNoHandler) {
+  EXPECT_EXIT(
+      {
+        HostProcess process(1, argv, noEnvironment);
+        process.AddExitHandler([] { Say("handler ran\n"); });
+        process.ExitImmediately(254);
+      },
+      testing::ExitedWithCode(254), "^$");
 }
 
 TEST(HostProcessExit, AnImmediateExitInsideAHandlerStopsTheRest) {
+  EXPECT_EXIT(
+      {
+        HostProcess process(1, argv, noEnvironment);
+        process.AddExitHandler([] { Say("first handler ran\n"); });
+        process.AddExitHandler([&process] { process.ExitImmediately(253); });
+        process.Exit(0);
+      },
+      testing::ExitedWithCode(253), "^$");
+}
+
+TEST(HostProcessExit, TheTerminalIsGivenBackAfterTheHandlersAndThenTheReasonIsWritten) {
+  EXPECT_EXIT(
+      {
+        HostProcess process(1, argv, noEnvironment);
+        process.AddExitHandler([] { Say("handler\n"); });
+        process.SetGiveBack([] { Say("terminal given back\n"); });
+        process.Exit(203, "out of memory for a saved screen area (exit 203)");
+      },
+      testing::ExitedWithCode(203),
+      "^handler\nterminal given back\nviewer: out of memory for a saved screen area \\(exit 203\\)\n$");
+}
+
+TEST(HostProcessExit, AnImmediateExitGivesTheTerminalBackAndSaysWhy) {
+  EXPECT_EXIT(
+      {
+        HostProcess process(1, argv, noEnvironment);
+        process.AddExitHandler([] { Say("handler\n"); });
+        process.SetGiveBack([] { Say("terminal given back\n"); });
+        process.ExitImmediately(255, "the memory could not be taken back");
+      },
+      testing::ExitedWithCode(255), "^terminal given back\nviewer: the memory could not be taken back\n$");
+}
+
+TEST(HostProcessExit, AnExitWithoutReasonSaysNothing) {
+  EXPECT_EXIT(
+      {
+        HostProcess process(1, argv, noEnvironment);
+        process.SetGiveBack([] { Say("terminal given back\n"); });
+        process.Exit(0);
+      },
+      testing::ExitedWithCode(0), "^terminal given back\n$");
+}
+
+TEST(HostProcessSignalEnd, TheFileASignalEndDeletesIsHandedOnAsAnAbsoluteHostPath) {
   HostProcess process(1, argv, noEnvironment);
-  int ran = 0;
-  process.AddExitHandler([&] { ++ran; });
-  process.AddExitHandler([&] { process.ExitImmediately(253); });
-  try {
-    process.Exit(0);
-    FAIL() << "Exit returned";
-  } catch (const ProcessExitRequest& exit) {
-    EXPECT_EQ(exit.code, 253);
-  }
-  EXPECT_EQ(ran, 0);
+  std::vector<std::string> handed;
+  process.SetSignalEndRemoval("C:\\TMP\\BEFORE.$$$");  // no one to hand it to yet: nothing happens
+  process.SetSignalRemover([&](const std::string& path) { handed.push_back(path); });
+  process.SetSignalEndRemoval("C:\\tmp\\vwswap1.$$$");
+  process.SetSignalEndRemoval("vwswap2.$$$");
+  process.SetSignalEndRemoval("D:\\vwswap1.$$$");  // no such drive: not a host file
+  process.SetSignalEndRemoval("");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(handed, (std::vector<std::string>{"/tmp/vwswap1.$$$", std::string(here) + "/vwswap2.$$$", ""}));
 }
 
 TEST(TestProcessExit, ExitImmediatelyEndsWithTheCodeAndLeavesTheHandlers) {
@@ -81,6 +123,17 @@ TEST(TestProcessExit, ExitIsNotImmediate) {
   EXPECT_THROW(process.Exit(0), ProcessExited);
   EXPECT_EQ(ran, 1);
   EXPECT_FALSE(process.exitedImmediately());
+}
+
+TEST(TestProcessExit, TheReasonReachesTheTest) {
+  TestProcess process;
+  try {
+    process.Exit(203, "out of memory");
+    FAIL() << "Exit returned";
+  } catch (const ProcessExited& exit) {
+    EXPECT_EQ(exit.reason, "out of memory");
+  }
+  EXPECT_EQ(process.exitReason(), "out of memory");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -120,37 +121,30 @@ TEST_F(HostProcessTest, ArgumentsAndEnvironmentAsDosSeesThem) {
   EXPECT_FALSE(process.ProgramDirectory().empty());
 }
 
+// The host's end ends the process: each case runs in a child (a death
+// test) whose handlers tell on the error output what ran.
 TEST_F(HostProcessTest, ExitRunsTheHandlersLastFirstOnceAndGivesTheCode) {
-  HostProcess process(static_cast<int>(argv.size()), argv.data(), env.data());
-  std::vector<int> order;
-  process.AddExitHandler([&] { order.push_back(1); });
-  process.AddExitHandler([&] { order.push_back(2); });
-  try {
-    process.Exit(203);
-    FAIL() << "Exit returned";
-  } catch (const ProcessExitRequest& exit) {
-    EXPECT_EQ(exit.code, 203);
-  }
-  EXPECT_EQ(order, (std::vector<int>{2, 1}));
-  process.RunExitHandlers();
-  EXPECT_EQ(order.size(), 2u);
+  EXPECT_EXIT(
+      {
+        HostProcess process(static_cast<int>(argv.size()), argv.data(), env.data());
+        process.AddExitHandler([] { std::fputs("1\n", stderr); });
+        process.AddExitHandler([] { std::fputs("2\n", stderr); });
+        // Run once already: the exit does not run them again.
+        process.RunExitHandlers();
+        process.Exit(203);
+      },
+      testing::ExitedWithCode(203), "^2\n1\n$");
 }
 
 TEST_F(HostProcessTest, HandlerThatEndsTheProcessSetsTheCodeAndTheOthersStillRun) {
-  HostProcess process(static_cast<int>(argv.size()), argv.data(), env.data());
-  int firstRuns = 0;
-  process.AddExitHandler([&] { ++firstRuns; });
-  process.AddExitHandler([&] { process.Exit(254); });
-  int code = -1;
-  try {
-    process.Exit(0);
-  } catch (const ProcessExitRequest& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 254);
-  EXPECT_EQ(firstRuns, 1);
-  process.RunExitHandlers();
-  EXPECT_EQ(firstRuns, 1);
+  EXPECT_EXIT(
+      {
+        HostProcess process(static_cast<int>(argv.size()), argv.data(), env.data());
+        process.AddExitHandler([] { std::fputs("first ran\n", stderr); });
+        process.AddExitHandler([&process] { process.Exit(254); });
+        process.Exit(0);
+      },
+      testing::ExitedWithCode(254), "^first ran\n$");
 }
 
 }  // namespace

@@ -298,6 +298,8 @@ TEST_P(FatalEnd, EndsAtOnceWithTheScreenAsGivenToTheProgram) {
   pc.keys.Type("x");
   EXPECT_EXIT_CODE(c.exitCode, viewer.mainLoop().HandleKey());
   EXPECT_TRUE(pc.process.exitedImmediately());
+  EXPECT_NE(pc.process.exitReason().find("(exit " + std::to_string(c.exitCode) + ")"), std::string::npos)
+      << "the end says why, in words: " << pc.process.exitReason();
   EXPECT_EQ(pc.RowTrimmed(1), "Executing TOOL") << "the screen stays as the program found it";
   EXPECT_TRUE(pc.CursorVisible());
   EXPECT_TRUE(pc.pc.BlinkEnabled()) << "blinking back on, as for DOS";

@@ -74,6 +74,24 @@ TEST_F(SwapperTest, WithTooFewEmsPagesTheSwapFileIsUsed) {
   EXPECT_FALSE(t.dos.Exists(kSwapFile)) << "closed and deleted";
 }
 
+TEST_F(SwapperTest, WhileTheSwapFileIsThereASignalEndWouldDeleteIt) {
+  t.SetEmsInstalled(false);
+  EXPECT_EQ(t.process.signalEndRemoval(), "");
+  ASSERT_TRUE(swapper.PrepareSwap(End(), kSwapFile));
+  EXPECT_EQ(t.process.signalEndRemoval(), kSwapFile) << "made: a signal end deletes it";
+  EXPECT_EQ(swapper.RunSwappedOut("C:\\TOOL.EXE", ""), 0);
+  EXPECT_EQ(t.process.signalEndRemoval(), kSwapFile) << "still there after the run";
+  swapper.ReleaseSwap();
+  EXPECT_EQ(t.process.signalEndRemoval(), "") << "deleted: nothing left for a signal end";
+}
+
+TEST_F(SwapperTest, ExpandedMemoryLeavesNoFileForASignalEnd) {
+  ASSERT_TRUE(swapper.PrepareSwap(End(), kSwapFile));
+  ASSERT_TRUE(state.emsReady);
+  EXPECT_EQ(t.process.signalEndRemoval(), "");
+  swapper.ReleaseSwap();
+}
+
 TEST_F(SwapperTest, FreeSpaceEqualToTheRegionIsRefused) {
   t.SetEmsInstalled(false);
   t.dos.SetFreeBytes('C', kRegionBytes);

@@ -177,6 +177,7 @@ TEST(WindowStack, HeapExhaustionEndsWith203AndDrawsNothing) {
   r.t.process.AddExitHandler([&] { handlerRan = true; });
   EXPECT_EXIT_CODE(203, r.windows.OpenWindow(1, 1, 80, 25, 15, 1, 2));
   EXPECT_TRUE(handlerRan);
+  EXPECT_EQ(r.t.process.exitReason(), "out of memory for a saved screen area (exit 203)");
   EXPECT_EQ(Snapshot(r), before);
   EXPECT_EQ(r.windows.depth(), 0);
 }

@@ -21,19 +21,23 @@ void TestProcess::SetEnvironment(const std::string& name, const std::string& val
 
 void TestProcess::UnsetEnvironment(const std::string& name) { environment_.erase(Upper(name)); }
 
-void TestProcess::Exit(int code) {
-  if (!exitCode_) exitCode_ = code;
+void TestProcess::Exit(int code, std::string_view reason) {
+  if (!exitCode_) {
+    exitCode_ = code;
+    reason_ = reason;
+  }
   // Each handler runs once, even if one of them ends the process again.
   auto handlers = std::move(handlers_);
   handlers_.clear();
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
-  throw ProcessExited{code};
+  throw ProcessExited{code, std::string(reason)};
 }
 
-void TestProcess::ExitImmediately(int code) {
+void TestProcess::ExitImmediately(int code, std::string_view reason) {
   if (!exitCode_) {
     exitCode_ = code;
     immediate_ = true;
+    reason_ = reason;
   }
-  throw ProcessExited{code};
+  throw ProcessExited{code, std::string(reason)};
 }

@@ -14,16 +14,18 @@
 #include "platform/process.h"
 
 struct ProcessExited {
-  int code;  // the exit code the program ended with
+  int code;            // the exit code the program ended with
+  std::string reason;  // why, in words, for an end the reader did not ask for; empty otherwise
 };
 
 class TestProcess : public Process {
  public:
   const std::vector<std::string>& Arguments() const override { return arguments_; }
   std::optional<std::string> Environment(const std::string& name) const override;
-  [[noreturn]] void Exit(int code) override;
-  [[noreturn]] void ExitImmediately(int code) override;
+  [[noreturn]] void Exit(int code, std::string_view reason = {}) override;
+  [[noreturn]] void ExitImmediately(int code, std::string_view reason = {}) override;
   void AddExitHandler(std::function<void()> handler) override { handlers_.push_back(std::move(handler)); }
+  void SetSignalEndRemoval(std::string_view dosPath) override { signalEndRemoval_ = dosPath; }
   std::string ProgramDirectory() const override { return programDirectory_; }
 
   void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
@@ -34,6 +36,8 @@ class TestProcess : public Process {
   std::optional<int> exitCode() const { return exitCode_; }  // set once Exit was called
   std::size_t exitHandlers() const { return handlers_.size(); }  // added and not run
   bool exitedImmediately() const { return immediate_; }  // ended by ExitImmediately
+  const std::string& exitReason() const { return reason_; }  // the reason of the first Exit
+  const std::string& signalEndRemoval() const { return signalEndRemoval_; }  // the file a signal end deletes
 
  private:
   std::vector<std::string> arguments_;                  // command line without the program name
@@ -42,4 +46,6 @@ class TestProcess : public Process {
   std::vector<std::function<void()>> handlers_;         // exit handlers, in the order added
   std::optional<int> exitCode_;                         // the code of the first Exit
   bool immediate_ = false;                              // that exit skipped the handlers
+  std::string reason_;                                  // the reason that exit gave
+  std::string signalEndRemoval_;                        // the file a signal end would delete, empty none
 };

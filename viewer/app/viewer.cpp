@@ -13,7 +13,7 @@ RunState* FreshRunState(SwapRegion& region, const DocumentImage& document) {
 }  // namespace
 
 Viewer::Viewer(Machine& machine, const DocumentImage& document)
-    : Viewer(machine, document, std::make_unique<MappedSwapRegion>(sizeof(RunState))) {}
+    : Viewer(machine, document, std::make_unique<MappedSwapRegion>(sizeof(RunState), machine.dos.memory)) {}
 
 Viewer::Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<SwapRegion> region)
     : region_(std::move(region)),
