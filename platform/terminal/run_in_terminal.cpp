@@ -11,6 +11,7 @@
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
 #include "platform/printer/printer_setting.h"
+#include "platform/terminal/host_locale.h"
 #include "platform/terminal/host_process.h"
 #include "platform/terminal/host_programs.h"
 #include "platform/terminal/session_handover.h"
@@ -18,6 +19,7 @@
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_settings.h"
+#include "platform/terminal/terminfo_database.h"
 
 extern char** environ;
 
@@ -39,11 +41,15 @@ int Fail(const std::string& program, const std::string& message) {
 int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& program) {
   const std::string name = ProgramName(argc, argv);
   HostProcess process(argc, argv, environ);
-  SettingsResult read = ReadTerminalSettings([&](const char* variable) -> std::optional<std::string> {
+  const EnvironmentLookup environment = [](const char* variable) -> std::optional<std::string> {
     const char* value = std::getenv(variable);
     if (!value) return std::nullopt;
     return std::string(value);
-  });
+  };
+  const std::optional<std::string> term = environment("TERM");
+  const std::optional<TerminfoEntry> entry =
+      term ? LoadTerminfo(*term, TerminfoDirectories(environment)) : std::nullopt;
+  SettingsResult read = ReadTerminalSettings(environment, entry, LocaleCodeset(environment));
   if (!read.error.empty()) return Fail(name, read.error);
   const TerminalSettings& settings = read.settings;
   const char* emsValue = std::getenv("VIEWER_EMS");
@@ -63,7 +69,7 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
 
   std::string error;
   if (!session->Open(settings, error)) return Fail(name, error);
-  auto presenter = std::make_unique<TerminalPresenter>(*session, WriterOptionsOf(settings));
+  auto presenter = std::make_unique<TerminalPresenter>(*session, TerminalOutputOf(settings));
   TerminalKeyboard keyboard(*session, *presenter, settings);
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;

@@ -20,6 +20,7 @@ struct PresenterState {
   TerminalPicture picture;                                 // what the terminal shows
   TerminalFrame frame;                                     // the frame being sent
   std::array<ScrollEvent, kMaxScrollsPerFrame> scrolls{};  // the PC's scrolls since the last frame
+  std::string written;                                     // the writer's bytes of one frame (UTF-8 glyphs)
   std::string out;                                         // bytes of one frame, sent in one write
   std::chrono::steady_clock::time_point lastFrame{};       // when the last frame went out
   bool tooSmall = false;                                   // the terminal shows the too-small notice
@@ -28,9 +29,20 @@ struct PresenterState {
 // What the writer may use on the terminal the settings describe.
 WriterOptions WriterOptionsOf(const TerminalSettings& settings);
 
+// How frames go to the terminal: the writer's options, the glyphs' bytes, and
+// whether the PC's scrolls are replayed (the terminal has a scroll region).
+struct TerminalOutput {
+  WriterOptions writer;        // what the frame writer may use
+  GlyphEncoding glyphs;        // the terminal's character set and line drawing
+  bool replayScrolls = true;   // scrolls go out as scrolls; else their rows are rewritten
+};
+
+TerminalOutput TerminalOutputOf(const TerminalSettings& settings);
+
 class TerminalPresenter {
  public:
   TerminalPresenter(TerminalSession& session, const WriterOptions& options);
+  TerminalPresenter(TerminalSession& session, const TerminalOutput& output);
 
   void Attach(VisibleScreen& screen) { screen_ = &screen; }
   // Called with the terminal's rows after a resize to 80x25 or more, so that
@@ -54,6 +66,9 @@ class TerminalPresenter {
  private:
   TerminalSession& session_;
   WriterOptions options_;
+  GlyphEncoding glyphs_;         // frames' glyphs
+  GlyphEncoding plainGlyphs_;    // the leftover text's, without the alternate character set
+  bool replayScrolls_ = true;
   VisibleScreen* screen_ = nullptr;
   std::function<void(unsigned)> fitRows_;  // the PC's rows follow the terminal's
   PresenterState state_;

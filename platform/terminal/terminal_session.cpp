@@ -66,12 +66,18 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
     return false;
   }
   restore_.raw = RawMode(restore_.saved);
-  // The Linux console has no alternate screen: it is cleared instead.
+  // A terminal without an alternate screen (the Linux console) is cleared instead.
   std::string leave = "\x1b[0m\x1b[r";
   if (settings.cursorShapes) leave += "\x1b[0 q";
   leave += "\x1b[?25h";
-  leave += settings.linuxConsole ? "\x1b[H\x1b[2J" : "\x1b[?1049l";
-  std::string enter = settings.linuxConsole ? "\x1b[?25l" : "\x1b[?1049h\x1b[?25l";
+  leave += settings.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
+  std::string enter = settings.alternateScreen ? "\x1b[?1049h\x1b[?25l" : "\x1b[?25l";
+  // Line drawing through the alternate character set: made ready on the way
+  // in, left on the way out (a signal may come in the middle of a frame).
+  if (settings.charset != TerminalCharset::Utf8 && !settings.lineDrawing.enter.empty()) {
+    enter += settings.lineDrawing.enable.view();
+    leave.insert(0, settings.lineDrawing.leave.view());
+  }
   CopyBytes(leave, restore_.leaveBytes, sizeof restore_.leaveBytes, restore_.leaveLength);
   CopyBytes(enter, restore_.enterBytes, sizeof restore_.enterBytes, restore_.enterLength);
   if (!InstallTerminalSignals(restore_)) {
