@@ -333,7 +333,7 @@ ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, const KeyReadi
     }
   }
   if (longest) return Key(longest->key, longest->bytes.size());
-  if (longerWaits && !altCharacter) return NeedMore();
+  if (longerWaits) return NeedMore();
   return builtIn;
 }
 

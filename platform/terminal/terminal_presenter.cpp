@@ -5,37 +5,11 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
-WriterOptions WriterOptionsOf(const TerminalSettings& settings) {
-  WriterOptions options;
-  options.cursorShapes = settings.cursorShapes;
-  options.backgroundColourErase = settings.backgroundColourErase;
-  // Without SU and SD, scrolls go as line feeds and reverse indexes, as on the console.
-  options.linuxConsole = settings.linuxConsole || !settings.scrollCounts;
-  options.findScrolls = settings.scrollRegion;
-  options.deleteCharacters = settings.deleteCharacters;
-  options.insertCharacters = settings.insertCharacters;
-  return options;
-}
-
-TerminalOutput TerminalOutputOf(const TerminalSettings& settings) {
-  TerminalOutput output;
-  output.writer = WriterOptionsOf(settings);
-  output.glyphs = GlyphEncodingFor(settings.charset, settings.lineDrawing);
-  output.replayScrolls = settings.scrollRegion;
-  return output;
-}
-
 TerminalPresenter::TerminalPresenter(TerminalSession& session, const WriterOptions& options)
-    : session_(session), options_(options) {
-  InvalidatePicture(state_.picture, kMinimumRows);
-}
+    : TerminalPresenter(session, TerminalOutput{options, {}, true}) {}
 
 TerminalPresenter::TerminalPresenter(TerminalSession& session, const TerminalOutput& output)
-    : session_(session),
-      options_(output.writer),
-      glyphs_(output.glyphs),
-      plainGlyphs_(GlyphEncodingFor(output.glyphs.charset, LineDrawing{})),
-      replayScrolls_(output.replayScrolls) {
+    : session_(session), output_(output), plainGlyphs_(GlyphEncodingFor(output.glyphs.charset, LineDrawing{})) {
   InvalidatePicture(state_.picture, kMinimumRows);
 }
 
@@ -70,9 +44,7 @@ void TerminalPresenter::Present() {
   std::optional<TerminalSize> size = session_.MeasureSize();
   std::size_t scrollCount = 0;
   while (std::optional<ScrollEvent> event = screen_->TakeScroll()) {
-    if (!replayScrolls_) {
-      continue;  // no scroll region: the moved rows are written again
-    } else if (scrollCount < state_.scrolls.size()) {
+    if (scrollCount < state_.scrolls.size()) {
       state_.scrolls[scrollCount++] = *event;
     } else {
       state_.picture.valid = false;  // more than can be replayed: repaint
@@ -103,13 +75,8 @@ void TerminalPresenter::Present() {
       static_cast<std::uint8_t>(std::min<unsigned>(size ? size->rows : kMinimumRows, kMaxScreenRows));
   if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
   CaptureFrame(*screen_, terminalRows, state_.frame);
-  if (glyphs_.charset == TerminalCharset::Utf8) {
-    WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out);
-  } else {
-    state_.written.clear();
-    WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.written);
-    RecodeForTerminal(state_.written, glyphs_, state_.out);
-  }
+  WriteTerminalFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), output_,
+                     state_.written, state_.out);
   // Part of the frame may have reached the terminal: the next one paints all.
   if (!state_.out.empty() && !session_.Write(state_.out)) InvalidatePicture(state_.picture, terminalRows);
 }
