@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/terminal/glyph_encoding.h"
+#include "platform/terminal/host_locale.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/terminal_charset.h"
 #include "platform/terminal/terminal_input.h"
@@ -193,5 +197,62 @@ INSTANTIATE_TEST_SUITE_P(Input, TypedCharacters, ::testing::ValuesIn(kTypedCases
   }
   return name;
 });
+
+}  // namespace
+
+namespace {
+
+// Sets the locale variables for one case and puts the old values back.
+class LocaleVariables {
+ public:
+  explicit LocaleVariables(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      unsetenv(name);
+    }
+    for (const auto& [name, value] : values) setenv(name, value, 1);
+  }
+  ~LocaleVariables() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::optional<std::string> FromProcess(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+TEST(HostLocale, TheCodesetOfTheLocaleAndTheCLocaleKeptAfterwards) {
+  {
+    LocaleVariables none({});
+    EXPECT_EQ(LocaleCodeset(FromProcess), std::nullopt) << "no locale set at all";
+  }
+  {
+    LocaleVariables utf8({{"LANG", "C.UTF-8"}});
+    EXPECT_EQ(CharsetOfLocale(LocaleCodeset(FromProcess)), TerminalCharset::Utf8);
+  }
+  {
+    // A locale this system lacks is taken by the codeset its name spells; LC_ALL wins.
+    LocaleVariables latin1({{"LANG", "C.UTF-8"}, {"LC_ALL", "xx_XX.ISO-8859-1"}});
+    EXPECT_EQ(LocaleCodeset(FromProcess), "ISO-8859-1");
+  }
+  {
+    LocaleVariables posix({{"LC_CTYPE", "POSIX"}});
+    EXPECT_EQ(CharsetOfLocale(LocaleCodeset(FromProcess)), TerminalCharset::Ascii);
+  }
+  // The program's own character classes stay those of code page 437 bytes in the C locale.
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+}
 
 }  // namespace
