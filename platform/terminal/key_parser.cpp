@@ -1,7 +1,9 @@
 #include "platform/terminal/key_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/terminal/pc_keys.h"
@@ -276,13 +278,65 @@ ParseResult ParseUtf8(std::span<const std::uint8_t> bytes) {
   return Key(BiosKey{*cp437, 0}, length);
 }
 
-}  // namespace
+// A byte of an 8-bit character set: the code page 437 character when there is one.
+ParseResult ParseCharsetByte(std::uint8_t byte, TerminalCharset charset) {
+  std::optional<char32_t> character = CharacterOfCharsetByte(charset, byte);
+  if (!character) return Rejected(1);
+  std::optional<std::uint8_t> cp437 = Cp437FromUnicode(*character);
+  if (!cp437 || *cp437 < 0x80) return Rejected(1);
+  return Key(BiosKey{*cp437, 0}, 1);
+}
 
-ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, TerminalFamily family) {
-  if (bytes.empty()) return NeedMore();
+ParseResult ParseBuiltIn(std::span<const std::uint8_t> bytes, TerminalFamily family, TerminalCharset charset) {
   std::uint8_t first = bytes[0];
   if (first == kEsc) return ParseEscape(bytes, family);
   if (std::optional<BiosKey> key = ControlKey(first)) return Key(*key, 1);
   if (std::optional<BiosKey> key = CharacterKey(first)) return Key(*key, 1);
+  if (charset != TerminalCharset::Utf8) return ParseCharsetByte(first, charset);
   return ParseUtf8(bytes);
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
+  if (bytes.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (bytes[i] != static_cast<std::uint8_t>(prefix[i])) return false;
+  }
+  return true;
+}
+
+// The bytes so far begin the longer sequence.
+bool IsPrefixOf(std::span<const std::uint8_t> bytes, std::string_view longer) {
+  return std::equal(bytes.begin(), bytes.end(), longer.begin(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
+}  // namespace
+
+ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, const KeyReading& reading) {
+  if (bytes.empty()) return NeedMore();
+  ParseResult builtIn = ParseBuiltIn(bytes, reading.family, reading.charset);
+  if (!reading.sequences || bytes[0] != kEsc || builtIn.outcome == ParseOutcome::NeedMore) return builtIn;
+  // Esc with a character reads as Alt with it, unless the terminal names the
+  // pair as a key of its own (a VT52's cursor keys).
+  bool altCharacter = builtIn.outcome == ParseOutcome::Key && builtIn.consumed == 2 && builtIn.key.character == 0 &&
+                      bytes[1] >= 0x20 && bytes[1] < 0x7F;
+  if (builtIn.outcome == ParseOutcome::Key && !altCharacter) return builtIn;
+  const KeySequence* longest = nullptr;
+  bool longerWaits = false;
+  for (std::size_t i = 0; i < reading.sequences->count; ++i) {
+    const KeySequence& sequence = reading.sequences->entries[i];
+    std::string_view wanted = sequence.bytes.view();
+    if (StartsWith(bytes, wanted)) {
+      if (!longest || wanted.size() > longest->bytes.size()) longest = &sequence;
+    } else if (wanted.size() > bytes.size() && IsPrefixOf(bytes, wanted)) {
+      longerWaits = true;
+    }
+  }
+  if (longest) return Key(longest->key, longest->bytes.size());
+  if (longerWaits) return NeedMore();
+  return builtIn;
+}
+
+ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, TerminalFamily family) {
+  return ParseTerminalKey(bytes, KeyReading{family, TerminalCharset::Utf8, nullptr});
 }

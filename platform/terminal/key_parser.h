@@ -2,13 +2,17 @@
 // Reads keys out of the bytes a terminal sends: xterm and its kin (CSI and SS3
 // with modifier parameters), the Linux console, rxvt, screen and tmux, plain
 // characters, control bytes, UTF-8, and Esc as an Alt prefix. Pure: bytes in,
-// one result out.
+// one result out. The terminal's own key sequences (from its terminfo entry)
+// are read where the built-in forms find no key, and typed characters are
+// read in the terminal's character set.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "platform/keyboard_bios.h"
+#include "platform/terminal/terminal_charset.h"
+#include "platform/terminal/terminfo_keys.h"
 
 // The few codes on which terminals disagree: ESC [23~ and ESC [24~ are F11
 // and F12 in xterm's family but Shift-F1 and Shift-F2 on the Linux console and rxvt.
@@ -29,4 +33,14 @@ struct ParseResult {
 // Longest escape sequence taken; a longer one is dropped.
 inline constexpr std::size_t kMaxSequenceBytes = 32;
 
+// How to read a terminal's bytes.
+struct KeyReading {
+  TerminalFamily family = TerminalFamily::Xterm;    // how to read the disputed codes
+  TerminalCharset charset = TerminalCharset::Utf8;  // what typed characters arrive in
+  const KeySequences* sequences = nullptr;          // the terminal's own; none when null
+};
+
+ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, const KeyReading& reading);
+
+// UTF-8 characters, no sequences of the terminal's own.
 ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, TerminalFamily family);

@@ -13,6 +13,7 @@
 #include "platform/pc/pc_machine.h"
 #include "platform/printer/printer_setting.h"
 #include "platform/terminal/crashing_keyboard.h"
+#include "platform/terminal/host_locale.h"
 #include "platform/terminal/host_process.h"
 #include "platform/terminal/host_programs.h"
 #include "platform/terminal/session_handover.h"
@@ -20,6 +21,7 @@
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_settings.h"
+#include "platform/terminal/terminfo_database.h"
 #include "platform/terminal/test_settings.h"
 
 extern char** environ;
@@ -47,7 +49,9 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
     if (!value) return std::nullopt;
     return std::string(value);
   };
-  SettingsResult read = ReadTerminalSettings(lookup);
+  const std::optional<std::string> term = lookup("TERM");
+  const std::optional<TerminfoEntry> entry = term ? LoadTerminfo(*term, TerminfoDirectories(lookup)) : std::nullopt;
+  SettingsResult read = ReadTerminalSettings(lookup, entry, LocaleCodeset(lookup));
   if (!read.error.empty()) return Fail(name, read.error);
   const TerminalSettings& settings = read.settings;
   const char* emsValue = std::getenv("VIEWER_EMS");
@@ -71,7 +75,7 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   std::string error;
   if (!session->Open(settings, error)) return Fail(name, error);
   SetEndingNotes(session->restore(), name);
-  auto presenter = std::make_unique<TerminalPresenter>(*session, WriterOptionsOf(settings));
+  auto presenter = std::make_unique<TerminalPresenter>(*session, TerminalOutputOf(settings));
   TerminalKeyboard terminalKeyboard(*session, *presenter, settings);
   KeyboardBios* keyboard = &terminalKeyboard;
 #ifdef VIEWER_TEST_HOOKS

@@ -19,7 +19,8 @@ void DropBytes(TerminalInput& input, std::size_t count) {
 
 void Decode(TerminalInput& input) {
   while (input.byteCount > 0) {
-    ParseResult result = ParseTerminalKey(std::span(input.bytes.data(), input.byteCount), input.family);
+    KeyReading reading{input.family, input.charset, input.sequences.count > 0 ? &input.sequences : nullptr};
+    ParseResult result = ParseTerminalKey(std::span(input.bytes.data(), input.byteCount), reading);
     if (result.outcome == ParseOutcome::NeedMore) {
       if (input.byteCount < input.bytes.size()) return;
       result.consumed = 1;  // cannot happen with sequences of bounded length; never stall

@@ -17,6 +17,8 @@ inline constexpr std::size_t kPendingBytes = 64;
 
 struct TerminalInput {
   TerminalFamily family = TerminalFamily::Xterm;      // how to read the disputed codes
+  TerminalCharset charset = TerminalCharset::Utf8;    // what typed characters arrive in
+  KeySequences sequences;                             // the terminal's own key sequences (terminfo)
   std::array<std::uint8_t, kPendingBytes> bytes{};    // received, not yet a key (an unfinished sequence)
   std::uint8_t byteCount = 0;                         // bytes in use
   // Keys read, oldest first. Past kKeyBufferKeys there is room for every key

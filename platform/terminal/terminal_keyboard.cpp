@@ -19,6 +19,8 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& 
                                    const TerminalSettings& settings)
     : session_(session), presenter_(presenter), escTimeout_(settings.escTimeoutMs) {
   input_.family = settings.family;
+  input_.charset = settings.charset;
+  input_.sequences = settings.keySequences;
 }
 
 void TerminalKeyboard::Pump() {

@@ -15,6 +15,8 @@ struct WriterOptions {
   bool backgroundColourErase = true;  // erased and scrolled-in cells take the current background
   bool linuxConsole = false;          // no SU/SD; a bright foreground stays bold until SGR 0
   bool findScrolls = true;            // rows shown already, moved, are scrolled into place
+  bool deleteCharacters = true;       // the terminal deletes characters within a row (DCH)
+  bool insertCharacters = true;       // the terminal inserts blanks within a row (ICH)
 };
 
 // What the terminal shows, as far as this writer knows.

@@ -5,16 +5,11 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
-WriterOptions WriterOptionsOf(const TerminalSettings& settings) {
-  WriterOptions options;
-  options.cursorShapes = settings.cursorShapes;
-  options.backgroundColourErase = settings.backgroundColourErase;
-  options.linuxConsole = settings.linuxConsole;
-  return options;
-}
-
 TerminalPresenter::TerminalPresenter(TerminalSession& session, const WriterOptions& options)
-    : session_(session), options_(options) {
+    : TerminalPresenter(session, TerminalOutput{options, {}, true}) {}
+
+TerminalPresenter::TerminalPresenter(TerminalSession& session, const TerminalOutput& output)
+    : session_(session), output_(output), plainGlyphs_(GlyphEncodingFor(output.glyphs.charset, LineDrawing{})) {
   InvalidatePicture(state_.picture, kMinimumRows);
 }
 
@@ -80,7 +75,8 @@ void TerminalPresenter::Present() {
       static_cast<std::uint8_t>(std::min<unsigned>(size ? size->rows : kMinimumRows, kMaxScreenRows));
   if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
   CaptureFrame(*screen_, terminalRows, state_.frame);
-  WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out);
+  WriteTerminalFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), output_,
+                     state_.written, state_.out);
   // Part of the frame may have reached the terminal: the next one paints all.
   if (!state_.out.empty() && !session_.Write(state_.out)) InvalidatePicture(state_.picture, terminalRows);
 }
@@ -108,7 +104,7 @@ std::string TerminalPresenter::LeftoverText() {
       AppendUtf8(line, Cp437ToUnicode(ch));
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
+    RecodeForTerminal(line, plainGlyphs_, text);
     text += '\n';
   }
   return text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/terminal/frame_writer.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/visible_screen.h"
@@ -20,17 +21,16 @@ struct PresenterState {
   TerminalPicture picture;                                 // what the terminal shows
   TerminalFrame frame;                                     // the frame being sent
   std::array<ScrollEvent, kMaxScrollsPerFrame> scrolls{};  // the PC's scrolls since the last frame
+  std::string written;                                     // the writer's bytes of one frame, before recoding
   std::string out;                                         // bytes of one frame, sent in one write
   std::chrono::steady_clock::time_point lastFrame{};       // when the last frame went out
   bool tooSmall = false;                                   // the terminal shows the too-small notice
 };
 
-// What the writer may use on the terminal the settings describe.
-WriterOptions WriterOptionsOf(const TerminalSettings& settings);
-
 class TerminalPresenter {
  public:
   TerminalPresenter(TerminalSession& session, const WriterOptions& options);
+  TerminalPresenter(TerminalSession& session, const TerminalOutput& output);
 
   void Attach(VisibleScreen& screen) { screen_ = &screen; }
   // Called with the terminal's rows after a resize to 80x25 or more, so that
@@ -53,7 +53,8 @@ class TerminalPresenter {
 
  private:
   TerminalSession& session_;
-  WriterOptions options_;
+  TerminalOutput output_;        // how frames go out
+  GlyphEncoding plainGlyphs_;    // the leftover text's glyphs, without the alternate character set
   VisibleScreen* screen_ = nullptr;
   std::function<void(unsigned)> fitRows_;  // the PC's rows follow the terminal's
   PresenterState state_;

@@ -29,7 +29,29 @@ termios RawMode(const termios& saved) {
   return raw;
 }
 
+// Line drawing through the alternate character set is used.
+bool UsesLineDrawing(const TerminalSettings& settings) {
+  return settings.charset != TerminalCharset::Utf8 && !settings.lineDrawing.enter.empty();
+}
+
 }  // namespace
+
+std::string TerminalEnterBytes(const TerminalSettings& settings) {
+  std::string enter = settings.alternateScreen ? "\x1b[?1049h\x1b[?25l" : "\x1b[?25l";
+  if (UsesLineDrawing(settings)) enter += settings.lineDrawing.enable.view();
+  return enter;
+}
+
+std::string TerminalLeaveBytes(const TerminalSettings& settings) {
+  // Out of the alternate character set first: a signal may come in the middle of a frame.
+  std::string leave = UsesLineDrawing(settings) ? settings.lineDrawing.leave.str() : std::string();
+  leave += "\x1b[0m\x1b[r";
+  if (settings.cursorShapes) leave += "\x1b[0 q";
+  leave += "\x1b[?25h";
+  // A terminal without an alternate screen (the Linux console) is cleared instead.
+  leave += settings.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
+  return leave;
+}
 
 TerminalSession::TerminalSession(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
 
@@ -66,12 +88,8 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
     return false;
   }
   restore_.raw = RawMode(restore_.saved);
-  // The Linux console has no alternate screen: it is cleared instead.
-  std::string leave = "\x1b[0m\x1b[r";
-  if (settings.cursorShapes) leave += "\x1b[0 q";
-  leave += "\x1b[?25h";
-  leave += settings.linuxConsole ? "\x1b[H\x1b[2J" : "\x1b[?1049l";
-  std::string enter = settings.linuxConsole ? "\x1b[?25l" : "\x1b[?1049h\x1b[?25l";
+  std::string leave = TerminalLeaveBytes(settings);
+  std::string enter = TerminalEnterBytes(settings);
   CopyBytes(leave, restore_.leaveBytes, sizeof restore_.leaveBytes, restore_.leaveLength);
   CopyBytes(enter, restore_.enterBytes, sizeof restore_.enterBytes, restore_.enterLength);
   if (!InstallTerminalSignals(restore_)) {

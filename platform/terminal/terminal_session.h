@@ -28,6 +28,11 @@ enum class WaitResult : std::uint8_t {
   Gone,      // the terminal hung up
 };
 
+// What takes the terminal's screen (alternate screen, cursor off, line drawing
+// made ready) and what gives it back.
+std::string TerminalEnterBytes(const TerminalSettings& settings);
+std::string TerminalLeaveBytes(const TerminalSettings& settings);
+
 class TerminalSession {
  public:
   TerminalSession(int inFd, int outFd);

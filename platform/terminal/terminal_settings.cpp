@@ -22,11 +22,6 @@ constexpr std::array<AdapterName, 8> kAdapterNames = {{
     {"vga", AdapterModel::VgaColour},
 }};
 
-// Terminals without colours, by the start of their TERM.
-constexpr std::array<std::string_view, 8> kColourlessTerms = {
-    "dumb", "vt52", "vt100", "vt102", "vt220", "vt320", "vt420", "unknown",
-};
-
 // The terminals that differ from the xterm family in their function keys.
 struct FamilyPrefix {
   std::string_view prefix;  // start of TERM
@@ -40,6 +35,9 @@ constexpr std::array<FamilyPrefix, 3> kFamilies = {{
 
 constexpr std::array<std::uint8_t, 3> kRowChoices = {50, 43, 25};
 
+// Fewer colours than the eight ANSI ones are shown as monochrome.
+constexpr std::int32_t kLeastColours = 8;
+
 std::string Lower(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -49,20 +47,35 @@ std::string Lower(std::string text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+// What the entry says the terminal can do; without an entry, nothing beyond
+// what every terminal the viewer runs on has.
+void ReadCapabilities(const std::optional<TerminfoEntry>& entry, TerminalSettings& s) {
+  if (!entry) {
+    s.cursorShapes = false;
+    s.alternateScreen = false;
+    s.scrollRegion = false;
+    s.scrollCounts = false;
+    s.deleteCharacters = false;
+    s.insertCharacters = false;
+    return;
+  }
+  auto has = [&](TerminfoString cap) { return Has(*entry, cap); };
+  s.cursorShapes = has(TerminfoString::Ss);
+  s.alternateScreen = has(TerminfoString::Smcup);
+  s.scrollCounts = has(TerminfoString::Csr) && has(TerminfoString::Indn) && has(TerminfoString::Rin);
+  s.scrollRegion = s.scrollCounts || (has(TerminfoString::Csr) && has(TerminfoString::Ind) && has(TerminfoString::Ri));
+  // The writer sends counts: the forms with a parameter must be there.
+  s.deleteCharacters = has(TerminfoString::Dch);
+  s.insertCharacters = has(TerminfoString::Ich);
+  s.lineDrawing = LineDrawingOf(*entry);
+  s.keySequences = KeySequencesOf(*entry);
 }
 
 }  // namespace
 
-bool TerminalHasColours(const std::optional<std::string>& term, const std::optional<std::string>& colorterm) {
+bool TerminalHasColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm) {
   if (colorterm && !colorterm->empty()) return true;
-  if (!term || term->empty()) return false;
-  if (term->find("-mono") != std::string::npos || EndsWith(*term, "-m")) return false;
-  for (std::string_view colourless : kColourlessTerms) {
-    if (StartsWith(*term, colourless)) return false;
-  }
-  return true;
+  return entry && entry->colours >= kLeastColours;
 }
 
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {
@@ -73,18 +86,22 @@ std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {
   return 25;
 }
 
-bool TerminalErasesWithBackground(const std::optional<std::string>& term, const std::optional<std::string>& sty) {
+bool TerminalErasesWithBackground(bool entrySaysBce, const std::optional<std::string>& term,
+                                  const std::optional<std::string>& sty, const std::optional<std::string>& tmux) {
   std::string termName = term.value_or("");
-  if (termName.find("bce") != std::string::npos || StartsWith(termName, "tmux")) return true;
-  return !sty || sty->empty();
+  // tmux erases with the background whatever TERM it gives (its entries leave bce out).
+  if ((tmux && !tmux->empty()) || StartsWith(termName, "tmux")) return true;
+  if (sty && !sty->empty()) return termName.find("bce") != std::string::npos;
+  return entrySaysBce;
 }
 
-SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment) {
+SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment, const std::optional<TerminfoEntry>& entry,
+                                    const std::optional<std::string>& localeCodeset) {
   SettingsResult result;
   TerminalSettings& s = result.settings;
   std::optional<std::string> term = environment("TERM");
   std::optional<std::string> noColour = environment("NO_COLOR");
-  bool colours = TerminalHasColours(term, environment("COLORTERM")) && !(noColour && !noColour->empty());
+  bool colours = TerminalHasColours(entry, environment("COLORTERM")) && !(noColour && !noColour->empty());
   s.adapter = colours ? AdapterModel::VgaColour : AdapterModel::Mda;
 
   if (std::optional<std::string> wanted = environment("VIEWER_ADAPTER"); wanted && !wanted->empty()) {
@@ -116,7 +133,8 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment) {
     }
   }
 
-  s.backgroundColourErase = TerminalErasesWithBackground(term, environment("STY"));
+  const bool entryBce = entry && entry->backgroundColourErase;
+  s.backgroundColourErase = TerminalErasesWithBackground(entryBce, term, environment("STY"), environment("TMUX"));
   if (std::optional<std::string> bce = environment("VIEWER_TERMINAL_BCE"); bce && !bce->empty()) {
     if (*bce == "0" || *bce == "1") {
       s.backgroundColourErase = *bce == "1";
@@ -127,10 +145,19 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment) {
   }
 
   std::string termName = term.value_or("");
-  for (const FamilyPrefix& entry : kFamilies) {
-    if (StartsWith(termName, entry.prefix)) s.family = entry.family;
+  for (const FamilyPrefix& prefix : kFamilies) {
+    if (StartsWith(termName, prefix.prefix)) s.family = prefix.family;
   }
   s.linuxConsole = StartsWith(termName, "linux");
-  s.cursorShapes = !s.linuxConsole && colours;
+  ReadCapabilities(entry, s);
+
+  s.charset = CharsetOfLocale(localeCodeset);
+  if (std::optional<std::string> charset = environment("VIEWER_CHARSET"); charset && !charset->empty()) {
+    if (std::optional<TerminalCharset> named = CharsetNamed(*charset)) {
+      s.charset = *named;
+    } else if (result.error.empty()) {
+      result.error = "VIEWER_CHARSET=" + *charset + " is not a character set; use utf-8, iso-8859-1, iso-8859-15, ascii or cp437";
+    }
+  }
   return result;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The settings a reader gives through the environment, and what the terminal
-// itself tells (TERM, NO_COLOR, STY): the adapter to model, the Esc timeout, the
-// terminal family for the disputed key codes, whether cursor shapes work and
-// whether erased cells take the current background colour.
+// The settings a reader gives through the environment, what the terminal's
+// terminfo entry says it can do, and the locale's character set: the adapter
+// to model, the Esc timeout, the terminal family for the disputed key codes,
+// the operations the writer may use, the terminal's own key sequences and the
+// character set glyphs and typed characters go in. A capability the entry
+// lacks (or a missing entry) gets the plainest form.
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +12,11 @@
 #include <string>
 
 #include "platform/pc/adapters.h"
+#include "platform/terminal/glyph_encoding.h"
 #include "platform/terminal/key_parser.h"
+#include "platform/terminal/terminal_charset.h"
+#include "platform/terminal/terminfo_entry.h"
+#include "platform/terminal/terminfo_keys.h"
 
 inline constexpr unsigned kDefaultEscTimeoutMs = 50;
 inline constexpr unsigned kMaxEscTimeoutMs = 5000;
@@ -20,9 +26,17 @@ struct TerminalSettings {
   std::uint8_t initialMode = 3;                    // its video mode at power-on
   unsigned escTimeoutMs = kDefaultEscTimeoutMs;    // how long an Esc waits for the rest of a sequence
   TerminalFamily family = TerminalFamily::Xterm;   // how to read ESC [23~ and ESC [24~
-  bool cursorShapes = true;                        // DECSCUSR is understood
-  bool linuxConsole = false;                       // no alternate screen: clear on the way out
+  bool cursorShapes = true;                        // DECSCUSR is understood (Ss)
+  bool linuxConsole = false;                       // the Linux console: a bright foreground stays bold
   bool backgroundColourErase = true;               // erased cells take the current background (bce)
+  bool alternateScreen = true;                     // smcup: else the screen is cleared on the way out
+  bool scrollRegion = true;                        // csr with ind and ri: scrolls are replayed
+  bool scrollCounts = true;                        // indn and rin: SU and SD scroll n lines at once
+  bool deleteCharacters = true;                    // dch: characters are deleted within a row
+  bool insertCharacters = true;                    // ich: blanks are inserted within a row
+  TerminalCharset charset = TerminalCharset::Utf8;  // what glyphs and typed characters go in
+  LineDrawing lineDrawing;                         // the terminal's alternate character set (acsc)
+  KeySequences keySequences;                       // the key sequences of the terminal's entry
 };
 
 // Looks a variable up; empty when it is not set.
@@ -34,17 +48,22 @@ struct SettingsResult {
 };
 
 // VIEWER_ADAPTER (mda, cga, ega-mono, ega, mcga-mono, mcga, vga-mono, vga),
-// VIEWER_ESC_TIMEOUT_MS, VIEWER_TERMINAL_BCE (0 or 1), TERM, COLORTERM,
-// NO_COLOR, STY.
-SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment);
+// VIEWER_ESC_TIMEOUT_MS, VIEWER_TERMINAL_BCE (0 or 1), VIEWER_CHARSET, TERM,
+// COLORTERM, NO_COLOR, STY, TMUX; entry is TERM's terminfo entry (empty when
+// there is none); localeCodeset the locale's character set (empty when no
+// locale is set at all).
+SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment, const std::optional<TerminfoEntry>& entry,
+                                    const std::optional<std::string>& localeCodeset);
 
 // Whether the terminal erases with the current background colour (bce), when
-// VIEWER_TERMINAL_BCE does not say: yes, except in GNU screen (STY is set)
-// unless its TERM names bce or TERM is tmux's own (tmux running inside screen).
-bool TerminalErasesWithBackground(const std::optional<std::string>& term, const std::optional<std::string>& sty);
+// VIEWER_TERMINAL_BCE does not say: as its entry says, except that tmux does
+// (TMUX is set, or TERM is tmux's own) and GNU screen (STY is set) does not
+// unless its TERM names bce.
+bool TerminalErasesWithBackground(bool entrySaysBce, const std::optional<std::string>& term,
+                                  const std::optional<std::string>& sty, const std::optional<std::string>& tmux);
 
-// Whether TERM (and COLORTERM) describe a terminal with colours.
-bool TerminalHasColours(const std::optional<std::string>& term, const std::optional<std::string>& colorterm);
+// Whether the entry (and COLORTERM) describe a terminal with colours: 8 or more.
+bool TerminalHasColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm);
 
 // The most text rows (50, 43, 25) that both the adapter and the terminal can show.
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows);

@@ -9,6 +9,7 @@
 
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/terminal_input.h"
+#include "tests/support/terminfo_entries.h"
 
 namespace {
 
@@ -230,6 +231,39 @@ TEST(TerminalKeyParser, UnknownOrBrokenInputIsDroppedNotGuessed) {
     ParseResult r = ParseTerminalKey(Bytes(c.bytes), TerminalFamily::Xterm);
     EXPECT_EQ(r.outcome, ParseOutcome::Rejected) << c.what;
     EXPECT_EQ(r.consumed, c.dropped) << c.what;
+  }
+}
+
+// The entries of the terminals the viewer is tested on: their key
+// sequences are read besides the built-in forms, never instead of them.
+std::vector<std::pair<std::string, KeySequences>> DatabaseKeySequences() {
+  std::vector<std::pair<std::string, KeySequences>> all;
+  for (const char* term : {"xterm-256color", "screen", "tmux-256color", "linux", "rxvt-unicode", "vt100", "dumb"}) {
+    std::optional<TerminfoEntry> entry = SystemTerminfo(term);
+    EXPECT_TRUE(entry) << term;
+    if (entry) all.emplace_back(term, KeySequencesOf(*entry));
+  }
+  return all;
+}
+
+TEST(TerminalKeyParser, WithATerminalsEntryEveryBuiltInFormReadsAsBefore) {
+  for (const auto& [term, sequences] : DatabaseKeySequences()) {
+    for (const KeyCase& c : KeyCases()) {
+      KeyReading reading{c.family, TerminalCharset::Utf8, &sequences};
+      ParseResult r = ParseTerminalKey(Bytes(c.bytes), reading);
+      EXPECT_EQ(r.outcome, ParseOutcome::Key) << term << ": " << c.what;
+      EXPECT_EQ(r.consumed, c.bytes.size()) << term << ": " << c.what;
+      EXPECT_EQ(r.key.character, c.character) << term << ": " << c.what;
+      EXPECT_EQ(r.key.scanCode, c.scanCode) << term << ": " << c.what;
+      for (std::size_t n = 1; n < c.bytes.size(); ++n) {
+        EXPECT_EQ(ParseTerminalKey(Bytes(c.bytes.substr(0, n)), reading).outcome, ParseOutcome::NeedMore)
+            << term << ": " << c.what << " cut to " << n;
+      }
+    }
+    for (const std::string bytes : {"\x1b[?1;2c", "\x1b[200~", "\x1b[I", "\x1b[99~", "\x1bOz", "\x1b[[Z"}) {
+      KeyReading reading{TerminalFamily::Xterm, TerminalCharset::Utf8, &sequences};
+      EXPECT_EQ(ParseTerminalKey(Bytes(bytes), reading).outcome, ParseOutcome::Rejected) << term << " " << bytes.substr(1);
+    }
   }
 }
 

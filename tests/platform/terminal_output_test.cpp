@@ -16,6 +16,7 @@
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_settings.h"
+#include "tests/support/terminfo_entries.h"
 
 namespace {
 
@@ -806,29 +807,19 @@ TEST(TerminalErase, BackgroundColourEraseFollowsTheTerminalOrTheSetting) {
       {{{"TERM", "xterm"}, {"VIEWER_TERMINAL_BCE", ""}}, true},
   };
   for (const BceCase& c : cases) {
-    SettingsResult result = ReadTerminalSettings([&](const char* name) -> std::optional<std::string> {
-      auto it = c.environment.find(name);
-      if (it == c.environment.end()) return std::nullopt;
-      return it->second;
-    });
+    SettingsResult result = ReadSettingsFor(c.environment);
     std::string where;
     for (const auto& [name, value] : c.environment) where += name + "=" + value + " ";
     EXPECT_TRUE(result.error.empty()) << where;
     EXPECT_EQ(result.settings.backgroundColourErase, c.bce) << where;
     EXPECT_EQ(WriterOptionsOf(result.settings).backgroundColourErase, c.bce) << where;
   }
-  SettingsResult wrong = ReadTerminalSettings([](const char* name) -> std::optional<std::string> {
-    if (std::string(name) == "VIEWER_TERMINAL_BCE") return "yes";
-    return std::nullopt;
-  });
+  SettingsResult wrong = ReadSettingsFor({{"VIEWER_TERMINAL_BCE", "yes"}});
   EXPECT_NE(wrong.error.find("VIEWER_TERMINAL_BCE=yes"), std::string::npos);
 }
 
 TEST(TerminalErase, WriterOptionsCarryTheLinuxConsole) {
-  SettingsResult linux = ReadTerminalSettings([](const char* name) -> std::optional<std::string> {
-    if (std::string(name) == "TERM") return "linux";
-    return std::nullopt;
-  });
+  SettingsResult linux = ReadSettingsFor({{"TERM", "linux"}});
   WriterOptions options = WriterOptionsOf(linux.settings);
   EXPECT_TRUE(options.linuxConsole);
   EXPECT_FALSE(options.cursorShapes);

@@ -10,16 +10,11 @@
 
 #include "platform/terminal/host_process.h"
 #include "platform/terminal/terminal_settings.h"
+#include "tests/support/terminfo_entries.h"
 
 namespace {
 
-SettingsResult Read(const std::map<std::string, std::string>& variables) {
-  return ReadTerminalSettings([&](const char* name) -> std::optional<std::string> {
-    auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  });
-}
+SettingsResult Read(const std::map<std::string, std::string>& variables) { return ReadSettingsFor(variables); }
 
 struct AdapterCase {
   std::map<std::string, std::string> environment;

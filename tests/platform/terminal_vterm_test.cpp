@@ -11,7 +11,10 @@
 #include "platform/terminal/cell_look.h"
 #include "platform/cp437.h"
 #include "platform/terminal/frame_writer.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_frame.h"
+#include "tests/support/terminfo_entries.h"
 #include "tests/support/test_pc.h"
 
 namespace {
@@ -53,9 +56,26 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     return 1;
   }
 
+  // A fresh emulator for the terminal the settings describe, taken as the
+  // viewer takes it; frames go out as the presenter sends them.
+  void UseTerminal(const TerminalSettings& settings) {
+    vterm_free(vt_);
+    options_ = WriterOptionsOf(settings);
+    output_ = TerminalOutputOf(settings);
+    Open(rows_);
+    vterm_set_utf8(vt_, settings.charset == TerminalCharset::Utf8 ? 1 : 0);
+    std::string enter = TerminalEnterBytes(settings);
+    vterm_input_write(vt_, enter.data(), enter.size());
+  }
+
   void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}) {
     std::string out;
-    WriteFrame(picture_, frame, scrolls, options_, out);
+    if (output_) {
+      std::string written;
+      WriteTerminalFrame(picture_, frame, scrolls, *output_, written, out);
+    } else {
+      WriteFrame(picture_, frame, scrolls, options_, out);
+    }
     bytesSent_ = out.size();
     sent_ = out;
     vterm_input_write(vt_, out.data(), out.size());
@@ -94,9 +114,12 @@ class VtermScreen : public ::testing::TestWithParam<int> {
       vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
       EXPECT_EQ(pos.row + 1, frame.cursorRow) << when;
       EXPECT_EQ(pos.col + 1, frame.cursorColumn) << when;
-      EXPECT_EQ(cursorShape_, frame.cursorShape == CursorShape::Block ? VTERM_PROP_CURSORSHAPE_BLOCK
-                                                                      : VTERM_PROP_CURSORSHAPE_UNDERLINE)
-          << when;
+      // A terminal without cursor shapes gets none.
+      if (options_.cursorShapes) {
+        EXPECT_EQ(cursorShape_, frame.cursorShape == CursorShape::Block ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                                                        : VTERM_PROP_CURSORSHAPE_UNDERLINE)
+            << when;
+      }
     }
   }
 
@@ -130,6 +153,7 @@ class VtermScreen : public ::testing::TestWithParam<int> {
   VTermScreenCallbacks callbacks_{};
   TerminalPicture picture_;
   WriterOptions options_;
+  std::optional<TerminalOutput> output_;  // set: frames go out for a terminal's settings
   bool cursorVisible_ = true;
   int cursorShape_ = 0;
   std::size_t bytesSent_ = 0;
@@ -395,6 +419,85 @@ bool HasScroll(const std::string& bytes) {
   }
   return false;
 }
+
+// Whether bytes set a scroll region with margins (CSI t ; b r).
+bool HasRegion(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && end > at + 2 && bytes[end] == 'r') return true;
+  }
+  return false;
+}
+
+struct DatabaseTerminal {
+  const char* term;                    // TERM, its entry from the system's database
+  std::optional<std::string> codeset;  // the locale's; empty: none set
+};
+
+// The glyphs a terminal in an 8-bit set shows exactly as libvterm reads them:
+// ASCII and the single lines it draws through the alternate character set.
+constexpr std::uint8_t kLineGlyphs[] = {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9, 0xC3, 0xB4, 0xC2, 0xC1, 0xC5};
+
+void KeepToEightBitGlyphs(TerminalFrame& frame) {
+  for (int r = 1; r <= frame.rows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      std::uint8_t ch = frame.Char(r, c);
+      if (ch < 0x20 || ch >= 0x7F) SetCell(frame, r, c, kLineGlyphs[ch % std::size(kLineGlyphs)], frame.Attr(r, c));
+    }
+  }
+}
+
+TEST_P(VtermScreen, EveryDatabaseTerminalShowsTheMemory) {
+  const DatabaseTerminal terminals[] = {
+      {"xterm-256color", "UTF-8"}, {"screen", "UTF-8"}, {"tmux-256color", "UTF-8"}, {"linux", "UTF-8"},
+      {"rxvt-unicode", "UTF-8"},   {"vt100", "UTF-8"},  {"dumb", "UTF-8"},          {"no-such-terminal", std::nullopt},
+      {"xterm-256color", "ISO-8859-1"}, {"linux", "ISO-8859-1"}, {"vt100", "ANSI_X3.4-1968"},
+      {"screen", "ISO-8859-15"},
+  };
+  const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
+  for (const DatabaseTerminal& terminal : terminals) {
+    SettingsResult read = ReadSettingsFor({{"TERM", terminal.term}}, terminal.codeset);
+    ASSERT_TRUE(read.error.empty());
+    UseTerminal(read.settings);
+    const bool eightBit = read.settings.charset != TerminalCharset::Utf8;
+    std::mt19937 random(31);
+    TerminalFrame frame = VariedFrame();
+    frame.monochrome = IsMonochromeMode(read.settings.initialMode);
+    if (eightBit) KeepToEightBitGlyphs(frame);
+    Show(frame);
+    std::string name = std::string(terminal.term) + " in " + terminal.codeset.value_or("no locale");
+    ExpectShows(frame, name + " first frame");
+    for (int round = 0; round < 40; ++round) {
+      std::string when = name + " round " + std::to_string(round);
+      std::vector<ScrollEvent> scrolls;
+      if (random() % 3 != 0) {
+        const ScrollEvent regions[] = {{2, static_cast<std::uint8_t>(rows_ - 1), 1}, {1, rows_, 1}, {3, 10, 1}};
+        ScrollEvent e = regions[random() % 3];
+        e.lines = static_cast<int>(1 + random() % 3) * (random() % 2 ? 1 : -1);
+        std::uint8_t fill = backgrounds[random() % std::size(backgrounds)];
+        ScrollFrame(frame, e, fill);
+        scrolls.push_back(e);
+        DrawBroughtInRows(frame, e, fill, random, static_cast<char>('A' + round % 26));
+      }
+      ChangeRowsAndCursor(frame, rows_, static_cast<int>(random() % 4), random, backgrounds,
+                          static_cast<char>('a' + round % 26));
+      // Line drawing in the changed rows too.
+      int r = 1 + static_cast<int>(random() % rows_);
+      for (int c = 1; c <= kScreenColumns; c += 3) SetCell(frame, r, c, kLineGlyphs[c % std::size(kLineGlyphs)], 0x1E);
+      if (eightBit) KeepToEightBitGlyphs(frame);
+      Show(frame, scrolls);
+      ExpectShows(frame, when);
+      if (HasFailure()) return;
+      if (!read.settings.scrollRegion) {
+        EXPECT_FALSE(HasRegion(sent_)) << when << ": no scroll region";
+      }
+      if (!read.settings.scrollCounts) {
+        EXPECT_FALSE(HasScroll(sent_)) << when << ": no SU or SD";
+      }
+    }
+  }
+}
+
 
 TEST_P(VtermScreen, RedrawnFramesWithMovedRowsShowTheMemory) {
   const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
