@@ -4,8 +4,11 @@
 # Used by compare_less.sh and compare_attached.sh.
 import fcntl, os, pty, select, statistics, struct, termios, time
 
+# What an xterm sends for each key; the arrows as ESC O x once the program
+# has asked for application cursor keys (ESC [ ? 1 h), as less and most do.
 KEYS = {"Down": b"\x1b[B", "Up": b"\x1b[A", "PgDn": b"\x1b[6~", "PgUp": b"\x1b[5~",
         "Right": b"\x1b[C", "Left": b"\x1b[D", "c": b"c", "q": b"q"}
+APPLICATION_KEYS = {"Down": b"\x1bOB", "Up": b"\x1bOA", "Right": b"\x1bOC", "Left": b"\x1bOD"}
 
 
 class Run:
@@ -24,6 +27,8 @@ class Run:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.chunks = []  # (monotonic seconds, bytes) of every write the program made
         self.ended = False
+        self.application_keys = False  # the program asked for application cursor keys
+        self.tail = b""  # the last bytes read, for a mode switch split between reads
 
     def pump(self, quiet, limit=3.0):
         """Reads output until none has come for `quiet` seconds (after some came, or
@@ -42,6 +47,11 @@ class Run:
                 break
             self.chunks.append((time.monotonic(), len(data)))
             total += len(data)
+            seen = self.tail + data
+            on, off = seen.rfind(b"\x1b[?1h"), seen.rfind(b"\x1b[?1l")
+            if on != off:
+                self.application_keys = on > off
+            self.tail = seen[-5:]
         return total
 
     def first_screen(self, quiet=0.1):
@@ -52,8 +62,11 @@ class Run:
         self.pump(quiet)
         return self.chunks[-1][0] if self.chunks else float("nan")
 
+    def send(self, name):
+        os.write(self.fd, APPLICATION_KEYS.get(name, KEYS[name]) if self.application_keys else KEYS[name])
+
     def key(self, name, quiet=0.03):
-        os.write(self.fd, KEYS[name])
+        self.send(name)
         return self.pump(quiet)
 
     def finish(self, quit_keys):
@@ -62,7 +75,7 @@ class Run:
         for k in quit_keys[:-1]:
             self.key(k, quiet=0.05)
         sent = time.monotonic()
-        os.write(self.fd, KEYS[quit_keys[-1]])
+        self.send(quit_keys[-1])
         while not self.ended:
             self.pump(quiet=1.0, limit=5.0)
             if not self.ended and time.monotonic() - sent > 5.0:
@@ -78,24 +91,30 @@ class Run:
         return figures
 
 
-def start_runs(measured_run, argv, work, runs, before_quit=(), quit_keys=("q",), env=None):
-    """Starts and quits the program `runs` times: medians of the first screen
-    (from the fork to the last byte of the first burst), the exit (from the quit
-    key to the end of the process) and the CPU of the whole run, in ms; the
-    largest peak memory at exit, in kB."""
-    first, exits, cpu, peak = [], [], [], []
+def start_runs(measured_run, programs, work, runs, quit_keys=("q",), env=None):
+    """Starts and quits each program `runs` times, one after the other in
+    turn, so that a change in the machine's load falls on all of them alike.
+    programs: name -> (argv, keys pressed before the quit keys). For each
+    name: the medians of the first screen (from the fork to the last byte of
+    the first burst), the exit (from the last quit key to the end of the
+    process) and the CPU of the whole run, in ms; the largest peak memory at
+    exit, in kB."""
+    samples = {name: {"first": [], "exit": [], "cpu": [], "peak": []} for name in programs}
     for _ in range(runs):
-        run = Run(measured_run, argv, work, env)
-        shown = run.first_screen()
-        for k in before_quit:
-            run.key(k, quiet=0.05)
-        figures = run.finish(list(quit_keys))
-        first.append((shown - figures["start"]) * 1000)
-        exits.append((figures["end"] - figures["sent"]) * 1000)
-        cpu.append(figures["cpu"] * 1000)
-        peak.append(figures["peak"])
-    return {"first": statistics.median(first), "exit": statistics.median(exits), "cpu": statistics.median(cpu),
-            "peak": max(peak), "runs": runs}
+        for name, (argv, before_quit) in programs.items():
+            run = Run(measured_run, argv, work, env)
+            shown = run.first_screen()
+            for k in before_quit:
+                run.key(k, quiet=0.05)
+            figures = run.finish(list(quit_keys))
+            s = samples[name]
+            s["first"].append((shown - figures["start"]) * 1000)
+            s["exit"].append((figures["end"] - figures["sent"]) * 1000)
+            s["cpu"].append(figures["cpu"] * 1000)
+            s["peak"].append(figures["peak"])
+    return {name: {"first": statistics.median(s["first"]), "exit": statistics.median(s["exit"]),
+                   "cpu": statistics.median(s["cpu"]), "peak": max(s["peak"]), "runs": runs}
+            for name, s in samples.items()}
 
 
 def key_run(measured_run, argv, work, rounds, before=(), quit_keys=("q",), env=None):
