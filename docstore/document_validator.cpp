@@ -1,7 +1,6 @@
 #include "docstore/document_validator.h"
 
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "docstore/document_image.h"
@@ -291,10 +290,17 @@ LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, st
   const bool literal = phrased && kind == kLiteralMarker;
   if (literal) ++pos;
   if (pos >= chunkSize) return m;
-  const auto* cr = static_cast<const std::uint8_t*>(std::memchr(chunk + pos, kCR, chunkSize - pos));
-  if (cr == nullptr) return m;
+  // Lines are short: one walk to the CR that sums the costs on the way.
+  const std::uint8_t* const end = chunk + chunkSize;
+  const std::uint8_t* cr = chunk + pos;
+  std::size_t characters = 0, columns = 0;
   const bool expands = phrased && !literal;
   const ByteCosts& cost = expands ? costs.coded : costs.plain;
+  for (; cr < end && *cr != kCR; ++cr) {
+    characters += cost.characters[*cr];
+    columns += cost.columns[*cr];
+  }
+  if (cr == end) return m;
   const PhraseTable& phrases = ThePhraseTable();
   HiddenPrefix prefix(header);
   // Most lines start with neither "-C-" nor "[X": only those are looked at closely.
@@ -306,11 +312,6 @@ LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, st
       prefix.Append(phrases[c - kFirstPhraseCode].view());
     else
       prefix.Append(c);
-  }
-  std::size_t characters = 0, columns = 0;
-  for (const std::uint8_t* q = chunk + pos; q < cr; ++q) {
-    characters += cost.characters[*q];
-    columns += cost.columns[*q];
   }
   m.ended = true;
   m.crPos = static_cast<std::uint32_t>(cr - chunk);
