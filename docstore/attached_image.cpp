@@ -1,8 +1,8 @@
 #include "docstore/attached_image.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 
 #include "docstore/document_image.h"
 #include "docstore/document_validator.h"
@@ -10,16 +10,23 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
+// Eight tables for eight bytes a step (slicing by eight): table 0 is the
+// byte-wise one, table k that of a byte followed by k zero bytes. The
+// viewer checks a whole image at every start, so the check must be quick.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    tables[0][n] = c;
   }
-  return table;
+  for (std::size_t t = 1; t < tables.size(); ++t)
+    for (std::uint32_t n = 0; n < 256; ++n)
+      tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
+  return tables;
 }
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 std::uint32_t ReadLe32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -69,11 +76,55 @@ AttachedImage ChangedAfterAttaching(std::size_t added) {
   return result;
 }
 
+// Reads size bytes at offset of an open file; false when it cannot.
+bool ReadAt(std::FILE* file, std::size_t offset, void* into, std::size_t size) {
+  return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(into, 1, size, file) == size;
+}
+
+// The image of a file of fileSize bytes that ends in a sound trailer, read
+// without the rest of the file: found, or damaged when the image breaks a
+// rule of the document. Nothing when the file ends otherwise.
+std::optional<AttachedImage> ReadWholeAttachment(std::FILE* file, std::size_t fileSize) {
+  if (fileSize < kTrailerBytes) return std::nullopt;
+  unsigned char trailer[kTrailerBytes];
+  if (!ReadAt(file, fileSize - kTrailerBytes, trailer, kTrailerBytes)) return std::nullopt;
+  if (std::string_view(reinterpret_cast<const char*>(trailer) + 8, kTrailerMagic.size()) != kTrailerMagic)
+    return std::nullopt;
+  const std::uint32_t length = ReadLe32(trailer);
+  if (length > fileSize - kTrailerBytes || (length != ImageBytes(1) && length != ImageBytes(2))) return std::nullopt;
+  AttachedImage result;
+  result.bytes.resize(length);
+  if (!ReadAt(file, fileSize - kTrailerBytes - length, result.bytes.data(), length)) return std::nullopt;
+  if (Crc32(result.bytes.data(), length) != ReadLe32(trailer + 4)) return std::nullopt;
+  result.problems = ValidateImageBytes(result.bytes.data(), length);
+  if (!result.problems.empty()) {
+    result.bytes.clear();
+    result.status = AttachedStatus::kDamaged;
+    return result;
+  }
+  result.status = AttachedStatus::kFound;
+  return result;
+}
+
+// Closes the file when the load ends, whichever way.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 }  // namespace
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
+  const auto& t = kCrcTables;
   std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint8_t* p = bytes + i;
+    const std::uint32_t low = c ^ (static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][p[4]] ^
+        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; i < size; ++i) c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -122,9 +173,20 @@ AttachedImage LoadAttachedImage(FileSystem& files, const std::string& path) {
 }
 
 AttachedImage LoadAttachedImage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Damaged("the program file " + path + " cannot be read");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Damaged("the program file " + path + " cannot be read");
+  // C's files rather than a stream: the generic viewer opens this one file
+  // before anything else, and the stream library would double the code it
+  // touches at start.
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return Damaged("the program file " + path + " cannot be read");
+  const long size = std::ftell(file.get());
+  if (size < 0) return Damaged("the program file " + path + " cannot be read");
+  // The program's own bytes are megabytes and the image a small part at the
+  // end: read the trailer, then only the image it points to. Anything else
+  // (no trailer, a damaged one, bytes after it) is told by the whole file.
+  if (std::optional<AttachedImage> found = ReadWholeAttachment(file.get(), static_cast<std::size_t>(size)))
+    return *found;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!ReadAt(file.get(), 0, bytes.data(), bytes.size()))
+    return Damaged("the program file " + path + " cannot be read");
   return FindAttachedImage(bytes);
 }

@@ -1,5 +1,6 @@
 #include "docstore/document_validator.h"
 
+#include <array>
 #include <string_view>
 
 #include "docstore/document_image.h"
@@ -103,46 +104,147 @@ void CheckChunkTable(Problems& problems, const DocumentHeader& h, std::size_t ch
     if (h.chunkLastLine[k] != 0) problems.Add("chunk table entry " + std::to_string(k) + " is not 0");
 }
 
+// What the page display hides at the start of a line: the screen-only
+// marker "-C-", or a program tag "[X...]" with the columns it takes up to its
+// "]". Fed the line's decoded characters (codes kept) in order while
+// Watching(), so that no line is copied on the way.
+class HiddenPrefix {
+ public:
+  explicit HiddenPrefix(const DocumentHeader& header) : header_(header) {}
+
+  bool Watching() const { return seen_ < sizeof first_ || inTag_; }
+  void Append(std::uint8_t c) {
+    if (seen_ < sizeof first_) first_[seen_] = c;
+    if (seen_ == 1 && first_[0] == '[' && c == 'X') {
+      inTag_ = true;
+      tagColumns_ = Shown(first_[0]) + Shown(c);
+    } else if (inTag_) {
+      tagColumns_ += Shown(c);
+      if (c == ']') {
+        inTag_ = false;
+        tagClosed_ = true;
+      }
+    }
+    ++seen_;
+  }
+  void Append(std::string_view part) {
+    for (std::size_t i = 0; i < part.size() && Watching(); ++i) Append(static_cast<std::uint8_t>(part[i]));
+  }
+
+  bool IsScreenOnlyMarker() const { return seen_ >= 3 && first_[0] == '-' && first_[1] == 'C' && first_[2] == '-'; }
+  bool IsProgramTag() const { return seen_ >= 2 && first_[0] == '[' && first_[1] == 'X'; }
+  bool ProgramTagClosed() const { return tagClosed_; }
+  std::size_t ProgramTagColumns() const { return tagColumns_; }
+
+ private:
+  std::size_t Shown(std::uint8_t c) const { return !IsEmphasisCode(c) && c != header_.hiddenChar ? 1 : 0; }
+
+  const DocumentHeader& header_;  // its hidden character
+  std::size_t seen_ = 0;          // characters fed so far
+  std::uint8_t first_[3] = {};    // the first three characters
+  bool inTag_ = false;            // the text starts a program tag whose "]" has not come yet
+  bool tagClosed_ = false;        // the program tag's "]" came
+  std::size_t tagColumns_ = 0;    // columns of the tag up to and with its "]"
+};
+
+// The emphasis codes as a table: the validator looks at every byte of an
+// attached image at each start of the generic viewer.
+constexpr std::array<bool, 256> MakeEmphasisTable() {
+  std::array<bool, 256> table{};
+  for (std::uint8_t b : {kEmphasis1On, kEmphasis1Off, kEmphasis2On, kEmphasis2Off, kEmphasis3On, kEmphasis3Off})
+    table[b] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kIsEmphasis = MakeEmphasisTable();
+constexpr std::string_view kTabBlanks = "        ";
+static_assert(kTabBlanks.size() == kTabWidth);
+
+// What each byte of a text line adds to its characters (codes kept) and to
+// its screen columns, for the lines of one document: a table instead of
+// tests, so that measuring a line takes no branch per byte.
+struct ByteCosts {
+  std::array<std::uint8_t, 256> characters;  // characters a byte stands for
+  std::array<std::uint8_t, 256> columns;     // columns it takes on the screen
+  std::array<bool, 256> opensPrefix;         // it stands for a text that starts with "-" or "["
+};
+
+ByteCosts MakeByteCosts(const DocumentHeader& header, bool phrasesExpand) {
+  ByteCosts costs{};
+  const PhraseTable& phrases = ThePhraseTable();
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto c = static_cast<std::uint8_t>(b);
+    std::size_t characters = 1, columns = kIsEmphasis[c] || c == header.hiddenChar ? 0 : 1;
+    if (c == kTab) {
+      characters = columns = kTabWidth;
+    } else if (phrasesExpand && c >= kFirstPhraseCode && c <= kLastPhraseCode) {
+      characters = columns = phrases[c - kFirstPhraseCode].length;
+    }
+    const char self = static_cast<char>(c);
+    const std::string_view text = c == kTab ? kTabBlanks
+                                  : phrasesExpand && c >= kFirstPhraseCode && c <= kLastPhraseCode
+                                      ? phrases[c - kFirstPhraseCode].view()
+                                      : std::string_view(&self, 1);
+    // An empty phrase leaves the start to the next byte: looked at closely too.
+    costs.opensPrefix[b] = text.empty() || text[0] == '-' || text[0] == '[';
+    costs.characters[b] = static_cast<std::uint8_t>(characters);
+    costs.columns[b] = static_cast<std::uint8_t>(columns);
+  }
+  return costs;
+}
+
+// The costs of the bytes of a document's lines: in a phrase-coded document
+// phrase codes stand for their phrases, except in its literal lines.
+struct LineCosts {
+  ByteCosts coded;  // lines whose phrase codes expand
+  ByteCosts plain;  // literal lines, and every line of a document without phrase codes
+
+  explicit LineCosts(const DocumentHeader& header)
+      : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {}
+};
+
+LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
+                            const DocumentHeader& header, const LineCosts& costs);
+
 void CheckLines(Problems& problems, const DocumentImage& image, std::size_t lastLine) {
   const DocumentHeader& h = *image.header;
+  const LineCosts costs(h);
   std::size_t previousChunk = 0;
   std::uint32_t previousEnd = 0;  // offset after the previous line's CR in its chunk
   for (std::size_t n = 1; n <= lastLine; ++n) {
-    const std::string name = "line " + std::to_string(n);
+    auto name = [n] { return "line " + std::to_string(n); };  // made only for a problem
     std::size_t k = ChunkOf(h, image.chunkCount, n);
     std::uint32_t start = h.lineStart[n];
-    if (n > 1 && k != previousChunk && start != 0) problems.Add(name + " starts the second chunk but not at offset 0");
+    if (n > 1 && k != previousChunk && start != 0) problems.Add(name() + " starts the second chunk but not at offset 0");
     const bool overlaps = n > 1 && k == previousChunk && start < previousEnd;
     previousChunk = k;
     if (overlaps) {
       // Not measured again: bytes already read stay read once, so a hostile
       // line table costs no more than the chunks' own size.
-      problems.Add(name + " does not follow line " + std::to_string(n - 1) + " in its chunk");
+      problems.Add(name() + " does not follow line " + std::to_string(n - 1) + " in its chunk");
       continue;
     }
     if (start >= kChunkBytes) {
-      problems.Add(name + " starts at " + std::to_string(start) + ", past the end of its chunk");
+      problems.Add(name() + " starts at " + std::to_string(start) + ", past the end of its chunk");
       continue;
     }
-    LineMeasure m = MeasureLine(image.chunks[k]->data(), kChunkBytes, start, h);
-    if (!m.fault.empty()) problems.Add(name + ": " + m.fault);
+    LineMeasure m = MeasureLineWith(image.chunks[k]->data(), kChunkBytes, start, h, costs);
+    if (!m.fault.empty()) problems.Add(name() + ": " + m.fault);
     if (!m.ended) {
-      problems.Add(name + " has no CR before the end of its chunk");
+      problems.Add(name() + " has no CR before the end of its chunk");
       previousEnd = kChunkBytes;
       continue;
     }
     previousEnd = m.crPos + 1;
     if (m.characters > kMaxLineText)
-      problems.Add(name + " has " + std::to_string(m.characters) + " characters, over 255");
+      problems.Add(name() + " has " + std::to_string(m.characters) + " characters, over 255");
     if (m.columns + h.leftMargin > 255)
-      problems.Add(name + " takes " + std::to_string(m.columns + h.leftMargin) + " columns with the margin, over 255");
+      problems.Add(name() + " takes " + std::to_string(m.columns + h.leftMargin) + " columns with the margin, over 255");
   }
 }
 
-}  // namespace
 
-LineMeasure MeasureLine(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
-                        const DocumentHeader& header) {
+LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
+                            const DocumentHeader& header, const LineCosts& costs) {
   LineMeasure m;
   auto at = [&](std::uint32_t p) -> int { return p < chunkSize ? chunk[p] : -1; };
   std::uint8_t kind = pos < chunkSize ? chunk[pos] : kCR;
@@ -187,43 +289,52 @@ LineMeasure MeasureLine(const std::uint8_t* chunk, std::size_t chunkSize, std::u
   const bool phrased = header.phraseCoded != 0;
   const bool literal = phrased && kind == kLiteralMarker;
   if (literal) ++pos;
-  std::string text;  // the decoded text, codes kept, to find a hidden prefix
-  std::size_t columns = 0;
-  for (int b = at(pos); b >= 0 && b != kCR; b = at(++pos)) {
-    std::uint8_t c = static_cast<std::uint8_t>(b);
-    if (c == kTab) {
-      text.append(kTabWidth, ' ');
-      columns += kTabWidth;
-    } else if (phrased && !literal && IsPhraseCode(c)) {
-      std::string_view phrase = PhraseOf(c).view();
-      text.append(phrase);
-      columns += phrase.size();
-    } else {
-      text.push_back(static_cast<char>(c));
-      if (!IsEmphasisCode(c) && c != header.hiddenChar) ++columns;
-    }
+  if (pos >= chunkSize) return m;
+  // Lines are short: one walk to the CR that sums the costs on the way.
+  const std::uint8_t* const end = chunk + chunkSize;
+  const std::uint8_t* cr = chunk + pos;
+  std::size_t characters = 0, columns = 0;
+  const bool expands = phrased && !literal;
+  const ByteCosts& cost = expands ? costs.coded : costs.plain;
+  for (; cr < end && *cr != kCR; ++cr) {
+    characters += cost.characters[*cr];
+    columns += cost.columns[*cr];
   }
-  if (at(pos) != kCR) return m;
+  if (cr == end) return m;
+  const PhraseTable& phrases = ThePhraseTable();
+  HiddenPrefix prefix(header);
+  // Most lines start with neither "-C-" nor "[X": only those are looked at closely.
+  for (const std::uint8_t* p = chunk + pos; p < cr && cost.opensPrefix[chunk[pos]] && prefix.Watching(); ++p) {
+    const std::uint8_t c = *p;
+    if (c == kTab)
+      prefix.Append(kTabBlanks);
+    else if (expands && c >= kFirstPhraseCode && c <= kLastPhraseCode)
+      prefix.Append(phrases[c - kFirstPhraseCode].view());
+    else
+      prefix.Append(c);
+  }
   m.ended = true;
-  m.crPos = pos;
-  m.characters = text.size();
+  m.crPos = static_cast<std::uint32_t>(cr - chunk);
+  m.characters = characters;
   // The page display hides the screen-only marker and a program tag.
   std::size_t hidden = 0;
-  if (text.starts_with("-C-")) {
+  if (prefix.IsScreenOnlyMarker()) {
     hidden = 3;
-  } else if (text.starts_with("[X")) {
-    std::size_t close = text.find(']');
-    if (close == std::string::npos) {
+  } else if (prefix.IsProgramTag()) {
+    if (!prefix.ProgramTagClosed())
       m.fault = "its program tag has no closing ]";
-    } else {
-      for (std::size_t i = 0; i <= close; ++i) {
-        std::uint8_t c = static_cast<std::uint8_t>(text[i]);
-        if (!IsEmphasisCode(c) && c != header.hiddenChar) ++hidden;
-      }
-    }
+    else
+      hidden = prefix.ProgramTagColumns();
   }
   m.columns = columns >= hidden ? columns - hidden : 0;
   return m;
+}
+
+}  // namespace
+
+LineMeasure MeasureLine(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
+                        const DocumentHeader& header) {
+  return MeasureLineWith(chunk, chunkSize, pos, header, LineCosts(header));
 }
 
 std::vector<std::string> ValidateDocument(const DocumentImage& image) {

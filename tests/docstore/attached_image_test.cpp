@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "docstore/line_decoder.h"
@@ -109,6 +110,82 @@ TEST(AttachedImage, LoadsFromARealFile) {
   AttachedImage missing = LoadAttachedImage(path);
   EXPECT_EQ(missing.status, AttachedStatus::kDamaged);
   EXPECT_NE(missing.problems.at(0).find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A program file on disk gives the verdict its bytes give: the image is read
+// from the end of the file, or, when the file does not end in a sound
+// trailer, the whole file is looked at.
+struct OnDisk {
+  const char* name;                                  // the case, for the test's name
+  std::function<std::string(const std::string&)> file;  // the file, from a program with an image attached
+  AttachedStatus status;
+  const char* problem;  // part of the first problem; empty when none is expected
+};
+
+class AttachedOnDisk : public ::testing::TestWithParam<OnDisk> {};
+
+TEST_P(AttachedOnDisk, GivesTheVerdictOfItsBytes) {
+  HandImage image = MakeHandImage({"on disk", "two"});
+  const std::string path = ::testing::TempDir() + "attached_on_disk_" + GetParam().name + ".bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << GetParam().file(ProgramWith(image));
+  }
+  AttachedImage loaded = LoadAttachedImage(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(loaded.status, GetParam().status);
+  if (*GetParam().problem == '\0') {
+    EXPECT_TRUE(loaded.problems.empty());
+  } else {
+    ASSERT_FALSE(loaded.problems.empty());
+    EXPECT_NE(loaded.problems[0].find(GetParam().problem), std::string::npos) << loaded.problems[0];
+  }
+  EXPECT_EQ(loaded.bytes.empty(), loaded.status != AttachedStatus::kFound);
+  if (loaded.status == AttachedStatus::kFound) {
+    EXPECT_EQ(loaded.bytes, image.bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AttachedOnDisk,
+    ::testing::Values(
+        OnDisk{"Found", [](const std::string& f) { return f; }, AttachedStatus::kFound, ""},
+        OnDisk{"NoTrailer", [](const std::string&) { return std::string("\x7F" "ELF a program"); },
+               AttachedStatus::kNone, ""},
+        OnDisk{"Empty", [](const std::string&) { return std::string(); }, AttachedStatus::kNone, ""},
+        OnDisk{"BytesAdded", [](const std::string& f) { return f + std::string(700, 'x'); },
+               AttachedStatus::kChangedAfterAttaching, "700 bytes follow"},
+        OnDisk{"Altered",
+               [](const std::string& f) {
+                 std::string altered = f;
+                 altered[100] ^= 1;
+                 return altered;
+               },
+               AttachedStatus::kDamaged, "checksum"},
+        OnDisk{"CutShort", [](const std::string& f) { return f.substr(0, 30) + f.substr(f.size() - kTrailerBytes); },
+               AttachedStatus::kDamaged, "holds only"}),
+    [](const ::testing::TestParamInfo<OnDisk>& info) { return std::string(info.param.name); });
+
+// A sound checksum over a document that breaks a rule: damaged, from the
+// end of the file as from its bytes.
+TEST(AttachedImage, InvalidDocumentOnDiskIsDamaged) {
+  HandImage image = MakeHandImage({"hello"});
+  image.header().lineCount = 0;
+  const std::string path = ::testing::TempDir() + "attached_invalid.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ProgramWith(image);
+  }
+  AttachedImage loaded = LoadAttachedImage(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(loaded.status, AttachedStatus::kDamaged);
+  ASSERT_FALSE(loaded.problems.empty());
+  EXPECT_NE(loaded.problems[0].find("no lines"), std::string::npos);
+  EXPECT_TRUE(loaded.bytes.empty());
 }
 
 }  // namespace

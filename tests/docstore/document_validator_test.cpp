@@ -215,3 +215,53 @@ TEST(DocumentValidator, SurvivesArbitraryDamage) {
 }
 
 }  // namespace
+
+// What a text line measures: characters with emphasis codes kept, and the
+// columns it takes on the screen, where emphasis codes and the hidden
+// character take none, a TAB takes 8, a phrase code its phrase (" you" for
+// 7F, " of " for 80) except in a literal line, and the screen-only marker
+// and a program tag are not shown.
+struct Measured {
+  const char* name;   // the case, for the test's name
+  std::string line;   // the stored line, without its CR
+  bool phraseCoded;   // the document's phrase coding
+  std::size_t characters;
+  std::size_t columns;
+};
+
+class MeasuredLines : public ::testing::TestWithParam<Measured> {};
+
+TEST_P(MeasuredLines, CountCharactersAndColumns) {
+  const Measured& c = GetParam();
+  HandImage image = MakeHandImage({c.line}, c.phraseCoded);
+  LineMeasure m = MeasureLine(image.chunk(0), kChunkBytes, image.header().lineStart[1], image.header());
+  EXPECT_TRUE(m.ended);
+  EXPECT_EQ(m.crPos, image.header().lineStart[1] + c.line.size());
+  EXPECT_EQ(m.fault, "");
+  EXPECT_EQ(m.characters, c.characters);
+  EXPECT_EQ(m.columns, c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLines, MeasuredLines,
+    ::testing::Values(Measured{"Plain", "plain", true, 5, 5}, Measured{"Tab", "a\tb", true, 10, 10},
+                      Measured{"Emphasis", Bytes({6, 'x', 5}), true, 3, 1},
+                      Measured{"HiddenCharacter", "a\x7E" "b", true, 3, 2},
+                      Measured{"Phrases", Bytes({0x7F, 'x', 0x80}), true, 9, 9},
+                      Measured{"PhraseCodesOfAPlainDocument", Bytes({0x7F, 'x', 0x80}), false, 3, 3},
+                      Measured{"LiteralLine", Bytes({1, 0x7F, 0x80}), true, 2, 2},
+                      Measured{"ScreenOnlyMarker", "-C-screen", true, 9, 6},
+                      Measured{"NoMarker", "-Cx", true, 3, 3},
+                      Measured{"ProgramTag", "[X:T] run", true, 9, 4},
+                      Measured{"PhraseInProgramTag", "[X" + Bytes({0x80}) + "] go", true, 10, 3},
+                      Measured{"EmphasisInProgramTag", "[X" + Bytes({6}) + ":T]" + Bytes({5}) + "ok", true, 9, 2},
+                      Measured{"TabAfterProgramTag", "[X:T]\t", true, 13, 8},
+                      Measured{"NoProgramTag", "[x:T] run", true, 9, 9}),
+    [](const ::testing::TestParamInfo<Measured>& info) { return std::string(info.param.name); });
+
+TEST(DocumentValidator, MeasuresALineWithoutCrAsUnended) {
+  HandImage image = MakeHandImage({"x"});
+  std::memset(image.chunk(0) + 64000, 'a', kChunkBytes - 64000);
+  EXPECT_FALSE(MeasureLine(image.chunk(0), kChunkBytes, 64000, image.header()).ended);
+  EXPECT_FALSE(MeasureLine(image.chunk(0), kChunkBytes, kChunkBytes, image.header()).ended);
+}
