@@ -33,7 +33,7 @@ std::size_t ReprintCost(const TerminalPicture& picture, int row, int from, int c
   std::size_t bytes = 0;
   for (int c = from; c < column; ++c) {
     const CellLook& look = LookAt(picture, row, c);
-    if (!(look.style == picture.pen)) return 0;
+    if (!(look.style == picture.pen) || look.glyph == kUnknownLook.glyph) return 0;
     bytes += Utf8Length(Cp437ToUnicode(look.glyph));
   }
   return bytes;

@@ -1,6 +1,7 @@
 #include "platform/terminal/frame_writer.h"
 
 #include "platform/terminal/cursor_shape.h"
+#include "platform/terminal/row_shifter.h"
 #include "platform/terminal/row_writer.h"
 #include "platform/terminal/scroll_finder.h"
 #include "platform/terminal/scroll_replay.h"
@@ -46,7 +47,11 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   std::optional<FoundScroll> found;
   if (shown && scrolls.empty() && options.findScrolls) found = FindScroll(picture, next, wants, rows, options);
   if (!found) {
-    WriteRows(picture, wants, rows, options, out);
+    if (shown && scrolls.empty()) {
+      for (int r = 1; r <= rows; ++r) WriteRowShifting(picture, RowLooks(wants, r), r, options, out);
+    } else {
+      WriteRows(picture, wants, rows, options, out);
+    }
     WriteCursor(picture, next, rows, options, out);
     return;
   }

@@ -15,6 +15,8 @@ struct WriterOptions {
   bool backgroundColourErase = true;  // erased and scrolled-in cells take the current background
   bool linuxConsole = false;          // no SU/SD; a bright foreground stays bold until SGR 0
   bool findScrolls = true;            // rows shown already, moved, are scrolled into place
+  bool deleteCharacters = true;       // the terminal takes DCH (CSI n P): rows shifted left in place
+  bool insertCharacters = true;       // the terminal takes ICH (CSI n @): rows shifted right in place
 };
 
 // What the terminal shows, as far as this writer knows.
@@ -65,6 +67,10 @@ inline bool ErasesIn(const CellStyle& style, const WriterOptions& options) {
 
 // The look of a cell the terminal has just erased with the current pen.
 inline CellLook ErasedLook(const TerminalPicture& picture) { return CellLook{' ', picture.pen}; }
+
+// A cell whose look is not known (blanks a shift brought in where the terminal
+// may not erase in the current colours): no frame wants it, so it is written.
+inline constexpr CellLook kUnknownLook{0, CellStyle{}};
 
 
 // The looks of every row of a frame, row by row.
