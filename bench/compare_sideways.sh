@@ -1,10 +1,11 @@
 #!/bin/sh
 # Bytes per sideways key (Right, Left, Tab, Shift-Tab) the viewer sends in an
-# 80x25 tmux terminal, against the floor: every changed row shifted with one
-# cursor move and one delete- or insert-character, then only the cells that
-# still differ written (the cells come in at the edge and the cut marks), with
-# a column move between separate runs. Colour codes are not counted in the
-# floor, nor the colours of blanks, so it is a lower bound.
+# 80x25 tmux terminal, against the floor: every changed row reached with the
+# cheapest move (a line feed from the row above, else 4 bytes), shifted with
+# one delete- or insert-character where that is shorter, then only the cells
+# that still differ written (the cells that come in at the edge and the cut
+# marks), with a column move before each further run. Colour codes are not
+# counted in the floor, nor the colours of blanks, so it is a lower bound.
 #
 #   bench/compare_sideways.sh [BUILD_DIR] [PROGRAM] [KEYS]
 #     BUILD_DIR  the build tree holding the program (default: build)
@@ -126,17 +127,17 @@ def screen():
         rows.append([(ch, None if ch == " " else st) for ch, st in cells[:80]])
     return rows
 
-def runs_cost(old, new, row, first=True):
-    # Bytes of writing the cells of new that differ from old: a cursor move
-    # before each run (the first one absolute unless the cursor is on the row
-    # already), then its characters, or an erase where the run is blanks to
-    # the end of the row (EL) or a longer run of blanks (ECH).
-    cost, c = 0, 0
+def runs_cost(old, new, move):
+    # Bytes of writing the cells of new that differ from old: a move into the
+    # row before the first run (move bytes), a column move before each other
+    # run, then its characters, or an erase where the run is blanks to the end
+    # of the row (EL) or a longer run of blanks (ECH).
+    cost, c, first = 0, 0, True
     while c < 80:
         if old[c] == new[c]:
             c += 1
             continue
-        cost += len("\x1b[%d;%dH" % (row, c + 1)) if first else len("\x1b[%dG" % (c + 1))
+        cost += move if first else len("\x1b[%dG" % (c + 1))
         first = False
         end = c
         while end < 80 and old[end] != new[end]:
@@ -157,23 +158,25 @@ def runs_cost(old, new, row, first=True):
     return cost
 
 def floor_bytes(before, after, shift):
-    total = 0
+    # The cheapest move into a row: a line feed from the row above when that
+    # was the last one written, else a relative move of 4 bytes.
+    total, last = 0, -1
+    op = "\x1b[%sP" % ("" if shift == 1 else shift) if shift > 0 else "\x1b[%s@" % ("" if shift == -1 else -shift)
     for r, (old, new) in enumerate(zip(before, after), start=1):
         if old == new:
             continue
-        best = runs_cost(old, new, r)
-        op = "\x1b[%sP" % ("" if shift == 1 else shift) if shift > 0 else "\x1b[%s@" % ("" if shift == -1 else -shift)
+        move = 1 if last == r - 1 else 4
+        last = r
+        best = runs_cost(old, new, move)
         for a in range(80):
-            # The blanks that come in take the pen set before (the terminal erases in the current background).
             if shift > 0:  # delete-character at column a+1: the rest of the row moves left
                 moved = old[:a] + old[a + shift:] + [(" ", None)] * shift
             else:          # insert-character: the rest moves right, blanks come in
                 moved = old[:a] + [(" ", None)] * (-shift) + old[a:80 + shift]
-            cost = len("\x1b[%d;%dH" % (r, a + 1)) + len(op) + runs_cost(moved, new, r, first=False)
-            best = min(best, cost)
+            best = min(best, move + len(op) + runs_cost(moved, new, len("\x1b[1G")))
         total += best
         if os.environ.get("SIDEWAYS_DEBUG"):
-            print(r, best, runs_cost(old, new, r), "".join(ch for ch, _ in new))
+            print(r, best, "".join(ch for ch, _ in new))
     return total
 
 tmux("new-session", "-d", "-s", "viewer", "-x", "80", "-y", "25",

@@ -47,11 +47,7 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   std::optional<FoundScroll> found;
   if (shown && scrolls.empty() && options.findScrolls) found = FindScroll(picture, next, wants, rows, options);
   if (!found) {
-    if (shown && scrolls.empty()) {
-      for (int r = 1; r <= rows; ++r) WriteRowShifting(picture, RowLooks(wants, r), r, options, out);
-    } else {
-      WriteRows(picture, wants, rows, options, out);
-    }
+    WriteRowsShifting(picture, wants, rows, options, out);
     WriteCursor(picture, next, rows, options, out);
     return;
   }
@@ -59,10 +55,10 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   TerminalPicture scrolled = picture;
   std::string withScroll;
   ApplyScroll(scrolled, next, found->event, options, withScroll);
-  WriteRows(scrolled, wants, rows, options, withScroll);
+  WriteRowsShifting(scrolled, wants, rows, options, withScroll);
   WriteCursor(scrolled, next, rows, options, withScroll);
   std::string without;
-  WriteRows(picture, wants, rows, options, without);
+  WriteRowsShifting(picture, wants, rows, options, without);
   WriteCursor(picture, next, rows, options, without);
   if (withScroll.size() < without.size()) {
     picture = scrolled;

@@ -23,3 +23,7 @@ void ShiftRowCells(TerminalPicture& picture, int row, int column, int shift, con
 // shorter for it (measured with the writer's own bytes).
 void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
                       std::string& out);
+
+// Rows 1..rows brought to wants, each with WriteRowShifting.
+void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options,
+                       std::string& out);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/terminal/cursor_shape.h"
+#include "platform/terminal/row_shifter.h"
 #include "platform/terminal/row_writer.h"
 #include "platform/terminal/scroll_replay.h"
 
@@ -123,7 +124,7 @@ class ScrollFinder {
   // The bytes of the whole frame as the writer sends it on picture: the rows, then the cursor.
   int FrameBytes(TerminalPicture& picture) {
     bytes_.clear();
-    WriteRows(picture, wants_, rows_, options_, bytes_);
+    WriteRowsShifting(picture, wants_, rows_, options_, bytes_);
     WriteCursor(picture, next_, rows_, options_, bytes_);
     return static_cast<int>(bytes_.size());
   }
