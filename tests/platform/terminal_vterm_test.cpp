@@ -497,6 +497,147 @@ TEST_P(VtermScreen, DownUpAndPageDownShowTheMemory) {
   }
 }
 
+// A document line of the sideways tests: letters in runs of plain text and emphasis.
+struct SidewaysLine {
+  std::vector<std::uint8_t> chars;  // the line's characters
+  std::vector<std::uint8_t> attrs;  // the attribute of each
+};
+
+SidewaysLine RandomSidewaysLine(std::mt19937& random) {
+  const std::uint8_t attrs[] = {0x1F, 0x1E, 0x1B, 0x4F};  // text and three emphasis colours
+  SidewaysLine line;
+  int length = static_cast<int>(random() % 4 == 0 ? random() % 20 : random() % 200);
+  std::uint8_t attr = attrs[0];
+  for (int i = 0; i < length; ++i) {
+    if (random() % 9 == 0) attr = attrs[random() % std::size(attrs)];
+    line.chars.push_back(random() % 6 == 0 ? ' ' : static_cast<std::uint8_t>('a' + random() % 26));
+    line.attrs.push_back(attr);
+  }
+  return line;
+}
+
+// The rows from row 2 on, one for each line, as the viewer lays lines out at
+// a sideways offset: column c shows character offset + c, « in column 1 with
+// an offset, » in column 80 for a line that goes on past it.
+void DrawSideways(TerminalFrame& frame, const std::vector<SidewaysLine>& lines, int offset) {
+  for (int r = 2; r < 2 + static_cast<int>(lines.size()); ++r) {
+    const SidewaysLine& line = lines[static_cast<std::size_t>(r - 2)];
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      std::size_t at = static_cast<std::size_t>(offset + c - 1);
+      bool text = at < line.chars.size();
+      SetCell(frame, r, c, text ? line.chars[at] : ' ', text ? line.attrs[at] : 0x1F);
+    }
+    if (offset > 0) SetCell(frame, r, 1, 0xAE, 0x1E);
+    if (line.chars.size() > static_cast<std::size_t>(offset + kScreenColumns)) SetCell(frame, r, kScreenColumns, 0xAF, 0x1E);
+  }
+}
+
+// Whether bytes hold a control sequence CSI n final.
+bool HasSequence(const std::string& bytes, char final) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
+    if (end != std::string::npos && bytes[end] == final) return true;
+  }
+  return false;
+}
+
+TEST_P(VtermScreen, SidewaysMovesShiftRowsInPlaceAndShowTheMemory) {
+  WriterOptions noShifts;
+  noShifts.deleteCharacters = false;
+  noShifts.insertCharacters = false;
+  WriterOptions deleteOnly;
+  deleteOnly.insertCharacters = false;
+  auto variants = WriterVariants();
+  variants.push_back({"without DCH and ICH", noShifts});
+  variants.push_back({"DCH only", deleteOnly});
+  for (const auto& [name, options] : variants) {
+    Reopen(options);
+    std::mt19937 random(31);
+    // The text rows and, moving alike, the bottom row, which the text area's scrolls leave out.
+    std::vector<SidewaysLine> lines;
+    for (int r = 2; r <= rows_; ++r) lines.push_back(RandomSidewaysLine(random));
+    TerminalFrame frame;
+    ClearFrame(frame, rows_);
+    frame.blinkEnabled = false;
+    DrawText(frame, 1, " Title", 0x70);
+    int offset = 0;
+    DrawSideways(frame, lines, offset);
+    Show(frame);
+    int deletes = 0;
+    int inserts = 0;
+    for (int key = 0; key < 60; ++key) {
+      // Right and Left by one, Tab and Shift-Tab by eight, now and then any count.
+      const int moves[] = {1, -1, 8, -8, 1, 1, -1, 3};
+      int move = key % 10 == 9 ? 1 + static_cast<int>(random() % 16) : moves[random() % std::size(moves)];
+      offset = std::max(0, offset + move);
+      if (key % 20 == 13) lines[random() % lines.size()] = RandomSidewaysLine(random);  // a row changes too
+      std::vector<ScrollEvent> scrolls;
+      if (key % 7 == 3) {
+        // A Down between: the text area scrolls and sets the terminal's scroll region.
+        ScrollEvent e{2, static_cast<std::uint8_t>(rows_ - 1), 1};
+        ScrollFrame(frame, e, 0x1F);
+        lines.erase(lines.begin());
+        lines.insert(lines.end() - 1, RandomSidewaysLine(random));
+        scrolls.push_back(e);
+      }
+      DrawSideways(frame, lines, offset);
+      frame.cursorVisible = key % 3 == 0;
+      Show(frame, scrolls);
+      ExpectShows(frame, std::string(name) + " key " + std::to_string(key) + " offset " + std::to_string(offset));
+      if (HasFailure()) return;
+      deletes += HasSequence(sent_, 'P') ? 1 : 0;
+      inserts += HasSequence(sent_, '@') ? 1 : 0;
+    }
+    if (!options.deleteCharacters) {
+      EXPECT_EQ(deletes, 0) << name;
+    } else {
+      EXPECT_GE(deletes, 15) << name << ": rows moved left are shifted";
+    }
+    if (!options.insertCharacters) {
+      EXPECT_EQ(inserts, 0) << name;
+    } else {
+      EXPECT_GE(inserts, 10) << name << ": rows moved right are shifted";
+    }
+  }
+}
+
+TEST_P(VtermScreen, OneColumnRightOfLongLinesSendsTheEdgeCellsOnly) {
+  // Every text row a long line in two colours: a Right shifts each row and
+  // writes the cell that comes in at column 79 and the cut mark again, with
+  // their colours (under 32 bytes a row); repainting the rows sends over 80 a row.
+  std::vector<SidewaysLine> lines;
+  for (int r = 2; r < rows_; ++r) {
+    SidewaysLine line;
+    for (int i = 0; i < 150; ++i) {
+      line.chars.push_back(static_cast<std::uint8_t>('a' + (i * 7 + r) % 26));
+      line.attrs.push_back(i % 10 < 7 ? 0x1F : 0x1E);
+    }
+    lines.push_back(line);
+  }
+  WriterOptions noShifts;
+  noShifts.deleteCharacters = false;
+  noShifts.insertCharacters = false;
+  for (const WriterOptions& options : {WriterOptions{}, noShifts}) {
+    Reopen(options);
+    TerminalFrame frame;
+    ClearFrame(frame, rows_);
+    frame.blinkEnabled = false;
+    DrawSideways(frame, lines, 1);
+    Show(frame);
+    const std::size_t textRows = static_cast<std::size_t>(rows_ - 2);
+    for (int offset = 2; offset < 6; ++offset) {
+      DrawSideways(frame, lines, offset);
+      Show(frame);
+      ExpectShows(frame, "offset " + std::to_string(offset));
+      if (options.deleteCharacters) {
+        EXPECT_LT(bytesSent_, textRows * 32) << "offset " << offset;
+      } else {
+        EXPECT_GT(bytesSent_, textRows * 80) << "offset " << offset;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, VtermScreen, ::testing::Values(25, 50));
 
 }  // namespace
