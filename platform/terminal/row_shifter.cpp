@@ -164,7 +164,9 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
   WriteRow(picture, want, row, options, out);
 }
 
-void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options,
-                       std::string& out) {
-  for (int r = 1; r <= rows; ++r) WriteRowShifting(picture, RowLooks(wants, r), r, options, out);
+void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
+                       const WriterOptions& options, std::string& out) {
+  for (int r = 1; r <= rows; ++r) {
+    if (HasRow(which, r)) WriteRowShifting(picture, RowLooks(wants, r), r, options, out);
+  }
 }

@@ -24,6 +24,6 @@ void ShiftRowCells(TerminalPicture& picture, int row, int column, int shift, con
 void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
                       std::string& out);
 
-// Rows 1..rows brought to wants, each with WriteRowShifting.
-void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options,
-                       std::string& out);
+// Those of rows 1..rows that are in which brought to wants, each with WriteRowShifting.
+void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
+                       const WriterOptions& options, std::string& out);

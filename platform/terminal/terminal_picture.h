@@ -19,6 +19,12 @@ struct WriterOptions {
   bool insertCharacters = true;       // the terminal takes ICH (CSI n @): rows shifted right in place
 };
 
+// A set of screen rows, bit 0 for row 1.
+using RowSet = std::uint64_t;
+inline constexpr RowSet kEveryRow = ~RowSet{0};
+inline constexpr RowSet RowOf(int row) { return RowSet{1} << (row - 1); }
+inline constexpr bool HasRow(RowSet rows, int row) { return (rows & RowOf(row)) != 0; }
+
 // What the terminal shows, as far as this writer knows.
 struct TerminalPicture {
   std::array<CellLook, kMaxScreenRows * kScreenColumns> looks{};  // what each cell shows, row by row
@@ -38,6 +44,8 @@ struct TerminalPicture {
   bool cursorShown = false;
   bool shapeKnown = false;                      // cursor shape below is right
   CursorShape shape = CursorShape::Underline;
+  bool looksMonochrome = false;                 // the looks were read from the frame's cells as MDA attributes
+  bool looksBlink = true;                       // ... with attribute bit 7 blinking
 };
 
 // Forgets everything the terminal shows (after a resize, a resume, another program).
@@ -87,6 +95,9 @@ CellLook NextLook(const TerminalFrame& next, int row, int column);
 
 // The looks of rows 1..rows of next.
 void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks);
+
+// The looks of those of rows 1..rows of next that are in which.
+void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& looks);
 
 // The two rows of looks are the same.
 bool SameRow(const CellLook* a, const CellLook* b);

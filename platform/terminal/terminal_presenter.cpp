@@ -48,6 +48,7 @@ void TerminalPresenter::Present() {
   state_.lastFrame = std::chrono::steady_clock::now();
   std::optional<TerminalSize> size = session_.MeasureSize();
   std::size_t scrollCount = 0;
+  const RowSet written = screen_->TakeWrittenRows();
   while (std::optional<ScrollEvent> event = screen_->TakeScroll()) {
     if (scrollCount < state_.scrolls.size()) {
       state_.scrolls[scrollCount++] = *event;
@@ -80,7 +81,8 @@ void TerminalPresenter::Present() {
       static_cast<std::uint8_t>(std::min<unsigned>(size ? size->rows : kMinimumRows, kMaxScreenRows));
   if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
   CaptureFrame(*screen_, terminalRows, state_.frame);
-  WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out);
+  WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out,
+             written);
   // Part of the frame may have reached the terminal: the next one paints all.
   if (!state_.out.empty() && !session_.Write(state_.out)) InvalidatePicture(state_.picture, terminalRows);
 }
