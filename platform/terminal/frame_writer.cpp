@@ -1,5 +1,7 @@
 #include "platform/terminal/frame_writer.h"
 
+#include <memory>
+
 #include "platform/terminal/cursor_shape.h"
 #include "platform/terminal/row_shifter.h"
 #include "platform/terminal/row_writer.h"
@@ -29,6 +31,12 @@ void Repaint(TerminalPicture& picture, std::uint8_t rows, std::string& out) {
 
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
                 const WriterOptions& options, std::string& out, RowSet written) {
+  auto wants = std::make_unique<FrameLooks>();  // large: off the stack
+  WriteFrame(picture, next, scrolls, options, out, written, *wants);
+}
+
+void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
+                const WriterOptions& options, std::string& out, RowSet written, FrameLooks& wants) {
   int rows = std::min<int>(next.rows, picture.terminalRows);
   bool shown = picture.valid && picture.rows == next.rows;
   if (shown) {
@@ -56,7 +64,6 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   picture.looksMonochrome = next.monochrome;
   picture.looksBlink = next.blinkEnabled;
 
-  FrameLooks wants;
   LooksOfRows(next, rows, compare, wants);
   std::optional<FoundScroll> found;
   if (shown && scrolls.empty() && options.findScrolls && MovedRowsMayPay(picture, wants, rows, compare)) {

@@ -21,3 +21,8 @@
 // then (the others show what the last frame showed, moved by the scrolls).
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
                 const WriterOptions& options, std::string& out, RowSet written = kEveryRow);
+
+// The same with room for the frame's looks that the caller keeps between
+// frames (32 KB a frame need not fill first).
+void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
+                const WriterOptions& options, std::string& out, RowSet written, FrameLooks& wants);

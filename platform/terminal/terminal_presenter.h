@@ -19,6 +19,7 @@ inline constexpr std::uint32_t kMaxBellsPerFrame = 3;  // a burst of BELs rings 
 struct PresenterState {
   TerminalPicture picture;                                 // what the terminal shows
   TerminalFrame frame;                                     // the frame being sent
+  FrameLooks wants;                                        // its looks, room the writer fills
   std::array<ScrollEvent, kMaxScrollsPerFrame> scrolls{};  // the PC's scrolls since the last frame
   std::string out;                                         // bytes of one frame, sent in one write
   std::chrono::steady_clock::time_point lastFrame{};       // when the last frame went out
