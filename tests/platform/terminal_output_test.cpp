@@ -209,6 +209,26 @@ TEST_F(FrameWriterTest, UnchangedFrameSendsNothing) {
   EXPECT_EQ(Write(frame), "");
 }
 
+TEST_F(FrameWriterTest, OnlyTheRowsWrittenSinceTheLastFrameAreCompared) {
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);
+  // Cells changed in rows 5 and 12, but only row 12 marked written: row 5 is
+  // not looked at (a writer that compared it would send it).
+  SetCell(frame, 5, 10, 'X', 0x4F);
+  SetCell(frame, 12, 40, 'Y', 0x4F);
+  std::string out;
+  WriteFrame(picture, frame, {}, options, out, RowSet{0});
+  EXPECT_EQ(out, "") << "nothing written: nothing compared, nothing sent";
+  WriteFrame(picture, frame, {}, options, out, RowOf(12));
+  EXPECT_NE(out.find("\x1b[12;40H"), std::string::npos) << out;
+  EXPECT_EQ(out.find('X'), std::string::npos) << out;
+  // A switch of how the cells are read makes every row count.
+  frame.blinkEnabled = !frame.blinkEnabled;
+  out.clear();
+  WriteFrame(picture, frame, {}, options, out, RowSet{0});
+  EXPECT_NE(out.find('X'), std::string::npos) << out;
+}
+
 TEST_F(FrameWriterTest, OneCellChangeIsSmall) {
   TerminalFrame frame = TypicalFrame();
   Write(frame);

@@ -12,6 +12,8 @@
 #include "platform/cp437.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_frame.h"
+#include "screen/screen_output.h"
+#include "screen/window_stack.h"
 #include "tests/support/test_pc.h"
 
 namespace {
@@ -53,9 +55,9 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     return 1;
   }
 
-  void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}) {
+  void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}, RowSet written = kEveryRow) {
     std::string out;
-    WriteFrame(picture_, frame, scrolls, options_, out);
+    WriteFrame(picture_, frame, scrolls, options_, out, written);
     bytesSent_ = out.size();
     sent_ = out;
     vterm_input_write(vt_, out.data(), out.size());
@@ -114,13 +116,15 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     return frame;
   }
 
-  // Sends what the modelled PC shows now, with its scrolls, as the terminal driver does.
+  // Sends what the modelled PC shows now, with its scrolls and the rows it
+  // wrote, as the terminal presenter does.
   TerminalFrame ShowPc(PcMachine& pc) {
     TerminalFrame frame;
+    const RowSet written = pc.TakeWrittenRows();
     CaptureFrame(pc, rows_, frame);
     std::vector<ScrollEvent> scrolls;
     while (std::optional<ScrollEvent> e = pc.TakeScroll()) scrolls.push_back(*e);
-    Show(frame, scrolls);
+    Show(frame, scrolls, written);
     return frame;
   }
 
@@ -635,6 +639,59 @@ TEST_P(VtermScreen, OneColumnRightOfLongLinesSendsTheEdgeCellsOnly) {
         EXPECT_GT(bytesSent_, textRows * 80) << "offset " << offset;
       }
     }
+  }
+}
+
+TEST_P(VtermScreen, FramesOfThePcCompareOnlyTheRowsItWrote) {
+  TestPc t({.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = rows_});
+  Machine& m = t.machine();
+  ScreenOutputState outputState;
+  ScreenOutput screen(m, outputState);
+  screen.InitScreenOutput();
+  WindowStackState windowState;
+  WindowStack windows(m, screen, windowState);
+  windows.InitWindows();
+  for (int r = 1; r <= rows_; ++r) screen.PutCells(1, static_cast<std::uint8_t>(r), 0x1E, "Row " + std::to_string(r));
+  ExpectShows(ShowPc(t.pc), "first page");
+  ShowPc(t.pc);
+  EXPECT_EQ(bytesSent_, 0u) << "nothing written: nothing sent";
+
+  // Random drawing between frames: cells, console text, scrolls of the text
+  // area and of part of it, windows opened and closed; the frame after each
+  // shows the memory exactly.
+  std::mt19937 random(41);
+  const std::uint8_t attrs[] = {0x1E, 0x70, 0x4F, 0x8F, 0x07};
+  for (int round = 0; round < 80; ++round) {
+    const std::string when = "round " + std::to_string(round);
+    for (int step = static_cast<int>(random() % 4); step >= 0; --step) {
+      const auto row = static_cast<std::uint8_t>(1 + random() % rows_);
+      const auto column = static_cast<std::uint8_t>(1 + random() % 80);
+      const std::uint8_t attr = attrs[random() % std::size(attrs)];
+      switch (random() % 6) {
+        case 0:
+          screen.PutCells(column, row, attr, std::string(1 + random() % 100, static_cast<char>('a' + round % 26)));
+          break;
+        case 1:
+          m.console.SetTextAttr(attr);
+          m.console.GotoXY(column, row);
+          m.console.Write("console " + std::to_string(round));
+          break;
+        case 2:
+          m.video.ScrollWindow(1, 0, static_cast<std::uint8_t>(rows_ - 2), 79, random() % 2 ? 1 : -1, attr);
+          break;
+        case 3:
+          m.video.ScrollWindow(3, 10, 9, 60, 1, attr);
+          break;
+        case 4:
+          if (windows.depth() < 3) windows.OpenWindow(10, 5, 50, 12, 15, 1, 1);
+          break;
+        case 5:
+          if (windows.depth() > 0) windows.CloseWindow();
+          break;
+      }
+    }
+    ExpectShows(ShowPc(t.pc), when);
+    if (HasFailure()) return;
   }
 }
 
