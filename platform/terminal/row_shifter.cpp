@@ -84,7 +84,9 @@ void PenForIncoming(TerminalPicture& picture, const CellLook* want, const RowShi
   if (incoming.glyph == ' ' && ErasesIn(incoming.style, options)) SetPen(picture, incoming.style, options, out);
 }
 
-// The bytes of bringing row to want, shifted first or not; the picture is left as it was.
+// The bytes of bringing row to want, shifted first or not; the picture is left
+// as it was. A scroll region the shift gives up counts with what setting it
+// again costs: the region is there for the next scroll of the text area.
 std::size_t MeasureRow(TerminalPicture& picture, const CellLook* want, int row, const RowShift* shift,
                        const WriterOptions& options, std::string& scratch) {
   const RowSnapshot snapshot = TakeSnapshot(picture, row);
@@ -94,8 +96,12 @@ std::size_t MeasureRow(TerminalPicture& picture, const CellLook* want, int row, 
     ShiftRowCells(picture, row, shift->column, shift->shift, options, scratch);
   }
   WriteRow(picture, want, row, options, scratch);
+  std::size_t bytes = scratch.size();
+  if (snapshot.regionKnown && (picture.regionTop != snapshot.regionTop || picture.regionBottom != snapshot.regionBottom)) {
+    bytes += 4 + DigitCount(snapshot.regionTop) + DigitCount(snapshot.regionBottom);
+  }
   PutBack(picture, row, snapshot);
-  return scratch.size();
+  return bytes;
 }
 
 }  // namespace
