@@ -25,6 +25,15 @@ for need in tmux python3; do
 done
 [ -x "$build/$program" ] || { echo "compare_sideways: $build/$program is not built" >&2; exit 1; }
 
+# The document's text for less (End against less), through the document store's own decoder.
+text=""
+if command -v less >/dev/null && command -v c++ >/dev/null && [ -f "$build/$program.img" ]; then
+  c++ -std=c++20 -O2 -I"$source_dir" "$here/dump_document_text.cpp" \
+    "$build/libdocstore.a" "$build/libplatform.a" -o "$work/dump_text"
+  "$work/dump_text" "$build/$program.img" > "$work/document.txt"
+  text="$work/document.txt"
+fi
+
 cat > "$work/recorder.py" <<'PY'
 # Runs a program on a pty of the terminal's size, passes bytes both ways and
 # logs the size of every chunk the program writes.
@@ -55,7 +64,7 @@ PY
 
 cat > "$work/drive.py" <<'PY'
 import os, re, subprocess, sys, time
-work, socket, program, keys = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+work, socket, program, keys, text = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 log = os.path.join(work, "viewer.log")
 
 def tmux(*args):
@@ -193,8 +202,35 @@ for key, label, shift in (("Right", "Right", 1), ("Left", "Left", -1), ("Tab", "
         total += settle() - count
         floor += floor_bytes(before, screen(), shift)
     print("%-12s %-10s %10.1f %10.1f %8.2f" % ("", label, total / keys, floor / keys, total / floor if floor else 0))
+
+def text_bytes():
+    # The characters the screen shows, without the blanks that end its rows.
+    rows = tmux("capture-pane", "-p", "-t", "viewer").split("\n")[:25]
+    return sum(len(r.rstrip().encode()) for r in rows)
+
+# End from the top: the bytes, and the characters the last page shows.
+tmux("send-keys", "-t", "viewer", "Home")
+settle()
+count = sent()
+tmux("send-keys", "-t", "viewer", "End")
+end_bytes = settle() - count
+end_text = text_bytes()
 tmux("send-keys", "-t", "viewer", "q")
 time.sleep(0.3)
+print("%-12s %-10s %10d bytes, text on the screen %d bytes" % ("", "End", end_bytes, end_text))
+if text:
+    log = os.path.join(work, "less.log")
+    tmux("kill-session", "-t", "viewer")
+    tmux("new-session", "-d", "-s", "viewer", "-x", "80", "-y", "25",
+         "TERM=xterm-256color LESSCHARSET=utf-8 exec python3 %s %s less %s" % (os.path.join(work, "recorder.py"), log, text))
+    settle(quiet=0.5)
+    count = sent()
+    tmux("send-keys", "-t", "viewer", "G")  # less's own key for the end
+    less_end = settle() - count
+    print("%-12s %-10s %10d bytes, text on the screen %d bytes (ratio %.2f)" % (
+        "less", "End", less_end, text_bytes(), end_bytes / less_end if less_end else 0))
+    tmux("send-keys", "-t", "viewer", "q")
+    time.sleep(0.3)
 PY
 
-python3 "$work/drive.py" "$work" "$socket" "$build/$program" "$keys"
+python3 "$work/drive.py" "$work" "$socket" "$build/$program" "$keys" "$text"
