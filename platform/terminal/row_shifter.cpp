@@ -134,9 +134,9 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
     WriteRow(picture, want, row, options, out);
     return;
   }
+  if (SameRow(shown, want)) return;
   int first = 1;
-  while (first <= kScreenColumns && shown[first - 1] == want[first - 1]) ++first;
-  if (first > kScreenColumns) return;
+  while (shown[first - 1] == want[first - 1]) ++first;
   std::array<RowShift, kMostMeasured> candidates;
   int found = 0;
   for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostMeasured; ++start) {
