@@ -229,6 +229,21 @@ TEST_F(FrameWriterTest, OnlyTheRowsWrittenSinceTheLastFrameAreCompared) {
   EXPECT_NE(out.find('X'), std::string::npos) << out;
 }
 
+TEST_F(FrameWriterTest, TwoOrThreeRowsDownGoByLineFeeds) {
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);
+  // Two rows down to column 1: LF LF CR (3 bytes) beats ESC [ 7 H (4).
+  SetCell(frame, 5, 1, 'a', 0x1E);
+  SetCell(frame, 7, 1, 'b', 0x1E);
+  std::string out = Write(frame);
+  EXPECT_NE(out.find("a\n\n\rb"), std::string::npos) << ::testing::PrintToString(out);
+  // Three rows down in the cursor's column: three line feeds beat CUD (ESC [ 3 B) and CUP.
+  SetCell(frame, 5, 1, 'c', 0x1E);
+  SetCell(frame, 8, 2, 'd', 0x1E);
+  out = Write(frame);
+  EXPECT_NE(out.find("c\n\n\nd"), std::string::npos) << ::testing::PrintToString(out);
+}
+
 TEST_F(FrameWriterTest, OneCellChangeIsSmall) {
   TerminalFrame frame = TypicalFrame();
   Write(frame);
