@@ -507,13 +507,18 @@ struct SidewaysLine {
   std::vector<std::uint8_t> attrs;  // the attribute of each
 };
 
-SidewaysLine RandomSidewaysLine(std::mt19937& random) {
-  const std::uint8_t attrs[] = {0x1F, 0x1E, 0x1B, 0x4F};  // text and three emphasis colours
+// Text and three emphasis colours; on a monochrome adapter plain, bright,
+// reverse and underlined.
+constexpr std::uint8_t kSidewaysColours[] = {0x1F, 0x1E, 0x1B, 0x4F};
+constexpr std::uint8_t kSidewaysMonochrome[] = {0x07, 0x0F, 0x70, 0x01};
+
+SidewaysLine RandomSidewaysLine(std::mt19937& random, bool monochrome = false) {
+  const std::uint8_t* attrs = monochrome ? kSidewaysMonochrome : kSidewaysColours;
   SidewaysLine line;
   int length = static_cast<int>(random() % 4 == 0 ? random() % 20 : random() % 200);
   std::uint8_t attr = attrs[0];
   for (int i = 0; i < length; ++i) {
-    if (random() % 9 == 0) attr = attrs[random() % std::size(attrs)];
+    if (random() % 9 == 0) attr = attrs[random() % std::size(kSidewaysColours)];
     line.chars.push_back(random() % 6 == 0 ? ' ' : static_cast<std::uint8_t>('a' + random() % 26));
     line.attrs.push_back(attr);
   }
@@ -554,53 +559,57 @@ TEST_P(VtermScreen, SidewaysMovesShiftRowsInPlaceAndShowTheMemory) {
   auto variants = WriterVariants();
   variants.push_back({"without DCH and ICH", noShifts});
   variants.push_back({"DCH only", deleteOnly});
-  for (const auto& [name, options] : variants) {
-    Reopen(options);
-    std::mt19937 random(31);
-    // The text rows and, moving alike, the bottom row, which the text area's scrolls leave out.
-    std::vector<SidewaysLine> lines;
-    for (int r = 2; r <= rows_; ++r) lines.push_back(RandomSidewaysLine(random));
-    TerminalFrame frame;
-    ClearFrame(frame, rows_);
-    frame.blinkEnabled = false;
-    DrawText(frame, 1, " Title", 0x70);
-    int offset = 0;
-    DrawSideways(frame, lines, offset);
-    Show(frame);
-    int deletes = 0;
-    int inserts = 0;
-    for (int key = 0; key < 60; ++key) {
-      // Right and Left by one, Tab and Shift-Tab by eight, now and then any count.
-      const int moves[] = {1, -1, 8, -8, 1, 1, -1, 3};
-      int move = key % 10 == 9 ? 1 + static_cast<int>(random() % 16) : moves[random() % std::size(moves)];
-      offset = std::max(0, offset + move);
-      if (key % 20 == 13) lines[random() % lines.size()] = RandomSidewaysLine(random);  // a row changes too
-      std::vector<ScrollEvent> scrolls;
-      if (key % 7 == 3) {
-        // A Down between: the text area scrolls and sets the terminal's scroll region.
-        ScrollEvent e{2, static_cast<std::uint8_t>(rows_ - 1), 1};
-        ScrollFrame(frame, e, 0x1F);
-        lines.erase(lines.begin());
-        lines.insert(lines.end() - 1, RandomSidewaysLine(random));
-        scrolls.push_back(e);
-      }
+  for (bool monochrome : {false, true}) {
+    for (const auto& [variant, options] : variants) {
+      const std::string name = std::string(variant) + (monochrome ? ", monochrome" : "");
+      Reopen(options);
+      std::mt19937 random(31);
+      // The text rows and, moving alike, the bottom row, which the text area's scrolls leave out.
+      std::vector<SidewaysLine> lines;
+      for (int r = 2; r <= rows_; ++r) lines.push_back(RandomSidewaysLine(random, monochrome));
+      TerminalFrame frame;
+      ClearFrame(frame, rows_);
+      frame.blinkEnabled = false;
+      frame.monochrome = monochrome;
+      DrawText(frame, 1, " Title", 0x70);
+      int offset = 0;
       DrawSideways(frame, lines, offset);
-      frame.cursorVisible = key % 3 == 0;
-      Show(frame, scrolls);
-      ExpectShows(frame, std::string(name) + " key " + std::to_string(key) + " offset " + std::to_string(offset));
-      if (HasFailure()) return;
-      deletes += HasSequence(sent_, 'P') ? 1 : 0;
-      inserts += HasSequence(sent_, '@') ? 1 : 0;
-    }
-    if (!options.deleteCharacters) {
-      EXPECT_EQ(deletes, 0) << name;
-    } else {
-      EXPECT_GE(deletes, 15) << name << ": rows moved left are shifted";
-    }
-    if (!options.insertCharacters) {
-      EXPECT_EQ(inserts, 0) << name;
-    } else {
-      EXPECT_GE(inserts, 10) << name << ": rows moved right are shifted";
+      Show(frame);
+      int deletes = 0;
+      int inserts = 0;
+      for (int key = 0; key < 60; ++key) {
+        // Right and Left by one, Tab and Shift-Tab by eight, now and then any count.
+        const int moves[] = {1, -1, 8, -8, 1, 1, -1, 3};
+        int move = key % 10 == 9 ? 1 + static_cast<int>(random() % 16) : moves[random() % std::size(moves)];
+        offset = std::max(0, offset + move);
+        if (key % 20 == 13) lines[random() % lines.size()] = RandomSidewaysLine(random, monochrome);  // a row changes too
+        std::vector<ScrollEvent> scrolls;
+        if (key % 7 == 3) {
+          // A Down between: the text area scrolls and sets the terminal's scroll region.
+          ScrollEvent e{2, static_cast<std::uint8_t>(rows_ - 1), 1};
+          ScrollFrame(frame, e, 0x1F);
+          lines.erase(lines.begin());
+          lines.insert(lines.end() - 1, RandomSidewaysLine(random, monochrome));
+          scrolls.push_back(e);
+        }
+        DrawSideways(frame, lines, offset);
+        frame.cursorVisible = key % 3 == 0;
+        Show(frame, scrolls);
+        ExpectShows(frame, name + " key " + std::to_string(key) + " offset " + std::to_string(offset));
+        if (HasFailure()) return;
+        deletes += HasSequence(sent_, 'P') ? 1 : 0;
+        inserts += HasSequence(sent_, '@') ? 1 : 0;
+      }
+      if (!options.deleteCharacters) {
+        EXPECT_EQ(deletes, 0) << name;
+      } else {
+        EXPECT_GE(deletes, 15) << name << ": rows moved left are shifted";
+      }
+      if (!options.insertCharacters) {
+        EXPECT_EQ(inserts, 0) << name;
+      } else {
+        EXPECT_GE(inserts, 10) << name << ": rows moved right are shifted";
+      }
     }
   }
 }
