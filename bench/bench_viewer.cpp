@@ -1,8 +1,8 @@
 // In-process cost of the page display: a whole page, and one line down (the
 // one-row scroll and the one new line), on the modelled VGA at 25 rows; and
 // the terminal frame after them as the presenter makes it (the PC's scrolls
-// and written rows taken, the frame captured and written), for a line down
-// and for a screen nothing was written to.
+// and written rows taken, the frame captured and written), for a line down,
+// a page down and a screen nothing was written to.
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +113,32 @@ void BM_LineDownWithFrame(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
 BENCHMARK(BM_LineDownWithFrame);
+
+// A key's drawing and its frame, from the first page to the end of the document and back to the top.
+void KeyWithFrame(benchmark::State& state, void (Navigation::*key)()) {
+  StartedViewer started;
+  Viewer& viewer = started.viewer;
+  FrameMaker maker;
+  maker.Make(started.pc.pc);
+  std::size_t bytes = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (viewer.run().view.topLine + 44 >= viewer.run().lineCount) {
+      state.PauseTiming();
+      viewer.navigation().Top();
+      maker.Make(started.pc.pc);
+      state.ResumeTiming();
+    }
+    (viewer.navigation().*key)();
+    viewer.display().DrawPosition();
+    bytes += maker.Make(started.pc.pc);
+    ++frames;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+
+void BM_PageDownWithFrame(benchmark::State& state) { KeyWithFrame(state, &Navigation::PageDown); }
+BENCHMARK(BM_PageDownWithFrame);
 
 void BM_UnchangedScreenFrame(benchmark::State& state) {
   StartedViewer started;

@@ -66,7 +66,8 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
 
   LooksOfRows(next, rows, compare, wants);
   std::optional<FoundScroll> found;
-  if (shown && scrolls.empty() && options.findScrolls && MovedRowsMayPay(picture, wants, rows, compare)) {
+  if (shown && scrolls.empty() && options.findScrolls && compare != 0 &&
+      MovedRowsMayPay(picture, wants, rows, compare)) {
     // A scroll moves rows that were not written too: every row is compared then.
     LooksOfRows(next, rows, ~compare, wants);
     compare = kEveryRow;

@@ -211,7 +211,8 @@ class ScrollFinder {
 bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which) {
   std::array<std::uint64_t, kMaxScreenRows> oldHash{};
   bool hashed = false;
-  std::array<int, 2 * kMaxScreenRows> movedBy{};  // rows found moved by each count, offset by rows
+  std::array<int, 2 * kMaxScreenRows> movedBy{};    // rows found moved by each count, offset by rows
+  std::array<int, 2 * kMaxScreenRows> movedRow{};   // the first such row
   for (int r = 1; r <= rows; ++r) {
     const CellLook* want = RowLooks(wants, r);
     if (!HasRow(which, r)) continue;
@@ -225,8 +226,15 @@ bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, in
     const std::uint64_t hash = RowHash(want);
     for (int s = 1; s <= rows; ++s) {
       if (s == r || picture.rowStale[s - 1] || oldHash[s - 1] != hash || !SameRow(want, RowLooks(picture, s))) continue;
-      if (++movedBy[static_cast<std::size_t>(s - r + rows)] >= kMovedRowsToPay) return true;
-      if (OneMovedRowPays(picture, wants, r, s - r, which)) return true;
+      const auto at = static_cast<std::size_t>(s - r + rows);
+      if (++movedBy[at] >= kMovedRowsToPay) return true;
+      movedRow[at] = r;
+    }
+  }
+  // Counts with one moved row each: the cells of its band say whether it may pay.
+  for (std::size_t at = 0; at < movedBy.size(); ++at) {
+    if (movedBy[at] == 1 && OneMovedRowPays(picture, wants, movedRow[at], static_cast<int>(at) - rows, which)) {
+      return true;
     }
   }
   return false;
