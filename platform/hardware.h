@@ -22,8 +22,13 @@ inline constexpr std::uint8_t kModeControlBlink = 0x20;
 class VideoMemory {
  public:
   virtual ~VideoMemory() = default;
-  // The text memory window at B000h or B800h; kRowBytes a row, character then attribute.
+  // The text memory window at B000h or B800h; kRowBytes a row, character then
+  // attribute. Whoever takes it may write anywhere: every row counts as written.
   virtual std::span<std::uint8_t> Segment(std::uint16_t segment) = 0;
+  // The same memory for a caller that reads, or notes what it writes with NoteWritten.
+  virtual std::span<std::uint8_t> Untracked(std::uint16_t segment) = 0;
+  // Bytes offset..offset+bytes-1 of the segment were written: their rows count as written.
+  virtual void NoteWritten(std::uint16_t segment, std::size_t offset, std::size_t bytes) = 0;
   // A BIOS or runtime scroll moved rows top..bottom (1-based) by lines
   // (positive up); the terminal can then scroll instead of repainting.
   virtual void NoteScroll(std::uint8_t top, std::uint8_t bottom, int lines) = 0;

@@ -28,6 +28,9 @@ class VisibleScreen {
   virtual std::uint8_t CharacterHeight() = 0;            // scan lines per character cell
   // Scrolls since the last call, oldest first, so the presenter can scroll too.
   virtual std::optional<ScrollEvent> TakeScroll() = 0;
+  // The rows (bit 0: row 1) written since the last call; every other row
+  // shows what it showed then, moved by the scrolls taken since.
+  virtual std::uint64_t TakeWrittenRows() = 0;
   // BEL characters the console wrote since the last call: the PC's speaker
   // beeps, no cell changes.
   virtual std::uint32_t TakeBells() = 0;

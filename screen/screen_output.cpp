@@ -116,11 +116,15 @@ void ScreenOutput::EnableBlinking(AdapterClass adapterClass) {
 
 std::span<std::uint8_t> ScreenOutput::TargetBytes() {
   // Everything from WriteTarget to the last cell of the screen; cells past it are never shown.
-  auto segment = machine_.memory.Segment(state_.WriteTargetSegment);
+  auto segment = machine_.memory.Untracked(state_.WriteTargetSegment);
   const std::size_t screenBytes = static_cast<std::size_t>(machine_.video.TextRows()) * kRowBytes;
   if (state_.WriteTargetOffset >= segment.size()) return {};
   segment = segment.subspan(state_.WriteTargetOffset);
   return segment.first(std::min(segment.size(), screenBytes));
+}
+
+void ScreenOutput::NoteWritten(std::size_t offset, std::size_t bytes) {
+  machine_.memory.NoteWritten(state_.WriteTargetSegment, state_.WriteTargetOffset + offset, bytes);
 }
 
 ScreenOutput::ShownRun ScreenOutput::Shown(std::uint8_t col, std::uint8_t row, std::size_t length) {
@@ -145,6 +149,7 @@ void ScreenOutput::PutRun(std::uint8_t col, std::uint8_t row, std::size_t length
     if (chars != nullptr) screen[at] = static_cast<std::uint8_t>(chars[k]);
     if (attr) screen[at + 1] = *attr;
   }
+  NoteWritten(run.offset, run.count * kCellBytes);
 }
 
 void ScreenOutput::PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, std::string_view text) {
@@ -226,4 +231,5 @@ void ScreenOutput::WriteWord(std::uint32_t offset, std::uint16_t word) {
   if (state_.RetraceWait) WaitForRetrace(machine_.ports);
   screen[offset] = static_cast<std::uint8_t>(word);
   screen[offset + 1] = static_cast<std::uint8_t>(word >> 8);
+  NoteWritten(offset, 2);
 }

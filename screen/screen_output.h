@@ -69,8 +69,11 @@ class ScreenOutput {
   // Moves one screen word with the retrace wait when RetraceWait is set (for the window stack).
   std::uint16_t ReadWord(std::uint32_t offset);
   void WriteWord(std::uint32_t offset, std::uint16_t word);
-  // The screen memory from WriteTarget to the last cell of the screen.
+  // The screen memory from WriteTarget to the last cell of the screen; whoever
+  // writes into it notes what with NoteWritten, for the screen's presenter.
   std::span<std::uint8_t> TargetBytes();
+  // Bytes offset..offset+bytes-1 of TargetBytes() were written.
+  void NoteWritten(std::size_t offset, std::size_t bytes);
   static std::uint32_t CellOffset(std::uint8_t col, std::uint8_t row) {
     return (row - 1u) * kRowBytes + (col - 1u) * kCellBytes;
   }

@@ -44,6 +44,7 @@ void WindowStack::RestoreRect(std::uint8_t left, std::uint8_t top, std::uint8_t 
     const std::uint64_t to = ScreenOutput::CellOffset(left, static_cast<std::uint8_t>(r));
     if (!output_.state().RetraceWait && to + width * 2 <= screen.size()) {
       std::memcpy(screen.data() + to, from, width * 2);
+      output_.NoteWritten(static_cast<std::size_t>(to), width * 2);
       continue;
     }
     for (std::uint32_t i = 0; i < width; ++i)

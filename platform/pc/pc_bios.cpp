@@ -101,6 +101,7 @@ void PcBios::ModeSet(Registers& regs) {
   state_.blink = true;
   state_.modeControl = ModeControlFor(mode);
   state_.biosModeControl = state_.modeControl;
+  state_.writtenRows = kAllRowsWritten;  // another mode shows other cells
   if (keepMemory) return;
   auto& memory = mode == 7 ? state_.monoMemory : state_.colourMemory;
   if (IsTextMode(mode)) {
@@ -123,7 +124,7 @@ void PcBios::Scroll(Registers& regs, bool up) {
   const int height = bottom - top + 1;
   int lines = regs.al();
   if (lines == 0 || lines > height) lines = height;  // AL = 0 blanks the window
-  auto memory = memory_.Segment(VisibleSegment(state_));
+  auto memory = memory_.Untracked(VisibleSegment(state_));
   auto cell = [&](int row, int col) { return static_cast<std::size_t>(row * kRowBytes + col * kCellBytes); };
   const std::size_t width = static_cast<std::size_t>(right - left + 1) * 2;
   if (up) {
@@ -147,10 +148,14 @@ void PcBios::Scroll(Registers& regs, bool up) {
     state_.modeControl = state_.biosModeControl;
     state_.blink = (state_.biosModeControl & kModeControlBlink) != 0;
   }
-  // Only whole-width moves can be shown as a terminal scroll.
-  if (lines < height && left == 0 && right == kScreenColumns - 1)
+  // Only whole-width moves can be shown as a terminal scroll (which moves the
+  // rows' written marks along); other moves write the rows.
+  if (lines < height && left == 0 && right == kScreenColumns - 1) {
     memory_.NoteScroll(static_cast<std::uint8_t>(top + 1), static_cast<std::uint8_t>(bottom + 1),
                        up ? lines : -lines);
+  } else {
+    memory_.NoteWritten(VisibleSegment(state_), cell(top, 0), static_cast<std::size_t>(height) * kRowBytes);
+  }
 }
 
 void PcBios::FontLoad(Registers& regs) {

@@ -9,7 +9,7 @@ constexpr std::uint8_t kBell = 7, kBackspace = 8, kLineFeed = 10, kReturn = 13;
 PcConsole::PcConsole(PcDisplayState& display, PcBios& bios, PcVideoMemory& memory, IoPorts& ports, Sleeper& sleeper)
     : display_(display), bios_(bios), memory_(memory), ports_(ports), sleeper_(sleeper) {
   ResetWindow();
-  const auto cells = memory_.Segment(VisibleSegment(display_));
+  const auto cells = memory_.Untracked(VisibleSegment(display_));
   const std::size_t at = static_cast<std::size_t>(display_.cursorRow[0]) * kRowBytes +
                           static_cast<std::size_t>(display_.cursorColumn[0]) * kCellBytes + 1;
   if (IsTextMode(display_.mode) && at < cells.size()) state_.normAttr = cells[at];
@@ -49,12 +49,13 @@ std::uint8_t PcConsole::WhereX() {
 std::uint8_t PcConsole::WhereY() { return static_cast<std::uint8_t>(bios_.ReadCursor(0).row - state_.windowTop + 1); }
 
 void PcConsole::PutChar(std::uint8_t column, std::uint8_t row, std::uint8_t ch) {
-  auto cells = memory_.Segment(VisibleSegment(display_));
+  auto cells = memory_.Untracked(VisibleSegment(display_));
   const std::size_t at = static_cast<std::size_t>(row) * kRowBytes + static_cast<std::size_t>(column) * kCellBytes;
   if (at + 1 >= cells.size()) return;
   if (state_.checkSnow && TraitsOf(display_.adapter).snows) WaitForRetrace(ports_);
   cells[at] = ch;
   cells[at + 1] = state_.textAttr;
+  memory_.NoteWritten(VisibleSegment(display_), at, kCellBytes);
 }
 
 void PcConsole::Write(std::string_view text) {

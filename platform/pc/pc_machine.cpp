@@ -43,7 +43,7 @@ bool PcMachine::FitTextRows(std::uint8_t rows) {
 std::uint8_t PcMachine::Rows() { return display_->rows; }
 
 std::span<const std::uint8_t> PcMachine::Cells() {
-  return memory_.Segment(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * kRowBytes);
+  return memory_.Untracked(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * kRowBytes);
 }
 
 bool PcMachine::InTextMode() { return IsTextMode(display_->mode); }
@@ -68,6 +68,8 @@ std::uint8_t PcMachine::CursorEndLine() { return display_->cursorEnd & 0x1F; }
 std::uint8_t PcMachine::CharacterHeight() { return display_->characterHeight; }
 
 std::optional<ScrollEvent> PcMachine::TakeScroll() { return memory_.TakeScroll(); }
+
+std::uint64_t PcMachine::TakeWrittenRows() { return memory_.TakeWrittenRows(); }
 
 std::uint32_t PcMachine::TakeBells() {
   const std::uint32_t total = console_.state().bells;

@@ -61,6 +61,7 @@ class PcMachine : public VisibleScreen {
   std::uint8_t CursorEndLine() override;
   std::uint8_t CharacterHeight() override;
   std::optional<ScrollEvent> TakeScroll() override;
+  std::uint64_t TakeWrittenRows() override;
   std::uint32_t TakeBells() override;
 
  private:

@@ -12,6 +12,7 @@
 
 inline constexpr int kDisplayPages = 8;
 inline constexpr int kScrollQueueSize = 32;
+inline constexpr std::uint64_t kAllRowsWritten = ~std::uint64_t{0};
 
 struct PcDisplayState {
   AdapterModel adapter = AdapterModel::VgaColour;  // the adapter with its monitor
@@ -32,6 +33,9 @@ struct PcDisplayState {
   std::array<std::uint8_t, kTextMemoryBytes> colourMemory{};  // B800h
   std::array<ScrollEvent, kScrollQueueSize> scrolls{};  // scrolls not yet taken, oldest first
   std::uint8_t scrollCount = 0;     // entries used in scrolls
+  // Rows of text memory (bit 0: row 1) written since a presenter last took
+  // them, moved along with the scrolls queued; all at power-on.
+  std::uint64_t writtenRows = kAllRowsWritten;
 };
 
 // The segment whose memory the current mode shows.

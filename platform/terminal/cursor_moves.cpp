@@ -33,20 +33,23 @@ std::size_t ReprintCost(const TerminalPicture& picture, int row, int from, int c
   std::size_t bytes = 0;
   for (int c = from; c < column; ++c) {
     const CellLook& look = LookAt(picture, row, c);
-    if (!(look.style == picture.pen)) return 0;
+    if (!(look.style == picture.pen) || look.glyph == kUnknownLook.glyph) return 0;
     bytes += Utf8Length(Cp437ToUnicode(look.glyph));
   }
   return bytes;
 }
 
-enum class Vertical : std::uint8_t { Stay, LineFeed, Down, Up, Absolute };
+enum class Vertical : std::uint8_t { Stay, LineFeed, LineFeeds, Down, Up, Absolute };
+
+// Line feeds cheaper than CUD (ESC [ n B): up to three rows.
+constexpr int kMostLineFeeds = 3;
 enum class Horizontal : std::uint8_t { Stay, CarriageReturn, Backspace, Forward, Back, Absolute, Reprint, ReturnReprint };
 
 constexpr std::size_t kNotPossible = static_cast<std::size_t>(-1);
 
 // Bytes of a move that leaves the column alone, from the cursor's row to row.
 // CUD and CUU stop at a margin they cross from inside; a line feed at the
-// bottom margin scrolls; VPA is absolute.
+// bottom margin scrolls (so do a few in a row); VPA is absolute.
 std::size_t VerticalCost(const TerminalPicture& picture, int row, Vertical way) {
   int from = picture.cursorRow;
   int lines = std::abs(row - from);
@@ -57,6 +60,12 @@ std::size_t VerticalCost(const TerminalPicture& picture, int row, Vertical way) 
   switch (way) {
     case Vertical::LineFeed:
       return row == from + 1 && from != bottom && from < picture.terminalRows ? 1 : kNotPossible;
+    case Vertical::LineFeeds:
+      // None of them may reach the bottom margin from inside, which would scroll.
+      return lines >= 2 && lines <= kMostLineFeeds && row > from && row <= picture.terminalRows &&
+                     (from > bottom || row <= bottom)
+                 ? static_cast<std::size_t>(lines)
+                 : kNotPossible;
     case Vertical::Down:
       return row > from && (from > bottom || row <= bottom) ? CountedCost(lines) : kNotPossible;
     case Vertical::Up:
@@ -104,6 +113,9 @@ void AppendVertical(const TerminalPicture& picture, int row, Vertical way, std::
     case Vertical::LineFeed:
       out.push_back('\n');
       break;
+    case Vertical::LineFeeds:
+      out.append(static_cast<std::size_t>(row - picture.cursorRow), '\n');
+      break;
     case Vertical::Down:
       AppendCounted(out, row - picture.cursorRow, 'B');
       break;
@@ -145,8 +157,8 @@ void AppendHorizontal(const TerminalPicture& picture, int row, int column, Horiz
   }
 }
 
-constexpr Vertical kVerticals[] = {Vertical::Stay, Vertical::LineFeed, Vertical::Down, Vertical::Up,
-                                   Vertical::Absolute};
+constexpr Vertical kVerticals[] = {Vertical::Stay, Vertical::LineFeed, Vertical::LineFeeds, Vertical::Down,
+                                   Vertical::Up, Vertical::Absolute};
 constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::CarriageReturn, Horizontal::Backspace,
                                        Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
                                        Horizontal::Reprint, Horizontal::ReturnReprint};

@@ -8,6 +8,6 @@
 #include "platform/terminal/terminal_picture.h"
 
 // Puts the terminal cursor at (row, column) the cheapest way this writer knows:
-// CUP, or a move along the column (LF, CUD, CUU, VPA) and one along the row
+// CUP, or a move along the column (line feeds, CUD, CUU, VPA) and one along the row
 // (CR, BS, CUF, CUB, CHA, or the cells between printed again, after a CR or not).
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out);

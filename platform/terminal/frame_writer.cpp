@@ -1,6 +1,9 @@
 #include "platform/terminal/frame_writer.h"
 
+#include <memory>
+
 #include "platform/terminal/cursor_shape.h"
+#include "platform/terminal/row_shifter.h"
 #include "platform/terminal/row_writer.h"
 #include "platform/terminal/scroll_finder.h"
 #include "platform/terminal/scroll_replay.h"
@@ -27,7 +30,13 @@ void Repaint(TerminalPicture& picture, std::uint8_t rows, std::string& out) {
 }  // namespace
 
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
-                const WriterOptions& options, std::string& out) {
+                const WriterOptions& options, std::string& out, RowSet written) {
+  auto wants = std::make_unique<FrameLooks>();  // large: off the stack
+  WriteFrame(picture, next, scrolls, options, out, written, *wants);
+}
+
+void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
+                const WriterOptions& options, std::string& out, RowSet written, FrameLooks& wants) {
   int rows = std::min<int>(next.rows, picture.terminalRows);
   bool shown = picture.valid && picture.rows == next.rows;
   if (shown) {
@@ -39,14 +48,33 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
       ApplyScroll(picture, next, event, options, out);
     }
   }
-  if (!picture.valid || picture.rows != next.rows) Repaint(picture, next.rows, out);
+  if (!picture.valid || picture.rows != next.rows) {
+    Repaint(picture, next.rows, out);
+    shown = false;
+  }
+  // Only rows written since the last frame can differ from what the terminal
+  // shows, unless the terminal shows something else or the cells are read otherwise.
+  RowSet compare = written;
+  if (!shown || picture.looksMonochrome != next.monochrome || picture.looksBlink != next.blinkEnabled) {
+    compare = kEveryRow;
+  }
+  for (int r = 1; r <= rows; ++r) {
+    if (picture.rowStale[r - 1]) compare |= RowOf(r);
+  }
+  picture.looksMonochrome = next.monochrome;
+  picture.looksBlink = next.blinkEnabled;
 
-  FrameLooks wants;
-  LooksOfFrame(next, rows, wants);
+  LooksOfRows(next, rows, compare, wants);
   std::optional<FoundScroll> found;
-  if (shown && scrolls.empty() && options.findScrolls) found = FindScroll(picture, next, wants, rows, options);
+  if (shown && scrolls.empty() && options.findScrolls && compare != 0 &&
+      MovedRowsMayPay(picture, wants, rows, compare)) {
+    // A scroll moves rows that were not written too: every row is compared then.
+    LooksOfRows(next, rows, ~compare, wants);
+    compare = kEveryRow;
+    found = FindScroll(picture, next, wants, rows, options);
+  }
   if (!found) {
-    WriteRows(picture, wants, rows, options, out);
+    WriteRowsShifting(picture, wants, rows, compare, options, out);
     WriteCursor(picture, next, rows, options, out);
     return;
   }
@@ -54,10 +82,10 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   TerminalPicture scrolled = picture;
   std::string withScroll;
   ApplyScroll(scrolled, next, found->event, options, withScroll);
-  WriteRows(scrolled, wants, rows, options, withScroll);
+  WriteRowsShifting(scrolled, wants, rows, kEveryRow, options, withScroll);
   WriteCursor(scrolled, next, rows, options, withScroll);
   std::string without;
-  WriteRows(picture, wants, rows, options, without);
+  WriteRowsShifting(picture, wants, rows, kEveryRow, options, without);
   WriteCursor(picture, next, rows, options, without);
   if (withScroll.size() < without.size()) {
     picture = scrolled;
@@ -66,4 +94,3 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
     out += without;
   }
 }
-

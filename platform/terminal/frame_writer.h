@@ -17,6 +17,12 @@
 #include "platform/visible_screen.h"
 
 // Appends to out the bytes for next. scrolls are the PC's scrolls since the
-// last frame, oldest first.
+// last frame, oldest first; written the rows of the PC's screen written since
+// then (the others show what the last frame showed, moved by the scrolls).
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
-                const WriterOptions& options, std::string& out);
+                const WriterOptions& options, std::string& out, RowSet written = kEveryRow);
+
+// The same with room for the frame's looks that the caller keeps between
+// frames (32 KB a frame need not fill first).
+void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
+                const WriterOptions& options, std::string& out, RowSet written, FrameLooks& wants);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/terminal/cursor_shape.h"
+#include "platform/terminal/row_shifter.h"
 #include "platform/terminal/row_writer.h"
 #include "platform/terminal/scroll_replay.h"
 
@@ -31,6 +32,44 @@ std::uint64_t RowHash(const CellLook* row) {
   std::uint64_t hash = lanes[0];
   for (int lane = 1; lane < 4; ++lane) hash = (hash ^ lanes[lane]) * kPrime;
   return hash;
+}
+
+// Moved rows, by the same count, that make a scroll worth measuring.
+constexpr int kMovedRowsToPay = 2;
+
+// About the bytes of bringing a row showing shown (nullptr: blanks in the look
+// of want's last cell, as a scroll brings in) to want: the cells that differ,
+// the blanks at the end of the row as one erase.
+int CellsToWrite(const CellLook* want, const CellLook* shown) {
+  const CellLook blank{' ', want[kScreenColumns - 1].style};
+  auto at = [&](int c) -> const CellLook& { return shown ? shown[c] : blank; };
+  int end = kScreenColumns;
+  while (end > 0 && want[end - 1] == blank) --end;
+  int cells = 0;
+  for (int c = 0; c < end; ++c) cells += want[c] == at(c) ? 0 : 1;
+  for (int c = end; c < kScreenColumns; ++c) {
+    if (!(at(c) == blank)) return cells + 3;
+  }
+  return cells;
+}
+
+// Whether scrolling the band that brings the one row r moved by lines into
+// place may save bytes: the band's rows written after the scroll against
+// written in place, counted in cells that differ, the scroll itself left to
+// the exact measure. Rows not in which show what they are to show already.
+bool OneMovedRowPays(const TerminalPicture& picture, const FrameLooks& wants, int r, int lines, RowSet which) {
+  const int top = lines > 0 ? r : r + lines;
+  const int bottom = lines > 0 ? r + lines : r;
+  int change = 0;
+  for (int row = top; row <= bottom; ++row) {
+    if (picture.rowStale[row - 1]) continue;
+    const CellLook* want = HasRow(which, row) ? RowLooks(wants, row) : RowLooks(picture, row);
+    const int source = row + lines;
+    const CellLook* after = source >= top && source <= bottom && !picture.rowStale[source - 1]
+                                ? RowLooks(picture, source) : nullptr;
+    change += CellsToWrite(want, after) - CellsToWrite(want, RowLooks(picture, row));
+  }
+  return change < 0;
 }
 
 // Looks for rows of next that the terminal shows already, moved up or down
@@ -123,7 +162,7 @@ class ScrollFinder {
   // The bytes of the whole frame as the writer sends it on picture: the rows, then the cursor.
   int FrameBytes(TerminalPicture& picture) {
     bytes_.clear();
-    WriteRows(picture, wants_, rows_, options_, bytes_);
+    WriteRowsShifting(picture, wants_, rows_, kEveryRow, options_, bytes_);
     WriteCursor(picture, next_, rows_, options_, bytes_);
     return static_cast<int>(bytes_.size());
   }
@@ -168,6 +207,38 @@ class ScrollFinder {
 
 
 }  // namespace
+
+bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which) {
+  std::array<std::uint64_t, kMaxScreenRows> oldHash{};
+  bool hashed = false;
+  std::array<int, 2 * kMaxScreenRows> movedBy{};    // rows found moved by each count, offset by rows
+  std::array<int, 2 * kMaxScreenRows> movedRow{};   // the first such row
+  for (int r = 1; r <= rows; ++r) {
+    const CellLook* want = RowLooks(wants, r);
+    if (!HasRow(which, r)) continue;
+    if (!picture.rowStale[r - 1] && SameRow(want, RowLooks(picture, r))) continue;
+    if (!hashed) {
+      for (int s = 1; s <= rows; ++s) {
+        if (!picture.rowStale[s - 1]) oldHash[s - 1] = RowHash(RowLooks(picture, s));
+      }
+      hashed = true;
+    }
+    const std::uint64_t hash = RowHash(want);
+    for (int s = 1; s <= rows; ++s) {
+      if (s == r || picture.rowStale[s - 1] || oldHash[s - 1] != hash || !SameRow(want, RowLooks(picture, s))) continue;
+      const auto at = static_cast<std::size_t>(s - r + rows);
+      if (++movedBy[at] >= kMovedRowsToPay) return true;
+      movedRow[at] = r;
+    }
+  }
+  // Counts with one moved row each: the cells of its band say whether it may pay.
+  for (std::size_t at = 0; at < movedBy.size(); ++at) {
+    if (movedBy[at] == 1 && OneMovedRowPays(picture, wants, movedRow[at], static_cast<int>(at) - rows, which)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::optional<FoundScroll> FindScroll(const TerminalPicture& picture, const TerminalFrame& next,
                                       const FrameLooks& wants, int rows, const WriterOptions& options) {

@@ -14,6 +14,11 @@ struct FoundScroll {
   int saving = 0;     // bytes of the frame it saves
 };
 
+// Whether a scroll may pay at all: two or more rows of wants among which (not
+// shown already where they are) are shown by the terminal elsewhere, moved by
+// the same count; or one, when the cells its band's rows differ in say it may.
+bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which);
+
 // The best band to scroll before rows 1..rows are brought to wants (the looks
 // of next); empty when no scroll saves bytes. The bytes are those the scroll
 // replay, the row writer and the cursor writer themselves send.

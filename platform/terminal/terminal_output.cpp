@@ -21,14 +21,21 @@ TerminalOutput TerminalOutputOf(const TerminalSettings& settings) {
 }
 
 void WriteTerminalFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
-                        const TerminalOutput& output, std::string& written, std::string& out) {
-  // Without a scroll region the moved rows are written again instead.
-  if (!output.replayScrolls) scrolls = {};
-  if (output.glyphs.charset == TerminalCharset::Utf8) {
-    WriteFrame(picture, next, scrolls, output.writer, out);
-    return;
+                        const TerminalOutput& output, std::string& recoding, std::string& out, RowSet rowsWritten,
+                        FrameLooks* wants) {
+  // Without a scroll region the moved rows are written again instead: every
+  // row a scroll moved counts as written.
+  if (!output.replayScrolls && !scrolls.empty()) {
+    scrolls = {};
+    rowsWritten = kEveryRow;
   }
-  written.clear();
-  WriteFrame(picture, next, scrolls, output.writer, written);
-  RecodeForTerminal(written, output.glyphs, out);
+  const bool utf8 = output.glyphs.charset == TerminalCharset::Utf8;
+  std::string& bytes = utf8 ? out : recoding;
+  if (!utf8) recoding.clear();
+  if (wants != nullptr) {
+    WriteFrame(picture, next, scrolls, output.writer, bytes, rowsWritten, *wants);
+  } else {
+    WriteFrame(picture, next, scrolls, output.writer, bytes, rowsWritten);
+  }
+  if (!utf8) RecodeForTerminal(recoding, output.glyphs, out);
 }

@@ -23,6 +23,9 @@ struct TerminalOutput {
 TerminalOutput TerminalOutputOf(const TerminalSettings& settings);
 
 // The bytes that make the terminal show next (appended to out), with the
-// PC's scrolls since the last frame; written is scratch space.
+// PC's scrolls since the last frame and the rows written since then (see
+// WriteFrame); recoding is scratch space for a terminal that is not UTF-8,
+// wants the room for the frame's looks when the caller keeps one.
 void WriteTerminalFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
-                        const TerminalOutput& output, std::string& written, std::string& out);
+                        const TerminalOutput& output, std::string& recoding, std::string& out,
+                        RowSet rowsWritten = kEveryRow, FrameLooks* wants = nullptr);

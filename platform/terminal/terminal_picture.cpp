@@ -19,8 +19,11 @@ CellLook NextLook(const TerminalFrame& next, int row, int column) {
   return look;
 }
 
-void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks) {
+void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks) { LooksOfRows(next, rows, kEveryRow, looks); }
+
+void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& looks) {
   for (int r = 1; r <= rows; ++r) {
+    if (!HasRow(which, r)) continue;
     for (int c = 1; c <= kScreenColumns; ++c) {
       looks[static_cast<std::size_t>(r - 1) * kScreenColumns + (c - 1)] = NextLook(next, r, c);
     }

@@ -15,9 +15,15 @@ struct WriterOptions {
   bool backgroundColourErase = true;  // erased and scrolled-in cells take the current background
   bool linuxConsole = false;          // no SU/SD; a bright foreground stays bold until SGR 0
   bool findScrolls = true;            // rows shown already, moved, are scrolled into place
-  bool deleteCharacters = true;       // the terminal deletes characters within a row (DCH)
-  bool insertCharacters = true;       // the terminal inserts blanks within a row (ICH)
+  bool deleteCharacters = true;       // the terminal takes DCH (CSI n P): rows shifted left in place
+  bool insertCharacters = true;       // the terminal takes ICH (CSI n @): rows shifted right in place
 };
+
+// A set of screen rows, bit 0 for row 1.
+using RowSet = std::uint64_t;
+inline constexpr RowSet kEveryRow = ~RowSet{0};
+inline constexpr RowSet RowOf(int row) { return RowSet{1} << (row - 1); }
+inline constexpr bool HasRow(RowSet rows, int row) { return (rows & RowOf(row)) != 0; }
 
 // What the terminal shows, as far as this writer knows.
 struct TerminalPicture {
@@ -38,6 +44,8 @@ struct TerminalPicture {
   bool cursorShown = false;
   bool shapeKnown = false;                      // cursor shape below is right
   CursorShape shape = CursorShape::Underline;
+  bool looksMonochrome = false;                 // the looks were read from the frame's cells as MDA attributes
+  bool looksBlink = true;                       // ... with attribute bit 7 blinking
 };
 
 // Forgets everything the terminal shows (after a resize, a resume, another program).
@@ -68,6 +76,10 @@ inline bool ErasesIn(const CellStyle& style, const WriterOptions& options) {
 // The look of a cell the terminal has just erased with the current pen.
 inline CellLook ErasedLook(const TerminalPicture& picture) { return CellLook{' ', picture.pen}; }
 
+// A cell whose look is not known (blanks a shift brought in where the terminal
+// may not erase in the current colours): no frame wants it, so it is written.
+inline constexpr CellLook kUnknownLook{0, CellStyle{}};
+
 
 // The looks of every row of a frame, row by row.
 using FrameLooks = std::array<CellLook, kMaxScreenRows * kScreenColumns>;
@@ -83,6 +95,9 @@ CellLook NextLook(const TerminalFrame& next, int row, int column);
 
 // The looks of rows 1..rows of next.
 void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks);
+
+// The looks of those of rows 1..rows of next that are in which.
+void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& looks);
 
 // The two rows of looks are the same.
 bool SameRow(const CellLook* a, const CellLook* b);

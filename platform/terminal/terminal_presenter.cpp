@@ -43,6 +43,7 @@ void TerminalPresenter::Present() {
   state_.lastFrame = std::chrono::steady_clock::now();
   std::optional<TerminalSize> size = session_.MeasureSize();
   std::size_t scrollCount = 0;
+  const RowSet written = screen_->TakeWrittenRows();
   while (std::optional<ScrollEvent> event = screen_->TakeScroll()) {
     if (scrollCount < state_.scrolls.size()) {
       state_.scrolls[scrollCount++] = *event;
@@ -76,7 +77,7 @@ void TerminalPresenter::Present() {
   if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
   CaptureFrame(*screen_, terminalRows, state_.frame);
   WriteTerminalFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), output_,
-                     state_.written, state_.out);
+                     state_.recoding, state_.out, written, &state_.wants);
   // Part of the frame may have reached the terminal: the next one paints all.
   if (!state_.out.empty() && !session_.Write(state_.out)) InvalidatePicture(state_.picture, terminalRows);
 }

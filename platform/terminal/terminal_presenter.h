@@ -20,8 +20,9 @@ inline constexpr std::uint32_t kMaxBellsPerFrame = 3;  // a burst of BELs rings 
 struct PresenterState {
   TerminalPicture picture;                                 // what the terminal shows
   TerminalFrame frame;                                     // the frame being sent
+  FrameLooks wants;                                        // its looks, room the writer fills
   std::array<ScrollEvent, kMaxScrollsPerFrame> scrolls{};  // the PC's scrolls since the last frame
-  std::string written;                                     // the writer's bytes of one frame, before recoding
+  std::string recoding;                                    // the writer's bytes of one frame, before recoding
   std::string out;                                         // bytes of one frame, sent in one write
   std::chrono::steady_clock::time_point lastFrame{};       // when the last frame went out
   bool tooSmall = false;                                   // the terminal shows the too-small notice

@@ -210,6 +210,41 @@ TEST_F(FrameWriterTest, UnchangedFrameSendsNothing) {
   EXPECT_EQ(Write(frame), "");
 }
 
+TEST_F(FrameWriterTest, OnlyTheRowsWrittenSinceTheLastFrameAreCompared) {
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);
+  // Cells changed in rows 5 and 12, but only row 12 marked written: row 5 is
+  // not looked at (a writer that compared it would send it).
+  SetCell(frame, 5, 10, 'X', 0x4F);
+  SetCell(frame, 12, 40, 'Y', 0x4F);
+  std::string out;
+  WriteFrame(picture, frame, {}, options, out, RowSet{0});
+  EXPECT_EQ(out, "") << "nothing written: nothing compared, nothing sent";
+  WriteFrame(picture, frame, {}, options, out, RowOf(12));
+  EXPECT_NE(out.find("\x1b[12;40H"), std::string::npos) << out;
+  EXPECT_EQ(out.find('X'), std::string::npos) << out;
+  // A switch of how the cells are read makes every row count.
+  frame.blinkEnabled = !frame.blinkEnabled;
+  out.clear();
+  WriteFrame(picture, frame, {}, options, out, RowSet{0});
+  EXPECT_NE(out.find('X'), std::string::npos) << out;
+}
+
+TEST_F(FrameWriterTest, TwoOrThreeRowsDownGoByLineFeeds) {
+  TerminalFrame frame = TypicalFrame();
+  Write(frame);
+  // Two rows down to column 1: LF LF CR (3 bytes) beats ESC [ 7 H (4).
+  SetCell(frame, 5, 1, 'a', 0x1E);
+  SetCell(frame, 7, 1, 'b', 0x1E);
+  std::string out = Write(frame);
+  EXPECT_NE(out.find("a\n\n\rb"), std::string::npos) << ::testing::PrintToString(out);
+  // Three rows down in the cursor's column: three line feeds beat CUD (ESC [ 3 B) and CUP.
+  SetCell(frame, 5, 1, 'c', 0x1E);
+  SetCell(frame, 8, 2, 'd', 0x1E);
+  out = Write(frame);
+  EXPECT_NE(out.find("c\n\n\nd"), std::string::npos) << ::testing::PrintToString(out);
+}
+
 TEST_F(FrameWriterTest, OneCellChangeIsSmall) {
   TerminalFrame frame = TypicalFrame();
   Write(frame);

@@ -14,6 +14,8 @@
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_frame.h"
+#include "screen/screen_output.h"
+#include "screen/window_stack.h"
 #include "tests/support/terminfo_entries.h"
 #include "tests/support/test_pc.h"
 
@@ -68,13 +70,13 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     vterm_input_write(vt_, enter.data(), enter.size());
   }
 
-  void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}) {
+  void Show(const TerminalFrame& frame, std::vector<ScrollEvent> scrolls = {}, RowSet written = kEveryRow) {
     std::string out;
     if (output_) {
-      std::string written;
-      WriteTerminalFrame(picture_, frame, scrolls, *output_, written, out);
+      std::string recoding;
+      WriteTerminalFrame(picture_, frame, scrolls, *output_, recoding, out, written);
     } else {
-      WriteFrame(picture_, frame, scrolls, options_, out);
+      WriteFrame(picture_, frame, scrolls, options_, out, written);
     }
     bytesSent_ = out.size();
     sent_ = out;
@@ -137,13 +139,15 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     return frame;
   }
 
-  // Sends what the modelled PC shows now, with its scrolls, as the terminal driver does.
+  // Sends what the modelled PC shows now, with its scrolls and the rows it
+  // wrote, as the terminal presenter does.
   TerminalFrame ShowPc(PcMachine& pc) {
     TerminalFrame frame;
+    const RowSet written = pc.TakeWrittenRows();
     CaptureFrame(pc, rows_, frame);
     std::vector<ScrollEvent> scrolls;
     while (std::optional<ScrollEvent> e = pc.TakeScroll()) scrolls.push_back(*e);
-    Show(frame, scrolls);
+    Show(frame, scrolls, written);
     return frame;
   }
 
@@ -597,6 +601,209 @@ TEST_P(VtermScreen, DownUpAndPageDownShowTheMemory) {
       ExpectShows(frame, when);
       if (HasFailure()) return;
     }
+  }
+}
+
+// A document line of the sideways tests: letters in runs of plain text and emphasis.
+struct SidewaysLine {
+  std::vector<std::uint8_t> chars;  // the line's characters
+  std::vector<std::uint8_t> attrs;  // the attribute of each
+};
+
+// Text and three emphasis colours; on a monochrome adapter plain, bright,
+// reverse and underlined.
+constexpr std::uint8_t kSidewaysColours[] = {0x1F, 0x1E, 0x1B, 0x4F};
+constexpr std::uint8_t kSidewaysMonochrome[] = {0x07, 0x0F, 0x70, 0x01};
+
+SidewaysLine RandomSidewaysLine(std::mt19937& random, bool monochrome = false) {
+  const std::uint8_t* attrs = monochrome ? kSidewaysMonochrome : kSidewaysColours;
+  SidewaysLine line;
+  int length = static_cast<int>(random() % 4 == 0 ? random() % 20 : random() % 200);
+  std::uint8_t attr = attrs[0];
+  for (int i = 0; i < length; ++i) {
+    if (random() % 9 == 0) attr = attrs[random() % std::size(kSidewaysColours)];
+    line.chars.push_back(random() % 6 == 0 ? ' ' : static_cast<std::uint8_t>('a' + random() % 26));
+    line.attrs.push_back(attr);
+  }
+  return line;
+}
+
+// The rows from row 2 on, one for each line, as the viewer lays lines out at
+// a sideways offset: column c shows character offset + c, « in column 1 with
+// an offset, » in column 80 for a line that goes on past it.
+void DrawSideways(TerminalFrame& frame, const std::vector<SidewaysLine>& lines, int offset) {
+  for (int r = 2; r < 2 + static_cast<int>(lines.size()); ++r) {
+    const SidewaysLine& line = lines[static_cast<std::size_t>(r - 2)];
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      std::size_t at = static_cast<std::size_t>(offset + c - 1);
+      bool text = at < line.chars.size();
+      SetCell(frame, r, c, text ? line.chars[at] : ' ', text ? line.attrs[at] : 0x1F);
+    }
+    if (offset > 0) SetCell(frame, r, 1, 0xAE, 0x1E);
+    if (line.chars.size() > static_cast<std::size_t>(offset + kScreenColumns)) SetCell(frame, r, kScreenColumns, 0xAF, 0x1E);
+  }
+}
+
+// Whether bytes hold a control sequence CSI n final.
+bool HasSequence(const std::string& bytes, char final) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
+    if (end != std::string::npos && bytes[end] == final) return true;
+  }
+  return false;
+}
+
+TEST_P(VtermScreen, SidewaysMovesShiftRowsInPlaceAndShowTheMemory) {
+  WriterOptions noShifts;
+  noShifts.deleteCharacters = false;
+  noShifts.insertCharacters = false;
+  WriterOptions deleteOnly;
+  deleteOnly.insertCharacters = false;
+  auto variants = WriterVariants();
+  variants.push_back({"without DCH and ICH", noShifts});
+  variants.push_back({"DCH only", deleteOnly});
+  for (bool monochrome : {false, true}) {
+    for (const auto& [variant, options] : variants) {
+      const std::string name = std::string(variant) + (monochrome ? ", monochrome" : "");
+      Reopen(options);
+      std::mt19937 random(31);
+      // The text rows and, moving alike, the bottom row, which the text area's scrolls leave out.
+      std::vector<SidewaysLine> lines;
+      for (int r = 2; r <= rows_; ++r) lines.push_back(RandomSidewaysLine(random, monochrome));
+      TerminalFrame frame;
+      ClearFrame(frame, rows_);
+      frame.blinkEnabled = false;
+      frame.monochrome = monochrome;
+      DrawText(frame, 1, " Title", 0x70);
+      int offset = 0;
+      DrawSideways(frame, lines, offset);
+      Show(frame);
+      int deletes = 0;
+      int inserts = 0;
+      for (int key = 0; key < 60; ++key) {
+        // Right and Left by one, Tab and Shift-Tab by eight, now and then any count.
+        const int moves[] = {1, -1, 8, -8, 1, 1, -1, 3};
+        int move = key % 10 == 9 ? 1 + static_cast<int>(random() % 16) : moves[random() % std::size(moves)];
+        offset = std::max(0, offset + move);
+        if (key % 20 == 13) lines[random() % lines.size()] = RandomSidewaysLine(random, monochrome);  // a row changes too
+        std::vector<ScrollEvent> scrolls;
+        if (key % 7 == 3) {
+          // A Down between: the text area scrolls and sets the terminal's scroll region.
+          ScrollEvent e{2, static_cast<std::uint8_t>(rows_ - 1), 1};
+          ScrollFrame(frame, e, 0x1F);
+          lines.erase(lines.begin());
+          lines.insert(lines.end() - 1, RandomSidewaysLine(random, monochrome));
+          scrolls.push_back(e);
+        }
+        DrawSideways(frame, lines, offset);
+        frame.cursorVisible = key % 3 == 0;
+        Show(frame, scrolls);
+        ExpectShows(frame, name + " key " + std::to_string(key) + " offset " + std::to_string(offset));
+        if (HasFailure()) return;
+        deletes += HasSequence(sent_, 'P') ? 1 : 0;
+        inserts += HasSequence(sent_, '@') ? 1 : 0;
+      }
+      if (!options.deleteCharacters) {
+        EXPECT_EQ(deletes, 0) << name;
+      } else {
+        EXPECT_GE(deletes, 15) << name << ": rows moved left are shifted";
+      }
+      if (!options.insertCharacters) {
+        EXPECT_EQ(inserts, 0) << name;
+      } else {
+        EXPECT_GE(inserts, 10) << name << ": rows moved right are shifted";
+      }
+    }
+  }
+}
+
+TEST_P(VtermScreen, OneColumnRightOfLongLinesSendsTheEdgeCellsOnly) {
+  // Every text row a long line in two colours: a Right shifts each row and
+  // writes the cell that comes in at column 79 and the cut mark again, with
+  // their colours (under 32 bytes a row); repainting the rows sends over 80 a row.
+  std::vector<SidewaysLine> lines;
+  for (int r = 2; r < rows_; ++r) {
+    SidewaysLine line;
+    for (int i = 0; i < 150; ++i) {
+      line.chars.push_back(static_cast<std::uint8_t>('a' + (i * 7 + r) % 26));
+      line.attrs.push_back(i % 10 < 7 ? 0x1F : 0x1E);
+    }
+    lines.push_back(line);
+  }
+  WriterOptions noShifts;
+  noShifts.deleteCharacters = false;
+  noShifts.insertCharacters = false;
+  for (const WriterOptions& options : {WriterOptions{}, noShifts}) {
+    Reopen(options);
+    TerminalFrame frame;
+    ClearFrame(frame, rows_);
+    frame.blinkEnabled = false;
+    DrawSideways(frame, lines, 1);
+    Show(frame);
+    const std::size_t textRows = static_cast<std::size_t>(rows_ - 2);
+    for (int offset = 2; offset < 6; ++offset) {
+      DrawSideways(frame, lines, offset);
+      Show(frame);
+      ExpectShows(frame, "offset " + std::to_string(offset));
+      if (options.deleteCharacters) {
+        EXPECT_LT(bytesSent_, textRows * 32) << "offset " << offset;
+      } else {
+        EXPECT_GT(bytesSent_, textRows * 80) << "offset " << offset;
+      }
+    }
+  }
+}
+
+TEST_P(VtermScreen, FramesOfThePcCompareOnlyTheRowsItWrote) {
+  TestPc t({.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = rows_});
+  Machine& m = t.machine();
+  ScreenOutputState outputState;
+  ScreenOutput screen(m, outputState);
+  screen.InitScreenOutput();
+  WindowStackState windowState;
+  WindowStack windows(m, screen, windowState);
+  windows.InitWindows();
+  for (int r = 1; r <= rows_; ++r) screen.PutCells(1, static_cast<std::uint8_t>(r), 0x1E, "Row " + std::to_string(r));
+  ExpectShows(ShowPc(t.pc), "first page");
+  ShowPc(t.pc);
+  EXPECT_EQ(bytesSent_, 0u) << "nothing written: nothing sent";
+
+  // Random drawing between frames: cells, console text, scrolls of the text
+  // area and of part of it, windows opened and closed; the frame after each
+  // shows the memory exactly.
+  std::mt19937 random(41);
+  const std::uint8_t attrs[] = {0x1E, 0x70, 0x4F, 0x8F, 0x07};
+  for (int round = 0; round < 80; ++round) {
+    const std::string when = "round " + std::to_string(round);
+    for (int step = static_cast<int>(random() % 4); step >= 0; --step) {
+      const auto row = static_cast<std::uint8_t>(1 + random() % rows_);
+      const auto column = static_cast<std::uint8_t>(1 + random() % 80);
+      const std::uint8_t attr = attrs[random() % std::size(attrs)];
+      switch (random() % 6) {
+        case 0:
+          screen.PutCells(column, row, attr, std::string(1 + random() % 100, static_cast<char>('a' + round % 26)));
+          break;
+        case 1:
+          m.console.SetTextAttr(attr);
+          m.console.GotoXY(column, row);
+          m.console.Write("console " + std::to_string(round));
+          break;
+        case 2:
+          m.video.ScrollWindow(1, 0, static_cast<std::uint8_t>(rows_ - 2), 79, random() % 2 ? 1 : -1, attr);
+          break;
+        case 3:
+          m.video.ScrollWindow(3, 10, 9, 60, 1, attr);
+          break;
+        case 4:
+          if (windows.depth() < 3) windows.OpenWindow(10, 5, 50, 12, 15, 1, 1);
+          break;
+        case 5:
+          if (windows.depth() > 0) windows.CloseWindow();
+          break;
+      }
+    }
+    ExpectShows(ShowPc(t.pc), when);
+    if (HasFailure()) return;
   }
 }
 

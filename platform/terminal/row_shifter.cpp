@@ -1,0 +1,178 @@
+#include "platform/terminal/row_shifter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/terminal/cursor_moves.h"
+#include "platform/terminal/row_writer.h"
+#include "platform/terminal/scroll_replay.h"
+#include "platform/terminal/sgr_codes.h"
+#include "platform/terminal/terminal_sequences.h"
+
+namespace {
+
+// Shifts looked at for one row, each from one of the first columns that
+// differ: the first, or the one after it (a cut mark that changes).
+constexpr int kStartsTried = 2;
+// Shifts measured exactly for one row at most; the first ones found are the likely ones.
+constexpr int kMostMeasured = 3;
+
+// What writing one row changes in the picture, to measure a way of writing it and go back.
+struct RowSnapshot {
+  std::array<CellLook, kScreenColumns> looks;  // the row's looks
+  bool stale;                                  // its rowStale
+  CellStyle pen;                               // the pen and whether it is known
+  bool penKnown;
+  bool cursorKnown;                            // the cursor and whether it is known
+  std::uint8_t cursorRow;
+  std::uint8_t cursorColumn;
+  bool regionKnown;                            // the scroll region and whether it is known
+  std::uint8_t regionTop;
+  std::uint8_t regionBottom;
+};
+
+RowSnapshot TakeSnapshot(const TerminalPicture& picture, int row) {
+  RowSnapshot snapshot{};
+  std::copy_n(RowLooks(picture, row), kScreenColumns, snapshot.looks.begin());
+  snapshot.stale = picture.rowStale[row - 1];
+  snapshot.pen = picture.pen;
+  snapshot.penKnown = picture.penKnown;
+  snapshot.cursorKnown = picture.cursorKnown;
+  snapshot.cursorRow = picture.cursorRow;
+  snapshot.cursorColumn = picture.cursorColumn;
+  snapshot.regionKnown = picture.regionKnown;
+  snapshot.regionTop = picture.regionTop;
+  snapshot.regionBottom = picture.regionBottom;
+  return snapshot;
+}
+
+void PutBack(TerminalPicture& picture, int row, const RowSnapshot& snapshot) {
+  std::copy(snapshot.looks.begin(), snapshot.looks.end(), &LookAt(picture, row, 1));
+  picture.rowStale[row - 1] = snapshot.stale;
+  picture.pen = snapshot.pen;
+  picture.penKnown = snapshot.penKnown;
+  picture.cursorKnown = snapshot.cursorKnown;
+  picture.cursorRow = snapshot.cursorRow;
+  picture.cursorColumn = snapshot.cursorColumn;
+  picture.regionKnown = snapshot.regionKnown;
+  picture.regionTop = snapshot.regionTop;
+  picture.regionBottom = snapshot.regionBottom;
+}
+
+// One way to shift a row: from column, by shift (positive: left).
+struct RowShift {
+  int column = 0;
+  int shift = 0;
+};
+
+// The cells from column on, shifted by shift, show two cells of want already.
+bool ShiftMatches(const CellLook* shown, const CellLook* want, int column, int shift) {
+  for (int k = 0; k < 2; ++k) {
+    // DCH: the cell shift columns right of column + k lands there; ICH: the cell at column + k moves right.
+    const int from = shift > 0 ? column + k + shift : column + k;
+    const int to = shift > 0 ? column + k : column + k - shift;
+    if (to > kScreenColumns || from > kScreenColumns || !(want[to - 1] == shown[from - 1])) return false;
+  }
+  return true;
+}
+
+// Sets the pen, before the shift, to the blank the cells coming in are to
+// show, where the terminal erases in it: they are right without being written.
+void PenForIncoming(TerminalPicture& picture, const CellLook* want, const RowShift& shift,
+                    const WriterOptions& options, std::string& out) {
+  const CellLook& incoming = want[shift.shift > 0 ? kScreenColumns - 1 : shift.column - 1];
+  if (incoming.glyph == ' ' && ErasesIn(incoming.style, options)) SetPen(picture, incoming.style, options, out);
+}
+
+// The bytes of bringing row to want, shifted first or not; the picture is left
+// as it was. A scroll region the shift gives up counts with what setting it
+// again costs: the region is there for the next scroll of the text area.
+std::size_t MeasureRow(TerminalPicture& picture, const CellLook* want, int row, const RowShift* shift,
+                       const WriterOptions& options, std::string& scratch) {
+  const RowSnapshot snapshot = TakeSnapshot(picture, row);
+  scratch.clear();
+  if (shift) {
+    PenForIncoming(picture, want, *shift, options, scratch);
+    ShiftRowCells(picture, row, shift->column, shift->shift, options, scratch);
+  }
+  WriteRow(picture, want, row, options, scratch);
+  std::size_t bytes = scratch.size();
+  if (snapshot.regionKnown && (picture.regionTop != snapshot.regionTop || picture.regionBottom != snapshot.regionBottom)) {
+    bytes += 4 + DigitCount(snapshot.regionTop) + DigitCount(snapshot.regionBottom);
+  }
+  PutBack(picture, row, snapshot);
+  return bytes;
+}
+
+}  // namespace
+
+void ShiftRowCells(TerminalPicture& picture, int row, int column, int shift, const WriterOptions& options,
+                   std::string& out) {
+  const int count = std::abs(shift);
+  CellLook* looks = &LookAt(picture, row, 1);
+  // Terminals ignore DCH and ICH on rows outside the scroll region.
+  const int regionBottom = picture.regionBottom == 0 ? picture.terminalRows : picture.regionBottom;
+  if (!picture.regionKnown || row < picture.regionTop || row > regionBottom) {
+    SetRegion(picture, 1, picture.terminalRows, out);
+  }
+  MoveTo(picture, row, column, out);
+  AppendCounted(out, count, shift > 0 ? 'P' : '@');
+  const CellLook fill = picture.penKnown && ErasesIn(picture.pen, options) ? ErasedLook(picture) : kUnknownLook;
+  if (shift > 0) {
+    std::copy(looks + column - 1 + count, looks + kScreenColumns, looks + column - 1);
+    std::fill(looks + kScreenColumns - count, looks + kScreenColumns, fill);
+  } else {
+    std::copy_backward(looks + column - 1, looks + kScreenColumns - count, looks + kScreenColumns);
+    std::fill(looks + column - 1, looks + column - 1 + count, fill);
+  }
+}
+
+void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
+                      std::string& out) {
+  const CellLook* shown = RowLooks(picture, row);
+  if (picture.rowStale[row - 1] || (!options.deleteCharacters && !options.insertCharacters)) {
+    WriteRow(picture, want, row, options, out);
+    return;
+  }
+  if (SameRow(shown, want)) return;
+  int first = 1;
+  while (shown[first - 1] == want[first - 1]) ++first;
+  std::array<RowShift, kMostMeasured> candidates;
+  int found = 0;
+  for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostMeasured; ++start) {
+    for (int distance = 1; distance <= kMaxRowShift && found < kMostMeasured; ++distance) {
+      if (start + distance + 1 > kScreenColumns) break;
+      for (int shift : {distance, -distance}) {
+        if (found == kMostMeasured) break;
+        if (shift > 0 ? !options.deleteCharacters : !options.insertCharacters) continue;
+        if (ShiftMatches(shown, want, start, shift)) candidates[found++] = RowShift{start, shift};
+      }
+    }
+  }
+  if (found == 0) {
+    WriteRow(picture, want, row, options, out);
+    return;
+  }
+  std::string scratch;
+  std::size_t best = MeasureRow(picture, want, row, nullptr, options, scratch);
+  const RowShift* chosen = nullptr;
+  for (int i = 0; i < found; ++i) {
+    std::size_t bytes = MeasureRow(picture, want, row, &candidates[i], options, scratch);
+    if (bytes < best) {
+      best = bytes;
+      chosen = &candidates[i];
+    }
+  }
+  if (chosen) {
+    PenForIncoming(picture, want, *chosen, options, out);
+    ShiftRowCells(picture, row, chosen->column, chosen->shift, options, out);
+  }
+  WriteRow(picture, want, row, options, out);
+}
+
+void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
+                       const WriterOptions& options, std::string& out) {
+  for (int r = 1; r <= rows; ++r) {
+    if (HasRow(which, r)) WriteRowShifting(picture, RowLooks(wants, r), r, options, out);
+  }
+}
