@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_pc.h"
 
 std::optional<std::string> MemoryFiles::ReadFile(const std::string& path) {
-  const auto found = files.find(path);
+  const auto found = files.find(FullPath(path));
   if (found == files.end()) return std::nullopt;
   return found->second;
 }

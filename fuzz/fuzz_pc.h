@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,13 +34,24 @@
 // the like without touching the host's disk.
 class MemoryFiles : public FileSystem {
  public:
-  bool IsRegularFile(const std::string& path) override { return files.count(path) > 0; }
+  bool IsRegularFile(const std::string& path) override { return files.count(FullPath(path)) > 0; }
   std::string FullPath(const std::string& path) override { return path.starts_with("/") ? path : "/" + path; }
   std::optional<std::string> ReadFile(const std::string& path) override;
   char PathSeparator() const override { return '/'; }
   char PathListSeparator() const override { return ':'; }
 
   std::map<std::string, std::string> files;  // full path -> contents
+};
+
+// Scripted keys, with a look at the machine just before each key is read
+// (what the screen shows while a pop-up waits).
+class HookedKeyboard : public ScriptedKeyboard {
+ public:
+  BiosKey ReadKey() override {
+    if (beforeRead) beforeRead();
+    return ScriptedKeyboard::ReadKey();
+  }
+  std::function<void()> beforeRead;  // called before every key read; may be empty
 };
 
 // Delays pass at once.
@@ -51,7 +63,7 @@ class NoSleeper : public Sleeper {
 struct FuzzPc {
   explicit FuzzPc(const PcConfig& config = {}) : pc(config, keys, process, files, model.services, sleeper) {}
 
-  ScriptedKeyboard keys;
+  HookedKeyboard keys;
   TestProcess process;
   MemoryFiles files;
   NoSleeper sleeper;
