@@ -9,7 +9,8 @@
 //
 // Properties of an accepted image:
 // - no line holds more than 255 characters or takes more than 255 columns
-//   (measured here by walking its bytes, apart from the validator's measure);
+//   (measured here by walking its bytes, apart from the validator's measure),
+//   and LineText gives all of its characters;
 // - drawn at any sideways offset, a line writes its own row only: no cell
 //   outside that row, or outside the screen, changes;
 // - at offset 255 nothing of any line is left to show;
@@ -136,6 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Measure m = MeasureStoredLine(decoder, n);
     FUZZ_CHECK(m.characters <= kMost, "line %u has %zu characters", n, m.characters);
     FUZZ_CHECK(m.columns <= kMost, "line %u takes %zu columns", n, m.columns);
+    if (n <= run.lineCount) {
+      const std::size_t got = decoder.LineText(n, true).size();
+      FUZZ_CHECK(got == m.characters, "line %u: LineText gives %zu characters of %zu", n, got, m.characters);
+    }
   }
 
   run.drawPastEnd = true;  // the picture lines too

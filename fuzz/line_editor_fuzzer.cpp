@@ -98,10 +98,11 @@ Outcome Edit(const std::string& initial, std::size_t maxLen, bool insertMode, co
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4 || size > 4096) return -1;
   const std::size_t maxLen = 1 + data[0] % kWidest;
-  // The field and the cell after it stay inside the row, as in every prompt:
+  // The field, the cell after it (Del rewrites the text and one blank) and
+  // the cursor's place behind that stay inside the row, as in every prompt:
   // the console's text output scrolls the screen once a write passes the
   // last cell of the bottom row, as DOS's does.
-  const auto col = static_cast<std::uint8_t>(1 + data[1] % (80 - maxLen));
+  const auto col = static_cast<std::uint8_t>(1 + data[1] % (79 - maxLen));
   const bool insertMode = (data[2] & 1) != 0;
   std::size_t at = 4;
   std::string initial;
