@@ -7,6 +7,8 @@
 // chunk count 2 the bytes after the header are halved between the chunks, so
 // that small inputs reach two-chunk images too.
 //
+// The same bytes are also read as the end of a program file, for a trailer.
+//
 // Properties of an accepted image:
 // - no line holds more than 255 characters or takes more than 255 columns
 //   (measured here by walking its bytes, apart from the validator's measure),
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "docstore/attached_image.h"
 #include "docstore/document_image.h"
 #include "docstore/document_validator.h"
 #include "docstore/line_decoder.h"
@@ -117,6 +120,12 @@ void CheckNoChange(FuzzPc& pc, const TextMemory& before, std::size_t from, std::
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The raw bytes as a program file's end: a trailer that is found must hold
+  // a valid image.
+  const AttachedImage attached = FindAttachedImage(std::string_view(reinterpret_cast<const char*>(data), size));
+  FUZZ_CHECK(attached.status != AttachedStatus::kFound || attached.View().has_value(), "a found image cannot be viewed");
+  FUZZ_CHECK(attached.status == AttachedStatus::kFound || attached.bytes.empty(), "bytes kept for a refused image");
+
   const std::vector<std::uint8_t> bytes = ImageFrom(data, size);
   if (!ValidateImageBytes(bytes.data(), bytes.size()).empty()) return 0;
   const std::optional<DocumentImage> image = ViewImageBytes(bytes.data(), bytes.size());

@@ -7,6 +7,7 @@
 #
 #   fuzz/run_fuzzers.sh [BUILD_DIR [SECONDS_EACH]]     (default build-fuzz, 60)
 #
+# A harness may have a dictionary of its input's words, fuzz/<harness>.dict.
 # Prints one line per harness: executions, libFuzzer's coverage (cov:, the
 # edges reached) and its feature count (ft:).
 set -euo pipefail
@@ -42,7 +43,9 @@ for seeds in "$root"/fuzz/corpus/*/; do
   mkdir -p "$work"
   echo "== $name: fuzzing for $seconds s"
   log="$build/fuzz-$name.log"
-  if ! "$harness" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -max_len="$(max_len "$name")" \
+  dict=()
+  [ -f "$root/fuzz/$name.dict" ] && dict=(-dict="$root/fuzz/$name.dict")
+  if ! "$harness" "${dict[@]}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -max_len="$(max_len "$name")" \
       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
     grep -E "property broken|ERROR|SUMMARY|^[a-z].*\b(line|byte)\b" "$log" | head -n 20 || true
     echo "FAILED: $name (log: $log, input: $(ls -t "$artifacts"/"$name"-* 2>/dev/null | head -n 1))"
