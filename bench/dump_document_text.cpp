@@ -10,7 +10,8 @@
 
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

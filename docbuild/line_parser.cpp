@@ -1,6 +1,6 @@
 #include "docbuild/line_parser.h"
 
-#include "docbuild/cp437.h"
+#include "platform/cp437.h"
 #include "docbuild/line_encoder.h"
 #include "docstore/line_decoder.h"
 

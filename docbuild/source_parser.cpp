@@ -1,7 +1,7 @@
 #include "docbuild/source_parser.h"
 
 
-#include "docbuild/cp437.h"
+#include "platform/utf8.h"
 #include "docbuild/line_parser.h"
 #include "docbuild/settings_parser.h"
 #include "docbuild/source_row.h"

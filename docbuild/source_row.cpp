@@ -1,6 +1,6 @@
 #include "docbuild/source_row.h"
 
-#include "docbuild/cp437.h"
+#include "platform/cp437.h"
 
 std::string CodePointName(char32_t c) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -4,7 +4,8 @@
 // Properties:
 // - every parse either takes one key or drops bytes, taking at least one
 //   byte and no more than it was given, or asks for more without taking any,
-//   and only while the bytes could still begin a sequence of bounded length;
+//   and only while the bytes could still begin a key's longest form (an Alt
+//   prefix and the longest sequence), which fits the input buffer;
 //   so reading always moves on (no hang);
 // - the same bytes arriving in two reads, split at any byte, give the same
 //   keys as in one read; and so do the bytes fed one at a time to the
@@ -24,6 +25,10 @@ namespace {
 
 constexpr TerminalFamily kFamilies[] = {TerminalFamily::Xterm, TerminalFamily::Linux, TerminalFamily::Rxvt};
 constexpr std::size_t kMostInput = 512;
+// The longest form a key takes: Esc as the Alt prefix before the longest
+// sequence. It must fit the keyboard's input buffer, or reading would stall.
+constexpr std::size_t kLongestForm = 1 + kMaxSequenceBytes;
+static_assert(kLongestForm < sizeof(TerminalInput::bytes));
 
 bool operator==(const BiosKey& a, const BiosKey& b) { return a.character == b.character && a.scanCode == b.scanCode; }
 
@@ -52,7 +57,7 @@ class Reader {
       const ParseResult r = ParseTerminalKey(pending_, family_);
       if (r.outcome == ParseOutcome::NeedMore) {
         FUZZ_CHECK(r.consumed == 0, "asks for more after taking %zu bytes", r.consumed);
-        FUZZ_CHECK(pending_.size() < kMaxSequenceBytes, "asks for more after %zu bytes", pending_.size());
+        FUZZ_CHECK(pending_.size() < kLongestForm, "asks for more after %zu bytes", pending_.size());
         return;
       }
       FUZZ_CHECK(r.consumed >= 1 && r.consumed <= pending_.size(), "took %zu of %zu bytes", r.consumed,

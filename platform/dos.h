@@ -29,6 +29,7 @@ enum class DosError : std::uint16_t {
   kWriteFault = 29,
   kReadFault = 30,
   kGeneralFailure = 31,
+  kFileExists = 80,     // create-new found the name taken
 };
 
 // A value, or the error DOS answered instead.
@@ -88,6 +89,9 @@ class DosFiles {
   virtual ~DosFiles() = default;
   virtual DosResult<DosHandle> Open(std::string_view path, DosAccess access) = 0;        // 3Dh
   virtual DosResult<DosHandle> Create(std::string_view path, std::uint8_t attributes) = 0;  // 3Ch: create or truncate
+  // 5Bh: creates a file that is not there yet; kFileExists when the name is
+  // taken by anything (a file, a directory, a link), which it leaves alone.
+  virtual DosResult<DosHandle> CreateNew(std::string_view path, std::uint8_t attributes) = 0;
   // Opens for writing with the file pointer at the end (the runtime's append).
   virtual DosResult<DosHandle> OpenForAppend(std::string_view path) = 0;
   // Bytes read; fewer than asked at the end of the file, 0 past it.
@@ -125,6 +129,8 @@ class DosDisks {
   // 36h: free bytes on the drive (1 = A, 0 the current one), capped at what
   // a signed 32-bit number holds; -1 for an invalid drive.
   virtual std::int32_t FreeBytes(std::uint8_t drive) = 0;
+  // The same for the drive that holds path (its own drive, else the current one).
+  virtual std::int32_t FreeBytesFor(std::string_view path) = 0;
   virtual DosDate Today() = 0;  // 2Ah
 };
 

@@ -37,11 +37,11 @@ struct PString {
   // Assigning or appending past the capacity keeps what fits.
   void Assign(std::string_view text) {
     length = static_cast<std::uint8_t>(std::min(text.size(), Capacity));
-    std::memcpy(chars, text.data(), length);
+    if (length > 0) std::memcpy(chars, text.data(), length);  // an empty view may hold no pointer
   }
   void Append(std::string_view text) {
     std::size_t n = std::min(text.size(), Capacity - length);
-    std::memcpy(chars + length, text.data(), n);
+    if (n > 0) std::memcpy(chars + length, text.data(), n);
     length = static_cast<std::uint8_t>(length + n);
   }
   void Append(char c) {

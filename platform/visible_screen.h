@@ -16,7 +16,7 @@ class VisibleScreen {
  public:
   virtual ~VisibleScreen() = default;
   virtual std::uint8_t Rows() = 0;                       // 25, 43 or 50 text rows
-  virtual std::span<const std::uint8_t> Cells() = 0;     // Rows()*160 bytes: character, attribute
+  virtual std::span<const std::uint8_t> Cells() = 0;     // Rows() * kRowBytes: character, attribute
   virtual bool InTextMode() = 0;                         // false while a graphics mode is set
   virtual bool Monochrome() = 0;                         // MDA attributes (underline, intensity)
   virtual bool BlinkEnabled() = 0;                       // attribute bit 7 blinks, else bright background

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kEsc = 27;
-constexpr std::uint8_t kScreenColumns = 80;
 
 // Extended keys of the list and the direction they move the highlight.
 struct HighlightKey {

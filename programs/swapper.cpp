@@ -59,18 +59,12 @@ std::uint16_t Swapper::EmsAllocate(std::uint16_t pages) {
 
 void Swapper::EmsRelease(std::uint16_t handle) { dos_.ems->Release(handle); }
 
-char Swapper::CurrentDriveLetter() { return dos_.disks.CurrentDrive(); }
-
 std::int32_t Swapper::DriveFreeBytes(std::uint8_t drive) { return dos_.disks.FreeBytes(drive); }
 
 bool Swapper::CreateSwapFile() {
-  const std::string_view path = state_.swapFilePath.view();
-  // Never over an entry that is there: it may be another run's swap file.
-  // A link that leads nowhere is not found, but can be deleted: refuse the
-  // name then too, rather than create a file where the link points.
-  if (dos_.files.FindFirst(path, dos_attr::kAnyAttribute).ok()) return false;
-  if (dos_.files.Delete(path) == DosError::kNone) return false;
-  const DosResult<DosHandle> handle = dos_.files.Create(path, kSwapFileAttributes);
+  // Never over an entry that is there (it may be another run's swap file),
+  // nor through a link: the file is made new or not at all.
+  const DosResult<DosHandle> handle = dos_.files.CreateNew(state_.swapFilePath.view(), kSwapFileAttributes);
   if (!handle.ok()) return false;
   state_.swapFileHandle = handle.value;
   return true;
@@ -106,10 +100,13 @@ bool Swapper::PrepareSwap(const std::uint8_t* regionEnd, std::string_view fileNa
 
   if (fileName.empty() || fileName.size() > String255::capacity()) return false;
   state_.swapFilePath.Assign(fileName);
-  const char drive = fileName.size() >= 2 && fileName[1] == ':'
-                         ? static_cast<char>(std::toupper(static_cast<unsigned char>(fileName[0])))
-                         : CurrentDriveLetter();
-  state_.diskReady = DriveFreeBytes(static_cast<std::uint8_t>(drive - 64)) > state_.swapSize && CreateSwapFile();
+  // The free space of the drive that holds the file: its own drive letter,
+  // else (a host path) the file system of its directory.
+  const std::int32_t freeBytes =
+      fileName.size() >= 2 && fileName[1] == ':'
+          ? DriveFreeBytes(static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(fileName[0])) - 64))
+          : dos_.disks.FreeBytesFor(fileName);
+  state_.diskReady = freeBytes > state_.swapSize && CreateSwapFile();
   return state_.diskReady;
 }
 

@@ -78,7 +78,6 @@ class Swapper {
   std::uint16_t EmsPageFrame();
   std::uint16_t EmsAllocate(std::uint16_t pages);  // the handle, or FFFFh
   void EmsRelease(std::uint16_t handle);
-  char CurrentDriveLetter();
   std::int32_t DriveFreeBytes(std::uint8_t drive);
   bool CreateSwapFile();
   void DeleteSwapFile();

@@ -31,11 +31,16 @@ void Keyboard::InitKeyboardUnit() {
   // Console writes wait for the retrace only where the screen snows: on a
   // colour adapter that none of the EGA/MCGA/VGA probes answers.
   machine_.console.SetCheckSnow(!output_.HasEgaOrVga());
+  state_.rowsSeen = machine_.video.TextRows();
 }
 
 std::uint8_t Keyboard::NextKey() {
   do {
     machine_.keyboard.Idle();
+    if (const std::uint8_t rows = machine_.video.TextRows(); rows != state_.rowsSeen) {
+      state_.rowsSeen = rows;
+      if (rowsChanged_) rowsChanged_();
+    }
   } while (!machine_.keyboard.KeyWaiting());
   const BiosKey key = machine_.keyboard.ReadKey();
   if (key.character != 0) {

@@ -2,6 +2,7 @@
 // Key reading for the whole viewer and the one-line editor.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/pstring.h"
@@ -19,6 +20,7 @@ struct KeyboardState {
   bool KeyIsExtended = false;  // the last key read had no character code; its code is the scan code
   bool MonoMode = false;       // the video mode was 7 when the keyboard started
   bool InsertMode = true;      // the editor inserts (true) or overwrites
+  std::uint8_t rowsSeen = 0;   // text rows of the screen when the keyboard last looked (a terminal can resize it)
 };
 
 bool InPrintableSet(std::uint8_t ch);  // 32..125
@@ -39,6 +41,9 @@ class Keyboard {
   void PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t maxLen, std::string_view prompt, String255& text,
                   std::uint8_t& exitKey);
   bool KeyIsExtended() const { return state_.KeyIsExtended; }
+  // Called while a key is awaited when the screen's text rows have changed
+  // under the program (the terminal it is shown on was resized).
+  void OnScreenRowsChanged(std::function<void()> handler) { rowsChanged_ = std::move(handler); }
   KeyboardState& state() { return state_; }
 
  private:
@@ -46,4 +51,5 @@ class Keyboard {
   ScreenOutput& output_;
   WindowStack& windows_;
   KeyboardState& state_;
+  std::function<void()> rowsChanged_;  // sets the video up again and redraws
 };

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "screen/retrace_wait.h"
+#include "platform/retrace_wait.h"
 
 namespace {
 
-constexpr std::size_t kScreenColumns = 80;
 constexpr std::uint8_t kCgaBrightBackgrounds = 0x09;  // 80-column text, video on, blink off
 constexpr std::uint8_t kCgaBlinking = 0x29;           // 80-column text, video on, blink on
 
@@ -46,7 +45,7 @@ CellAttr ComposeAttr(std::uint8_t fg, std::uint8_t bg) { return static_cast<Cell
 PString<80> RunOfChars(std::uint8_t count, char ch) {
   PString<80> run;
   if (count == 0) return run;
-  if (count > 80) count = 1;
+  if (count > kScreenColumns) count = 1;
   run.length = count;
   std::fill_n(run.chars, count, ch);
   return run;
@@ -118,7 +117,7 @@ void ScreenOutput::EnableBlinking(AdapterClass adapterClass) {
 std::span<std::uint8_t> ScreenOutput::TargetBytes() {
   // Everything from WriteTarget to the last cell of the screen; cells past it are never shown.
   auto segment = machine_.memory.Segment(state_.WriteTargetSegment);
-  const std::size_t screenBytes = static_cast<std::size_t>(machine_.video.TextRows()) * kScreenColumns * 2;
+  const std::size_t screenBytes = static_cast<std::size_t>(machine_.video.TextRows()) * kRowBytes;
   if (state_.WriteTargetOffset >= segment.size()) return {};
   segment = segment.subspan(state_.WriteTargetOffset);
   return segment.first(std::min(segment.size(), screenBytes));
@@ -127,7 +126,7 @@ std::span<std::uint8_t> ScreenOutput::TargetBytes() {
 ScreenOutput::ShownRun ScreenOutput::Shown(std::uint8_t col, std::uint8_t row, std::size_t length) {
   // Cells past column 80 go on at column 1 of the next row. Column 0 and the
   // rows before row 1 are not on the screen: cells there are dropped.
-  const std::int64_t first = (std::int64_t{row} - 1) * 80 + (std::int64_t{col} - 1);
+  const std::int64_t first = (std::int64_t{row} - 1) * kScreenColumns + (std::int64_t{col} - 1);
   const std::int64_t skip = std::max<std::int64_t>(col == 0 ? 1 : 0, -first);
   const auto cells = static_cast<std::int64_t>(TargetBytes().size() / 2);
   const std::int64_t end = std::min(static_cast<std::int64_t>(length), cells - first);
@@ -177,7 +176,7 @@ void ScreenOutput::WriteCentred(std::uint8_t left, std::uint8_t right, std::uint
 
 void ScreenOutput::ClearArea(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, std::uint8_t fg,
                              std::uint8_t bg) {
-  if (x2 > 80) x2 = 80;
+  if (x2 > kScreenColumns) x2 = kScreenColumns;
   const CellAttr attr = ComposeAttr(fg, bg);
   const auto blanks = RunOfChars(static_cast<std::uint8_t>(x2 - x1 + 1), ' ');
   for (int row = y1; row <= y2; ++row) PutCells(x1, static_cast<std::uint8_t>(row), attr, blanks);

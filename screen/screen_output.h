@@ -71,7 +71,9 @@ class ScreenOutput {
   void WriteWord(std::uint32_t offset, std::uint16_t word);
   // The screen memory from WriteTarget to the last cell of the screen.
   std::span<std::uint8_t> TargetBytes();
-  static std::uint32_t CellOffset(std::uint8_t col, std::uint8_t row) { return (row - 1u) * 160u + (col - 1u) * 2u; }
+  static std::uint32_t CellOffset(std::uint8_t col, std::uint8_t row) {
+    return (row - 1u) * kRowBytes + (col - 1u) * kCellBytes;
+  }
 
   Machine& machine() { return machine_; }
   ScreenOutputState& state() { return state_; }

@@ -4,7 +4,6 @@
 
 namespace {
 constexpr std::uint8_t kHideCursor = 0x20;  // start line bit 5: no cursor
-constexpr std::uint32_t kRowBytes = 160;
 }  // namespace
 
 WindowStack::WindowStack(Machine& machine, ScreenOutput& output, WindowStackState& state)

@@ -10,7 +10,6 @@
 #include "screen/screen_output.h"
 #include "viewer/viewer_state.h"
 
-inline constexpr std::uint8_t kScreenColumns = 80;
 inline constexpr std::uint8_t kCutMarkLeft = 0xAE;   // shown as « in column 1 with an offset
 inline constexpr std::uint8_t kCutMarkRight = 0xAF;  // shown as » in column 80 for a longer line
 

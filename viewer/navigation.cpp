@@ -6,7 +6,6 @@
 namespace {
 
 constexpr std::uint8_t kTextTopRow = 2;
-constexpr std::uint8_t kColumns = 80;
 constexpr std::uint8_t kShiftColumns = 8;
 
 }  // namespace
@@ -54,13 +53,15 @@ std::uint16_t Navigation::CurrentSectionEnd() const {
   return lineCount;
 }
 
-void Navigation::TrackBlock() {}
+void Navigation::TrackBlock() {
+  if (c_.moveObserver != nullptr) c_.moveObserver->AfterMove();
+}
 
 void Navigation::ScrollText(bool down) {
   ConsoleRuntime& console = c_.machine.console;
   const std::uint8_t rows = c_.run.screenRows;
   startup_.ResetTextAttr();
-  console.Window(1, kTextTopRow, kColumns, static_cast<std::uint8_t>(rows - 1));
+  console.Window(1, kTextTopRow, kScreenColumns, static_cast<std::uint8_t>(rows - 1));
   console.GotoXY(1, 1);
   if (down) {
     console.InsLine();
@@ -69,11 +70,11 @@ void Navigation::ScrollText(bool down) {
   }
   // A CGA turns blinking back on when the BIOS scrolls.
   if (c_.run.cgaScrollFix) c_.output.EnableBrightBackgrounds(AdapterClass::Cga);
-  console.Window(1, 1, kColumns, rows);
+  console.Window(1, 1, kScreenColumns, rows);
 }
 
 void Navigation::BlankStatusRow() {
-  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.text, std::string(kColumns, ' '));
+  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.text, std::string(kScreenColumns, ' '));
 }
 
 void Navigation::LineUp() {

@@ -18,7 +18,7 @@ class Navigation {
   std::uint16_t BottomLine() const;      // last document line the text area can show
   std::uint16_t CurrentSectionStart();   // start of the section holding topLine; sets currentSection
   std::uint16_t CurrentSectionEnd() const;
-  void TrackBlock();                     // the marked block after a move (marking comes later)
+  void TrackBlock();                     // tells the move observer (the marked block) of a move
   void ScrollText(bool down);            // text area one row down or up, a blank row left
   void BlankStatusRow();
 

@@ -46,7 +46,7 @@ void Startup::StartViewer() {
   run.helpPath = FindHelpFile(c_.machine.process, c_.machine.files);
   run.helpFound = !run.helpPath.empty();
 
-  c_.windows.FillArea(1, 1, 80, run.screenRows, 7, 0, ' ');
+  c_.windows.FillArea(1, 1, kScreenColumns, run.screenRows, 7, 0, ' ');
   c_.windows.CursorOff();
 
   run.view.topLine = 1;

@@ -6,6 +6,7 @@
 #include "screen/keyboard.h"
 #include "screen/screen_output.h"
 #include "screen/window_stack.h"
+#include "viewer/move_observer.h"
 #include "viewer/viewer_state.h"
 
 struct ViewerContext {
@@ -15,4 +16,5 @@ struct ViewerContext {
   WindowStack& windows;   // cursor and saved windows over run.windows
   Keyboard& keyboard;     // keys over run.keyboard
   LineDecoder& decoder;   // document lines over run.header and run.decoder
+  MoveObserver* moveObserver = nullptr;  // follows every move of topLine (the marked block); null: none
 };

@@ -740,7 +740,7 @@ entries you need when you order back issues or photocopies.
 The viewer that shows this index comes with its own manual, which explains
 every key.  Put the program line below on the screen and press X to read
 it; when you leave the manual you come back to this page.  The manual must
-be in the current directory or in a directory named in the PATH.
+be in the current directory, in the PATH or in this program's directory.
 
 [X-P:MANUALVIEW] {1}Press X to read the manual of the viewer (MANUALVIEW){/1}
 

@@ -52,12 +52,31 @@ std::optional<std::uint8_t> HostDosDisks::MediaDescriptor() {
   return kFixedDisk;
 }
 
-std::int32_t HostDosDisks::FreeBytes(std::uint8_t drive) {
-  if (drive != 0 && drive != kHostDriveNumber) return -1;
+namespace {
+
+// Free bytes of the file system holding a host directory, as DOS caps them.
+std::int32_t FreeBytesOfDirectory(const std::string& directory) {
   struct statvfs info {};
-  if (::statvfs(".", &info) != 0) return -1;
+  if (::statvfs(directory.c_str(), &info) != 0) return -1;
   const unsigned __int128 bytes = static_cast<unsigned __int128>(info.f_bavail) * info.f_frsize;
   return static_cast<std::int32_t>(std::min<unsigned __int128>(bytes, INT32_MAX));
+}
+
+}  // namespace
+
+std::int32_t HostDosDisks::FreeBytes(std::uint8_t drive) {
+  if (drive != 0 && drive != kHostDriveNumber) return -1;
+  return FreeBytesOfDirectory(".");
+}
+
+std::int32_t HostDosDisks::FreeBytesFor(std::string_view path) {
+  // The drive of a host path is the file system of its directory: the swap
+  // directory may lie on another one than the current directory.
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return -1;
+  const std::size_t slash = host.path.find_last_of('/');
+  if (slash == std::string::npos) return FreeBytesOfDirectory(".");
+  return FreeBytesOfDirectory(slash == 0 ? "/" : host.path.substr(0, slash));
 }
 
 DosDate HostDosDisks::Today() {

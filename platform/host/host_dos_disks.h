@@ -14,5 +14,6 @@ class HostDosDisks : public DosDisks {
   DosError ChangeDirectory(std::string_view path) override;
   std::optional<std::uint8_t> MediaDescriptor() override;  // F8h: a local fixed disk
   std::int32_t FreeBytes(std::uint8_t drive) override;
+  std::int32_t FreeBytesFor(std::string_view path) override;
   DosDate Today() override;
 };

@@ -148,6 +148,16 @@ DosResult<DosHandle> HostDosFiles::Create(std::string_view path, std::uint8_t at
   return OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, mode);
 }
 
+DosResult<DosHandle> HostDosFiles::CreateNew(std::string_view path, std::uint8_t attributes) {
+  if (DeviceNamed(path) != DosDevice::kNone) return DosResult<DosHandle>::Fail(DosError::kFileExists);
+  unsigned mode = 0666;
+  if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
+  if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
+  // O_EXCL refuses any name that is there, a symbolic link too (even one
+  // that leads nowhere), so nothing is written where a link points.
+  return OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
 DosResult<DosHandle> HostDosFiles::OpenForAppend(std::string_view path) {
   if (auto device = OpenDevice(path, DosAccess::kWrite)) return *device;
   auto opened = OpenFile(path, O_WRONLY, 0);

@@ -28,6 +28,8 @@ DosError DosErrorOf(int error, const std::string& path) {
       if (::stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return DosError::kPathNotFound;
       return DosError::kFileNotFound;
     }
+    case EEXIST:  // only an exclusive create meets it
+      return DosError::kFileExists;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
@@ -37,7 +39,6 @@ DosError DosErrorOf(int error, const std::string& path) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-    case EEXIST:
     case EBUSY:
       return DosError::kAccessDenied;
     case EMFILE:

@@ -53,3 +53,8 @@ std::int32_t ModelDosDisks::FreeBytes(std::uint8_t drive) {
   if (drive > 26 || !disks_.HasDrive(letter) || disks_.NotReady(letter)) return -1;
   return static_cast<std::int32_t>(std::min<std::uint64_t>(disks_.FreeBytesOf(letter), INT32_MAX));
 }
+
+std::int32_t ModelDosDisks::FreeBytesFor(std::string_view path) {
+  const ModelPath where = disks_.Resolve(path);
+  return FreeBytes(static_cast<std::uint8_t>(where.drive - 'A' + 1));
+}

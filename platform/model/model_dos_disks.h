@@ -15,6 +15,7 @@ class ModelDosDisks : public DosDisks {
   DosError ChangeDirectory(std::string_view path) override;
   std::optional<std::uint8_t> MediaDescriptor() override;
   std::int32_t FreeBytes(std::uint8_t drive) override;
+  std::int32_t FreeBytesFor(std::string_view path) override;
   DosDate Today() override { return disks_.Today(); }
 
  private:

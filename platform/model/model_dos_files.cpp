@@ -97,6 +97,14 @@ DosResult<DosHandle> ModelDosFiles::Create(std::string_view path, std::uint8_t a
   return Place(std::move(open));
 }
 
+DosResult<DosHandle> ModelDosFiles::CreateNew(std::string_view path, std::uint8_t attributes) {
+  if (DeviceNamed(path) != DosDevice::kNone) return DosResult<DosHandle>::Fail(DosError::kFileExists);
+  const ModelPath where = disks_.Resolve(path);
+  if (where.error != DosError::kNone) return DosResult<DosHandle>::Fail(where.error);
+  if (where.isRoot() || disks_.Find(where.key)) return DosResult<DosHandle>::Fail(DosError::kFileExists);
+  return Create(path, attributes);
+}
+
 DosResult<DosHandle> ModelDosFiles::OpenForAppend(std::string_view path) {
   auto opened = Open(path, DosAccess::kWrite);
   if (!opened.ok()) return opened;

@@ -17,6 +17,7 @@ class ModelDosFiles : public DosFiles {
 
   DosResult<DosHandle> Open(std::string_view path, DosAccess access) override;
   DosResult<DosHandle> Create(std::string_view path, std::uint8_t attributes) override;
+  DosResult<DosHandle> CreateNew(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosHandle> OpenForAppend(std::string_view path) override;
   DosResult<std::uint32_t> Read(DosHandle handle, std::span<std::uint8_t> into) override;
   DosResult<std::uint32_t> Write(DosHandle handle, std::span<const std::uint8_t> bytes) override;

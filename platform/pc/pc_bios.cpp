@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/pc/pc_ports.h"
+
 namespace {
 
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kNormalAttr = 0x07;
 constexpr std::uint16_t kStateBufferBlocks = 0x000D;  // 64-byte blocks for CX = 0007h
 constexpr std::uint8_t kEgaMemory256K = 3;
-constexpr std::uint8_t kColumns = 80;
 
 // Port 3D8h values the ROM writes on a mode set, modes 0 to 6 (blink bit 5 on).
 constexpr std::uint8_t kModeControl[] = {0x2C, 0x28, 0x2D, 0x29, 0x2A, 0x2E, 0x1E};
@@ -48,7 +49,7 @@ void PcBios::Int10(Registers& regs) {
       Scroll(regs, false);
       break;
     case 0x0F:
-      regs.ax = Registers::Pair(state_.mode <= 1 ? 40 : kColumns, state_.mode);
+      regs.ax = Registers::Pair(state_.mode <= 1 ? 40 : kScreenColumns, state_.mode);
       regs.SetBh(state_.activePage);
       break;
     case 0x10:
@@ -99,6 +100,7 @@ void PcBios::ModeSet(Registers& regs) {
   }
   state_.blink = true;
   state_.modeControl = ModeControlFor(mode);
+  state_.biosModeControl = state_.modeControl;
   if (keepMemory) return;
   auto& memory = mode == 7 ? state_.monoMemory : state_.colourMemory;
   if (IsTextMode(mode)) {
@@ -116,13 +118,13 @@ void PcBios::Scroll(Registers& regs, bool up) {
   const int top = regs.ch();
   const int left = regs.cl();
   const int bottom = std::min<int>(regs.dh(), state_.rows - 1);
-  const int right = std::min<int>(regs.dl(), kColumns - 1);
+  const int right = std::min<int>(regs.dl(), kScreenColumns - 1);
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   int lines = regs.al();
   if (lines == 0 || lines > height) lines = height;  // AL = 0 blanks the window
   auto memory = memory_.Segment(VisibleSegment(state_));
-  auto cell = [&](int row, int col) { return static_cast<std::size_t>(row * 160 + col * 2); };
+  auto cell = [&](int row, int col) { return static_cast<std::size_t>(row * kRowBytes + col * kCellBytes); };
   const std::size_t width = static_cast<std::size_t>(right - left + 1) * 2;
   if (up) {
     for (int row = top; row + lines <= bottom; ++row)
@@ -138,8 +140,15 @@ void PcBios::Scroll(Registers& regs, bool up) {
       memory[cell(row, col) + 1] = regs.bh();
     }
   }
+  // A CGA's BIOS turns the video off while it moves the rows (against snow)
+  // and back on from its own copy of the mode control value, which has the
+  // blink bit of the mode set: bright backgrounds switched on at the port are gone.
+  if (traits().blinkThroughModePort) {
+    state_.modeControl = state_.biosModeControl;
+    state_.blink = (state_.biosModeControl & kModeControlBlink) != 0;
+  }
   // Only whole-width moves can be shown as a terminal scroll.
-  if (lines < height && left == 0 && right == kColumns - 1)
+  if (lines < height && left == 0 && right == kScreenColumns - 1)
     memory_.NoteScroll(static_cast<std::uint8_t>(top + 1), static_cast<std::uint8_t>(bottom + 1),
                        up ? lines : -lines);
 }

@@ -1,5 +1,7 @@
 #include "platform/pc/pc_console.h"
 
+#include "platform/retrace_wait.h"
+
 namespace {
 constexpr std::uint8_t kBell = 7, kBackspace = 8, kLineFeed = 10, kReturn = 13;
 }  // namespace
@@ -8,7 +10,8 @@ PcConsole::PcConsole(PcDisplayState& display, PcBios& bios, PcVideoMemory& memor
     : display_(display), bios_(bios), memory_(memory), ports_(ports), sleeper_(sleeper) {
   ResetWindow();
   const auto cells = memory_.Segment(VisibleSegment(display_));
-  const std::size_t at = display_.cursorRow[0] * 160u + display_.cursorColumn[0] * 2u + 1;
+  const std::size_t at = static_cast<std::size_t>(display_.cursorRow[0]) * kRowBytes +
+                          static_cast<std::size_t>(display_.cursorColumn[0]) * kCellBytes + 1;
   if (IsTextMode(display_.mode) && at < cells.size()) state_.normAttr = cells[at];
   state_.textAttr = state_.normAttr;
   state_.checkSnow = TraitsOf(display_.adapter).snows;
@@ -23,7 +26,7 @@ void PcConsole::ResetWindow() {
 
 void PcConsole::Window(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom) {
   // As the runtime does: an impossible window is ignored.
-  if (left < 1 || top < 1 || left > right || top > bottom || right > 80 || bottom > bios_.TextRows()) return;
+  if (left < 1 || top < 1 || left > right || top > bottom || right > kScreenColumns || bottom > bios_.TextRows()) return;
   state_.windowLeft = static_cast<std::uint8_t>(left - 1);
   state_.windowTop = static_cast<std::uint8_t>(top - 1);
   state_.windowRight = static_cast<std::uint8_t>(right - 1);
@@ -45,23 +48,11 @@ std::uint8_t PcConsole::WhereX() {
 
 std::uint8_t PcConsole::WhereY() { return static_cast<std::uint8_t>(bios_.ReadCursor(0).row - state_.windowTop + 1); }
 
-void PcConsole::WaitRetrace() {
-  // The same wait as the direct screen writes: a vertical retrace, or the
-  // start of the next horizontal one.
-  for (;;) {
-    const std::uint8_t status = ports_.In(kCgaStatusPort);
-    if (status & kStatusVerticalRetrace) return;
-    if (!(status & kStatusHorizontalRetrace)) break;
-  }
-  while (!(ports_.In(kCgaStatusPort) & kStatusHorizontalRetrace)) {
-  }
-}
-
 void PcConsole::PutChar(std::uint8_t column, std::uint8_t row, std::uint8_t ch) {
   auto cells = memory_.Segment(VisibleSegment(display_));
-  const std::size_t at = row * 160u + column * 2u;
+  const std::size_t at = static_cast<std::size_t>(row) * kRowBytes + static_cast<std::size_t>(column) * kCellBytes;
   if (at + 1 >= cells.size()) return;
-  if (state_.checkSnow && TraitsOf(display_.adapter).snows) WaitRetrace();
+  if (state_.checkSnow && TraitsOf(display_.adapter).snows) WaitForRetrace(ports_);
   cells[at] = ch;
   cells[at + 1] = state_.textAttr;
 }

@@ -45,7 +45,6 @@ class PcConsole : public ConsoleRuntime {
 
  private:
   void PutChar(std::uint8_t column, std::uint8_t row, std::uint8_t ch);
-  void WaitRetrace();
 
   PcDisplayState& display_;
   PcBios& bios_;

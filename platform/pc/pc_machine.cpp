@@ -33,10 +33,17 @@ std::unique_ptr<PcDisplayState> PcMachine::PowerOn(const PcConfig& config) {
   return state;
 }
 
+bool PcMachine::FitTextRows(std::uint8_t rows) {
+  if (!IsTextMode(display_->mode) || rows == display_->rows) return false;
+  if (!bios_.SetTextRows(rows)) return false;
+  console_.ResetWindow();
+  return true;
+}
+
 std::uint8_t PcMachine::Rows() { return display_->rows; }
 
 std::span<const std::uint8_t> PcMachine::Cells() {
-  return memory_.Segment(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * 160);
+  return memory_.Segment(VisibleSegment(*display_)).first(static_cast<std::size_t>(display_->rows) * kRowBytes);
 }
 
 bool PcMachine::InTextMode() { return IsTextMode(display_->mode); }

@@ -43,6 +43,12 @@ class PcMachine : public VisibleScreen {
   ArenaHeap& heap() { return heap_; }
   const AdapterTraits& adapter() const { return TraitsOf(display_->adapter); }
 
+  // The host's screen changed size: the text mode takes these rows (when the
+  // adapter has them), its console window the whole screen. The program
+  // notices the new TextRows() and sets its video up again. False when
+  // nothing changed (a graphics mode, the same rows, rows the adapter lacks).
+  bool FitTextRows(std::uint8_t rows);
+
   std::uint8_t Rows() override;
   std::span<const std::uint8_t> Cells() override;
   bool InTextMode() override;

@@ -16,8 +16,3 @@ class PcPorts : public IoPorts {
   PcDisplayState& state_;
 };
 
-// Bits of the status register 3DAh.
-inline constexpr std::uint8_t kStatusHorizontalRetrace = 0x01;
-inline constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
-// Bit 5 of the mode control register: attribute bit 7 blinks.
-inline constexpr std::uint8_t kModeControlBlink = 0x20;

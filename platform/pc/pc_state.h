@@ -25,6 +25,7 @@ struct PcDisplayState {
   std::uint8_t cursorEnd = 7;       // CL as set by 01h
   bool blink = true;                // attribute bit 7 blinks; false: bright background
   std::uint8_t modeControl = 0x29;  // last value written to port 3D8h
+  std::uint8_t biosModeControl = 0x29;  // the BIOS's own copy of it (data area 40:65h), set by a mode set
   std::uint8_t retracePhase = 0;    // advances on every status port read
   std::uint32_t statusReads = 0;    // status port reads since power-on
   std::array<std::uint8_t, kTextMemoryBytes> monoMemory{};    // B000h

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal/pc_keys.h"
 
 namespace {
@@ -145,14 +145,14 @@ std::optional<BiosKey> NumberedKeyOf(int number, unsigned modifiers, TerminalFam
   return std::nullopt;
 }
 
-// bytes start with ESC [.
-ParseResult ParseCsi(std::span<const std::uint8_t> bytes, TerminalFamily family) {
+// bytes start with ESC [; extra are modifiers held besides those the sequence names.
+ParseResult ParseCsi(std::span<const std::uint8_t> bytes, TerminalFamily family, unsigned extra = 0) {
   if (bytes.size() < 3) return NeedMore();
   if (bytes[2] == '[') {
     if (bytes.size() < 4) return NeedMore();
     const FinalKey* entry = FindFinal(kLinuxFunctionKeys, bytes[3]);
     if (!entry) return Rejected(4);
-    return Key(PcKeyWith(entry->key, entry->modifiers), 4);
+    return Key(PcKeyWith(entry->key, entry->modifiers | extra), 4);
   }
   std::size_t paramsEnd = 2;
   bool intermediates = false;
@@ -182,19 +182,21 @@ ParseResult ParseCsi(std::span<const std::uint8_t> bytes, TerminalFamily family)
 
   for (const SuffixModifier& suffix : kSuffixes) {
     if (suffix.final != *final) continue;
-    unsigned modifiers = suffix.modifiers | ModifiersOfParameter(params.values[1]);
+    unsigned modifiers = suffix.modifiers | ModifiersOfParameter(params.values[1]) | extra;
     std::optional<BiosKey> key = NumberedKeyOf(params.values[0], modifiers, family);
     if (!key) return Rejected(consumed);
     return Key(*key, consumed);
   }
   const FinalKey* entry = FindFinal(kCsiFinals, *final);
   if (!entry) return Rejected(consumed);
-  unsigned modifiers = entry->modifiers | ModifiersOfParameter(params.values[1]);
+  // Old xterms send the modifier as the only parameter: ESC [ 5 C is Ctrl-Right.
+  int modifierParameter = params.count == 1 ? params.values[0] : params.values[1];
+  unsigned modifiers = entry->modifiers | ModifiersOfParameter(modifierParameter) | extra;
   return Key(PcKeyWith(entry->key, modifiers), consumed);
 }
 
 // bytes start with ESC O; old xterms put the modifier digit before the final.
-ParseResult ParseSs3(std::span<const std::uint8_t> bytes) {
+ParseResult ParseSs3(std::span<const std::uint8_t> bytes, unsigned extra = 0) {
   int modifier = 0;
   std::size_t i = 2;
   for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
@@ -207,7 +209,20 @@ ParseResult ParseSs3(std::span<const std::uint8_t> bytes) {
     std::uint8_t c = bytes[i];
     return Rejected(c >= 0x40 && c <= 0x7E ? i + 1 : i);
   }
-  return Key(PcKeyWith(entry->key, entry->modifiers | ModifiersOfParameter(modifier)), i + 1);
+  return Key(PcKeyWith(entry->key, entry->modifiers | ModifiersOfParameter(modifier) | extra), i + 1);
+}
+
+// bytes start with ESC ESC: rxvt and PuTTY send Alt with a function or cursor
+// key as Esc before the key's own sequence. Anything else after the first Esc
+// leaves it the Esc key.
+ParseResult ParseAltPrefixed(std::span<const std::uint8_t> bytes, TerminalFamily family) {
+  if (bytes.size() < 3) return NeedMore();
+  if (bytes[2] != '[' && bytes[2] != 'O') return Key(PcKeyWith(PcKey::Escape, 0), 1);
+  std::span<const std::uint8_t> sequence = bytes.subspan(1);
+  ParseResult inner = bytes[2] == '[' ? ParseCsi(sequence, family, kAlt) : ParseSs3(sequence, kAlt);
+  if (inner.outcome == ParseOutcome::NeedMore) return inner;
+  if (inner.outcome == ParseOutcome::Rejected) return Key(PcKeyWith(PcKey::Escape, 0), 1);
+  return Key(inner.key, inner.consumed + 1);
 }
 
 ParseResult ParseEscape(std::span<const std::uint8_t> bytes, TerminalFamily family) {
@@ -215,6 +230,7 @@ ParseResult ParseEscape(std::span<const std::uint8_t> bytes, TerminalFamily fami
   std::uint8_t next = bytes[1];
   if (next == '[') return ParseCsi(bytes, family);
   if (next == 'O') return ParseSs3(bytes);
+  if (next == kEsc) return ParseAltPrefixed(bytes, family);
   for (const AltControl& alt : kAltControls) {
     if (alt.byte == next) return Key(PcKeyWith(alt.key, kAlt), 2);
   }
@@ -254,7 +270,7 @@ ParseResult ParseUtf8(std::span<const std::uint8_t> bytes) {
     if (c < low || c > high) return Rejected(i);
     value = (value << 6) | (c & 0x3F);
   }
-  std::optional<std::uint8_t> cp437 = UnicodeToCp437(value);
+  std::optional<std::uint8_t> cp437 = Cp437FromUnicode(value);
   // Glyphs of the control codes would type control characters: not taken.
   if (!cp437 || *cp437 < 0x80) return Rejected(length);
   return Key(BiosKey{*cp437, 0}, length);

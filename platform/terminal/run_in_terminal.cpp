@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/host/host_dos.h"
-#include "platform/host/no_printer_device.h"
 #include "platform/host_file_system.h"
 #include "platform/pc/pc_machine.h"
+#include "platform/printer/printer_setting.h"
 #include "platform/terminal/host_process.h"
 #include "platform/terminal/host_programs.h"
 #include "platform/terminal/session_handover.h"
@@ -49,6 +49,8 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   const char* emsValue = std::getenv("VIEWER_EMS");
   const EmsSetting ems = ReadEmsSetting(emsValue ? std::optional<std::string>(emsValue) : std::nullopt);
   if (!ems.error.empty()) return Fail(name, ems.error);
+  PrinterChoice printer = OpenPrinterFromSetting(std::getenv);
+  if (!printer.error.empty()) return Fail(name, printer.error);
 
   auto session = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
   if (std::string problem = session->Unusable(); !problem.empty()) return Fail(name, problem);
@@ -65,12 +67,15 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   TerminalKeyboard keyboard(*session, *presenter, settings);
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
-  NoPrinterDevice printer;
   SessionHandover handover(*session, *presenter);
   HostPrograms programs(handover, environ);
-  auto dos = std::make_unique<HostDos>(printer, programs, ems.kilobytes);
+  auto dos = std::make_unique<HostDos>(*printer.device, programs, ems.kilobytes);
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, dos->services(), sleeper);
   presenter->Attach(*pc);
+  // A resized terminal gets the rows that fit, chosen as at the start.
+  presenter->FitRowsWith([&pc, &settings](unsigned terminalRows) {
+    pc->FitTextRows(ChooseScreenRows(settings.adapter, terminalRows));
+  });
 
   int code = 0;
   std::string failure;

@@ -5,11 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/screen_geometry.h"
 #include "platform/visible_screen.h"
 
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kMaxScreenRows = 50;
-inline constexpr int kRowBytes = kScreenColumns * 2;
 
 enum class CursorShape : std::uint8_t {
   Underline,  // a thin cursor, a few scan lines at the bottom of the cell
@@ -26,8 +24,8 @@ struct TerminalFrame {
   std::uint8_t cursorRow = 1;                               // 1-based
   CursorShape cursorShape = CursorShape::Underline;         // thin or tall
 
-  std::uint8_t Char(int row, int column) const { return cells[(row - 1) * kRowBytes + (column - 1) * 2]; }
-  std::uint8_t Attr(int row, int column) const { return cells[(row - 1) * kRowBytes + (column - 1) * 2 + 1]; }
+  std::uint8_t Char(int row, int column) const { return cells[(row - 1) * kRowBytes + (column - 1) * kCellBytes]; }
+  std::uint8_t Attr(int row, int column) const { return cells[(row - 1) * kRowBytes + (column - 1) * kCellBytes + 1]; }
 };
 
 // A frame of blanks in light grey on black, no cursor.

@@ -54,6 +54,10 @@ void ExpirePending(TerminalInput& input) {
 
 bool HasKey(const TerminalInput& input) { return input.keyCount > 0; }
 
+std::size_t KeyRoom(const TerminalInput& input) {
+  return input.keyCount < kKeyBufferKeys ? kKeyBufferKeys - input.keyCount : 0;
+}
+
 std::optional<BiosKey> TakeKey(TerminalInput& input) {
   if (input.keyCount == 0) return std::nullopt;
   BiosKey key = input.keys[0];

@@ -3,6 +3,7 @@
 // yet read as keys (an unfinished sequence) and the keys read from them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,12 +11,19 @@
 #include "platform/keyboard_bios.h"
 #include "platform/terminal/key_parser.h"
 
+// Keys the buffer holds before the reader stops taking bytes from the terminal.
+inline constexpr std::size_t kKeyBufferKeys = 32;
+inline constexpr std::size_t kPendingBytes = 64;
+
 struct TerminalInput {
-  TerminalFamily family = TerminalFamily::Xterm;  // how to read the disputed codes
-  std::array<std::uint8_t, 64> bytes{};           // received, not yet a key (an unfinished sequence)
-  std::uint8_t byteCount = 0;                     // bytes in use
-  std::array<BiosKey, 32> keys{};                 // keys read, oldest first
-  std::uint8_t keyCount = 0;                      // keys in use; keys past the end are dropped, as the BIOS does
+  TerminalFamily family = TerminalFamily::Xterm;      // how to read the disputed codes
+  std::array<std::uint8_t, kPendingBytes> bytes{};    // received, not yet a key (an unfinished sequence)
+  std::uint8_t byteCount = 0;                         // bytes in use
+  // Keys read, oldest first. Past kKeyBufferKeys there is room for every key
+  // the waiting bytes can still give, so a reader that stops at KeyRoom() never
+  // loses one; keys past the end are dropped, as the BIOS does.
+  std::array<BiosKey, kKeyBufferKeys + kPendingBytes> keys{};
+  std::uint8_t keyCount = 0;                          // keys in use
 };
 
 // Takes bytes from the terminal and reads every key they complete.
@@ -29,5 +37,7 @@ bool InputPending(const TerminalInput& input);
 void ExpirePending(TerminalInput& input);
 
 bool HasKey(const TerminalInput& input);
+// Bytes a reader may take from the terminal now: one byte gives at most one key.
+std::size_t KeyRoom(const TerminalInput& input);
 // The oldest key, taken out; empty when there is none.
 std::optional<BiosKey> TakeKey(TerminalInput& input);

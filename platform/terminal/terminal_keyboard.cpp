@@ -22,16 +22,27 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& 
 }
 
 void TerminalKeyboard::Pump() {
-  std::uint8_t buffer[256];
+  // In the background a read would stop the program (SIGTTIN): the bytes wait.
+  if (session_.GivenBack()) return;
+  std::uint8_t buffer[kKeyBufferKeys];
+  bool heldBack = false;  // bytes may wait in the kernel that there is no room for yet
   for (;;) {
-    long n = session_.ReadAvailable(buffer, sizeof buffer);
+    // Read no more than the key buffer takes and leave the rest waiting in
+    // the kernel, so that a burst or a paste loses no key.
+    std::size_t room = std::min(KeyRoom(input_), sizeof buffer);
+    if (room == 0) {
+      heldBack = true;
+      break;
+    }
+    long n = session_.ReadAvailable(buffer, room);
     if (n < 0) TerminalGone();
     if (n == 0) break;
     FeedInput(input_, std::span(buffer, static_cast<std::size_t>(n)));
     lastBytes_ = std::chrono::steady_clock::now();
-    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    if (static_cast<std::size_t>(n) < room) break;
   }
-  if (InputPending(input_) && EscWaitMs() == 0) ExpirePending(input_);
+  // An unfinished sequence is settled only when its rest cannot be waiting unread.
+  if (!heldBack && InputPending(input_) && EscWaitMs() == 0) ExpirePending(input_);
 }
 
 int TerminalKeyboard::EscWaitMs() const {
@@ -45,15 +56,20 @@ bool TerminalKeyboard::KeyWaiting() {
   presenter_.HandleSignals();
   Pump();
   presenter_.PresentIfDue();
-  return HasKey(input_);
+  // While the terminal is too small to show the screen, keys wait unread.
+  return HasKey(input_) && !presenter_.TooSmall();
 }
 
 void TerminalKeyboard::Idle() {
   presenter_.HandleSignals();
   Pump();
-  if (HasKey(input_)) return;
+  if (HasKey(input_) && !presenter_.TooSmall()) return;
   presenter_.Present();
-  WaitResult result = session_.Wait(EscWaitMs(), true);
+  // Given back, only a signal (the continue that gives the terminal back)
+  // wakes it; with no room for keys, only a signal (a resize) or the Esc wait.
+  bool watchInput = !session_.GivenBack() && KeyRoom(input_) > 0;
+  int timeout = session_.GivenBack() ? -1 : EscWaitMs();
+  WaitResult result = session_.Wait(timeout, watchInput);
   if (result == WaitResult::Gone) TerminalGone();
   presenter_.HandleSignals();
   Pump();
@@ -63,7 +79,9 @@ BiosKey TerminalKeyboard::ReadKey() {
   for (;;) {
     presenter_.HandleSignals();
     Pump();
-    if (std::optional<BiosKey> key = TakeKey(input_)) {
+    std::optional<BiosKey> key;
+    if (!presenter_.TooSmall()) key = TakeKey(input_);
+    if (key) {
       presenter_.PresentIfDue();
       return *key;
     }

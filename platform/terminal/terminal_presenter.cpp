@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 WriterOptions WriterOptionsOf(const TerminalSettings& settings) {
   WriterOptions options;
@@ -25,6 +26,16 @@ void TerminalPresenter::HandleSignals() {
     InvalidatePicture(state_.picture, state_.picture.terminalRows);
     state_.tooSmall = false;  // the notice, too, may be gone
   }
+  if (resized && fitRows_) {
+    std::optional<TerminalSize> size = session_.MeasureSize();
+    if (size && size->columns >= kMinimumColumns && size->rows >= kMinimumRows) fitRows_(size->rows);
+  }
+}
+
+bool TerminalPresenter::TooSmall() const {
+  if (!session_.IsOpen()) return false;
+  std::optional<TerminalSize> size = session_.MeasureSize();
+  return size && (size->columns < kMinimumColumns || size->rows < kMinimumRows);
 }
 
 void TerminalPresenter::ForgetPicture() {
@@ -33,7 +44,7 @@ void TerminalPresenter::ForgetPicture() {
 }
 
 void TerminalPresenter::Present() {
-  if (!screen_ || !session_.IsOpen()) return;
+  if (!screen_ || !session_.IsOpen() || session_.GivenBack()) return;
   state_.lastFrame = std::chrono::steady_clock::now();
   std::optional<TerminalSize> size = session_.MeasureSize();
   std::size_t scrollCount = 0;
@@ -53,12 +64,13 @@ void TerminalPresenter::Present() {
     state_.out.clear();
   }
   std::uint8_t pcRows = screen_->Rows();
-  if (size && (size->columns < kMinimumColumns || size->rows < pcRows)) {
+  // The PC's rows follow the terminal's (25, 43 or 50, the most that fit);
+  // only a terminal below 80x25 cannot show them.
+  if (size && (size->columns < kMinimumColumns || size->rows < std::min<unsigned>(pcRows, kMinimumRows))) {
     if (!state_.tooSmall) {
       state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal " + std::to_string(kMinimumColumns) + " columns wide and " +
-                   std::to_string(pcRows) + " rows high.";
-      session_.Write(state_.out);
-      state_.tooSmall = true;
+                   std::to_string(kMinimumRows) + " rows high.";
+      state_.tooSmall = session_.Write(state_.out);
     }
     InvalidatePicture(state_.picture, state_.picture.terminalRows);
     return;
@@ -69,7 +81,8 @@ void TerminalPresenter::Present() {
   if (terminalRows != state_.picture.terminalRows) InvalidatePicture(state_.picture, terminalRows);
   CaptureFrame(*screen_, terminalRows, state_.frame);
   WriteFrame(state_.picture, state_.frame, std::span(state_.scrolls.data(), scrollCount), options_, state_.out);
-  if (!state_.out.empty()) session_.Write(state_.out);
+  // Part of the frame may have reached the terminal: the next one paints all.
+  if (!state_.out.empty() && !session_.Write(state_.out)) InvalidatePicture(state_.picture, terminalRows);
 }
 
 void TerminalPresenter::PresentIfDue() {

@@ -4,6 +4,7 @@
 // times a second; after a resize or a resume it repaints everything.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/terminal/frame_writer.h"
@@ -32,6 +33,11 @@ class TerminalPresenter {
   TerminalPresenter(TerminalSession& session, const WriterOptions& options);
 
   void Attach(VisibleScreen& screen) { screen_ = &screen; }
+  // Called with the terminal's rows after a resize to 80x25 or more, so that
+  // the PC's display can take the rows that fit.
+  void FitRowsWith(std::function<void(unsigned terminalRows)> fit) { fitRows_ = std::move(fit); }
+  // The terminal is smaller than 80x25 now: it shows the notice, and keys wait.
+  bool TooSmall() const;
   // Sends the frame now.
   void Present();
   // Sends it when the last one is 1/60 s old or more.
@@ -49,5 +55,6 @@ class TerminalPresenter {
   TerminalSession& session_;
   WriterOptions options_;
   VisibleScreen* screen_ = nullptr;
+  std::function<void(unsigned)> fitRows_;  // the PC's rows follow the terminal's
   PresenterState state_;
 };

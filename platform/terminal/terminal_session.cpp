@@ -99,7 +99,7 @@ void TerminalSession::TakeBack() {
   if (open_) TakeLentTerminal(restore_);
 }
 
-void TerminalSession::Write(std::string_view bytes) {
+bool TerminalSession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(outFd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -107,11 +107,12 @@ void TerminalSession::Write(std::string_view bytes) {
       // Someone made the terminal non-blocking: wait until it takes more.
       pollfd out{outFd_, POLLOUT, 0};
       if (poll(&out, 1, 1000) > 0) continue;
-      return;
+      return false;
     }
-    if (n <= 0) return;  // the terminal is gone; the input side notices
+    if (n <= 0) return false;  // the terminal is gone (the input side notices) or refuses
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 long TerminalSession::ReadAvailable(std::uint8_t* buffer, std::size_t size) {

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen_geometry.h"
 #include "platform/terminal/terminal_settings.h"
 #include "platform/terminal/terminal_signals.h"
 
-inline constexpr unsigned kMinimumColumns = 80;
+inline constexpr unsigned kMinimumColumns = kScreenColumns;
 inline constexpr unsigned kMinimumRows = 25;
 
 struct TerminalSize {
@@ -51,8 +52,14 @@ class TerminalSession {
   void TakeBack();
   // The terminal's input side, whose foreground process group a program gets.
   int InputFd() const { return inFd_; }
+  // Open, but the terminal is not the program's now (given back for a stop, or
+  // continued in the background): nothing may be sent or read until it is
+  // taken again.
+  bool GivenBack() const { return open_ && restore_.given; }
 
-  void Write(std::string_view bytes);
+  // Sends the bytes; false when the terminal did not take them all (a write
+  // failed, or it took nothing for a second), so what it shows is unknown.
+  bool Write(std::string_view bytes);
   // The key bytes there are now, without waiting: the count, 0 for none, -1
   // when the terminal has hung up.
   long ReadAvailable(std::uint8_t* buffer, std::size_t size);

@@ -134,15 +134,28 @@ void RemoveTerminalSignals(TerminalRestore& restore) {
   restore.wakeWrite = -1;
 }
 
+// A terminal that is not the controlling one reports no foreground group; it
+// stops no one (SIGTTOU and SIGTTIN come only from the controlling terminal).
+bool InForeground(const TerminalRestore& restore) {
+  pid_t foreground = tcgetpgrp(restore.fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
   restore.given = 1;
+  // In the background the terminal is the shell's: touching it would only stop
+  // the program on SIGTTOU.
+  if (!InForeground(restore)) return;
   WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
   tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
 }
 
 void TakeTerminal(TerminalRestore& restore) {
   if (!restore.given) return;
+  // Continued in the background (kill %1 continues a stopped job so that it
+  // can end): the terminal is taken only on the continue that fg sends.
+  if (!InForeground(restore)) return;
   tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
   restore.given = 0;

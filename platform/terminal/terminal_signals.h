@@ -2,11 +2,11 @@
 // The terminal is given back on every way out, also from signal handlers:
 // termination signals (TERM, HUP, INT, QUIT) and crashes (SEGV, BUS, FPE,
 // ILL, ABRT) give it back and end the process by the signal's own default
-// action; TSTP gives it back and stops, CONT takes it again; WINCH and CONT
-// only wake the waiting loop, which repaints.
+// action; TSTP gives it back and stops, CONT takes it again when the program
+// is in the foreground; WINCH and CONT only wake the waiting loop, which repaints.
 //
 // What a handler needs is prepared in one record beforehand: it only calls
-// write, tcsetattr, sigaction, sigprocmask and raise.
+// write, tcsetattr, tcgetpgrp, getpgrp, sigaction, sigprocmask and raise.
 
 #include <termios.h>
 
@@ -38,7 +38,11 @@ bool InstallTerminalSignals(TerminalRestore& restore);
 // Puts the handlers that were there before back and closes the pipe.
 void RemoveTerminalSignals(TerminalRestore& restore);
 
-// Both async-signal-safe and idempotent.
+// Whether the program's process group is the terminal's foreground group.
+bool InForeground(const TerminalRestore& restore);
+
+// Both async-signal-safe and idempotent; both touch the terminal only from the
+// foreground (in the background, taking it is left to the next continue).
 void GiveTerminalBack(TerminalRestore& restore);
 void TakeTerminal(TerminalRestore& restore);
 

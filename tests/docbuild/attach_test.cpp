@@ -15,13 +15,9 @@
 #include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
 #include "docstore/attached_image.h"
+#include "tests/support/temp_files.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class Attach : public ::testing::Test {
  protected:

@@ -8,8 +8,11 @@
 
 #include "docstore/line_decoder.h"
 #include "docstore/phrase_table.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 // What a phrase-coded line's bytes decode to (the decoder's rules for a
 // line without the literal marker).

@@ -21,6 +21,7 @@
 
 #include "docbuild/build_outputs.h"
 #include "docbuild/document_builder.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 
 const char* const kSource = "title: Outputs\n---\nThe only line.\n";
 const std::string kPrecious = "precious\n";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct Outcome {
   int status = -1;     // exit status

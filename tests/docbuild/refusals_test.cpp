@@ -12,8 +12,11 @@
 #include "docbuild/build_outputs.h"
 #include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;

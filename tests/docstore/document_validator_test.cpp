@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "tests/docstore/image_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 std::string Joined(const std::vector<std::string>& problems) {
   std::string s;

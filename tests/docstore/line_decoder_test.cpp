@@ -7,8 +7,11 @@
 
 #include "docstore/phrase_table.h"
 #include "tests/docstore/image_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 // A decoder over a hand-made image, with the viewer's in-memory header copy.
 struct Decoding {

@@ -9,60 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 
-#include "tests/support/tmux_server.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// One 80x25 pane on a tmux server of the test's own.
-class Pane {
- public:
-  void Start(const std::string& command) const {
-    Tmux("new-session -d -s v -x 80 -y 25 " + ShellQuote(command));
-  }
-  std::string Tmux(const std::string& arguments) const { return server_.Run(arguments + " 2>&1"); }
-  std::string Screen() const { return Tmux("capture-pane -p -t v"); }
-  std::string ScreenWithColours() const { return Tmux("capture-pane -p -e -t v"); }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t v " + keys); }
-  std::filesystem::path directory() const { return server_.directory(); }
-
-  // Waits until the screen holds text, or lacks it (gone), or the time is up.
-  std::string WaitFor(const std::string& text, bool gone = false, std::chrono::milliseconds limit = 5s) const {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::string screen;
-    do {
-      screen = Screen();
-      if ((screen.find(text) != std::string::npos) != gone) break;
-      std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return screen;
-  }
-
- private:
-  TmuxServer server_;
-};
-
-std::string Row(const std::string& screen, int row) {
-  std::size_t start = 0;
-  for (int i = 1; i < row; ++i) {
-    start = screen.find('\n', start);
-    if (start == std::string::npos) return "";
-    ++start;
-  }
-  return screen.substr(start, screen.find('\n', start) - start);
-}
-
-// Blanks at the end of a row look the same whether the terminal was told to
-// erase them or to write them; only what stands before them counts.
-std::string WithoutTrailingBlanks(const std::string& screen) {
-  static const std::regex trailing(" +((?:\x1B\\[[0-9;]*m)*)\n");
-  return std::regex_replace(screen, trailing, "$1\n");
-}
 
 bool Holds(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
@@ -74,7 +28,7 @@ TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
   if (!std::filesystem::exists(std::filesystem::path(tree) / "HELP.DOC")) GTEST_SKIP() << "no HELP.DOC in the tree";
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
 
-  Pane pane;
+  TmuxPane pane;
   const std::filesystem::path status = pane.directory() / "status";
   pane.Start("cd " + ShellQuote(tree) + " && TERM=xterm-256color " + ShellQuote(program.string()) + "; echo $? > " +
              ShellQuote(status.string()) + "; sleep 30");
@@ -93,30 +47,30 @@ TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
   // Enter on the first entry: its section from line 2 on the first text row.
   pane.Keys("Enter");
   screen = pane.WaitFor("<R>epeat");
-  EXPECT_TRUE(Holds(Row(screen, 2), "USING THIS INDEX")) << screen;
-  EXPECT_EQ(Row(screen, 25).substr(0, 8), " L:   24") << screen;
-  EXPECT_TRUE(Holds(Row(screen, 1), "Using this index")) << screen;
-  const std::string page = WithoutTrailingBlanks(pane.ScreenWithColours());
+  EXPECT_TRUE(Holds(ScreenRow(screen, 2), "USING THIS INDEX")) << screen;
+  EXPECT_EQ(ScreenRow(screen, 25).substr(0, 8), " L:   24") << screen;
+  EXPECT_TRUE(Holds(ScreenRow(screen, 1), "Using this index")) << screen;
+  const std::string page = ScreenLook(pane.ScreenWithColours());
 
   // H: the help over the whole screen until a key.
   pane.Keys("h");
   screen = pane.WaitFor("Press any key");
-  EXPECT_TRUE(Holds(Row(screen, 1), " Help ")) << screen;
+  EXPECT_TRUE(Holds(ScreenRow(screen, 1), " Help ")) << screen;
   EXPECT_TRUE(Holds(screen, "F1")) << screen;
   EXPECT_FALSE(Holds(screen, "<R>epeat")) << screen;
   pane.Keys("x");
   screen = pane.WaitFor("<R>epeat");
-  EXPECT_TRUE(Holds(Row(screen, 2), "USING THIS INDEX")) << screen;
+  EXPECT_TRUE(Holds(ScreenRow(screen, 2), "USING THIS INDEX")) << screen;
 
   // I: the info box over the page; after a key the page is as it was, colours and all.
   pane.Keys("i");
   screen = pane.WaitFor("CUMULATIVE INDEX OF ARTICLES");
   EXPECT_TRUE(Holds(screen, "PC CRAFTSMAN - CUMULATIVE INDEX OF ARTICLES")) << screen;
-  EXPECT_TRUE(Holds(Row(screen, 25), "<Q>uit")) << "the status row stays: " << screen;
+  EXPECT_TRUE(Holds(ScreenRow(screen, 25), "<Q>uit")) << "the status row stays: " << screen;
   pane.Keys("x");
   pane.WaitFor("CUMULATIVE INDEX OF ARTICLES", /*gone=*/true);
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(WithoutTrailingBlanks(pane.ScreenWithColours()), page);
+  EXPECT_EQ(ScreenLook(pane.ScreenWithColours()), page);
 
   // M: the menu again, then the second entry.
   pane.Keys("m");
@@ -124,7 +78,7 @@ TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
   pane.Keys("Down");
   pane.Keys("Enter");
   screen = pane.WaitFor("<R>epeat");
-  EXPECT_TRUE(Holds(Row(screen, 1), "Issues of 1987")) << screen;
+  EXPECT_TRUE(Holds(ScreenRow(screen, 1), "Issues of 1987")) << screen;
 
   pane.Keys("q");
   std::string code;

@@ -194,6 +194,18 @@ TEST_P(DosFilesBoth, MissingFilesAndDirectoriesGiveTheirErrors) {
   EXPECT_EQ(files().Delete(Path("SUB")), DosError::kAccessDenied);
 }
 
+TEST_P(DosFilesBoth, CreateNewRefusesAnyNameThatIsTaken) {
+  auto made = files().CreateNew(Path("NEW.$$$"), dos_attr::kHidden | dos_attr::kSystem);
+  ASSERT_TRUE(made.ok());
+  EXPECT_EQ(files().Write(made.value, Bytes("swap")).value, 4u);
+  files().Close(made.value);
+  EXPECT_EQ(files().CreateNew(Path("NEW.$$$"), 0).error, DosError::kFileExists);
+  EXPECT_EQ(world->Contents("NEW.$$$"), "swap") << "the file that is there is left alone";
+  world->MakeDirectory("SUB");
+  EXPECT_EQ(files().CreateNew(Path("SUB"), 0).error, DosError::kFileExists);
+  EXPECT_EQ(files().CreateNew(Path("NODIR/X.TXT"), 0).error, DosError::kPathNotFound);
+}
+
 TEST_P(DosFilesBoth, DeleteRemovesTheFileButNotAReadOnlyOne) {
   files().Close(files().Create(Path("GONE.TXT"), 0).value);
   EXPECT_EQ(files().Delete(Path("GONE.TXT")), DosError::kNone);

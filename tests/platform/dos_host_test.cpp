@@ -208,3 +208,40 @@ TEST_F(HostDosTest, TodayIsTheLocalDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The free bytes DOS would report for the file system holding a directory.
+std::int32_t CappedFreeBytes(const std::string& directory) {
+  struct statvfs info {};
+  if (::statvfs(directory.c_str(), &info) != 0) return -1;
+  const long double real = static_cast<long double>(info.f_bavail) * info.f_frsize;
+  return real >= INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(real);
+}
+
+}  // namespace
+
+TEST_F(HostDosTest, CreateNewMakesAPrivateFileOnlyWhereNothingIs) {
+  auto made = files.CreateNew(Path("vwswap1.$$$"), dos_attr::kHidden | dos_attr::kSystem);
+  ASSERT_TRUE(made.ok());
+  files.Close(made.value);
+  EXPECT_EQ(ModeOf("vwswap1.$$$") & 0777, 0600u) << "hidden and system: the owner's alone";
+
+  Put("taken", "another run's swap file");
+  std::filesystem::create_symlink(Path("taken"), Path("link"));
+  std::filesystem::create_symlink(Path("nowhere"), Path("dangling"));
+  for (const char* name : {"vwswap1.$$$", "taken", "link", "dangling"}) {
+    EXPECT_EQ(files.CreateNew(Path(name), dos_attr::kHidden).error, DosError::kFileExists) << name;
+  }
+  EXPECT_EQ(Get("taken"), "another run's swap file") << "nothing written through the link";
+  EXPECT_FALSE(std::filesystem::exists(Path("nowhere"))) << "no file made where a dangling link points";
+  EXPECT_EQ(files.CreateNew(Path("no-such-dir/x"), 0).error, DosError::kPathNotFound);
+}
+
+TEST_F(HostDosTest, FreeBytesForAPathAreThoseOfItsDirectorysFileSystem) {
+  EXPECT_EQ(disks.FreeBytesFor(Path("vwswap1.$$$")) / (1 << 20), CappedFreeBytes(dir) / (1 << 20));
+  if (std::filesystem::is_directory("/dev/shm")) {
+    EXPECT_EQ(disks.FreeBytesFor("/dev/shm/vwswap1.$$$") / (1 << 20), CappedFreeBytes("/dev/shm") / (1 << 20))
+        << "another file system than the current directory's";
+  }
+}

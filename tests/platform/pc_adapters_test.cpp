@@ -337,4 +337,20 @@ TEST(PcBiosScroll, ScrollMovesRowsBlanksInAttrAndReportsFullWidthScrolls) {
   EXPECT_EQ(t.RowText(1), std::string(80, ' '));
 }
 
+// The CGA BIOS restores the mode control register from its own copy after a
+// scroll, so bright backgrounds set at the port give way to blinking again;
+// the EGA and VGA keep what 1003h set.
+TEST(PcBiosScroll, ACgaScrollSwitchesBlinkingBackOn) {
+  TestPc cga({.adapter = AdapterModel::Cga});
+  cga.machine().ports.Out(kCgaModeControlPort, 0x09);
+  ASSERT_FALSE(cga.pc.BlinkEnabled());
+  cga.machine().video.ScrollWindow(1, 0, 23, 79, 1, 0x07);
+  EXPECT_TRUE(cga.pc.BlinkEnabled());
+
+  TestPc vga;
+  vga.machine().video.SetBlinking(false);
+  vga.machine().video.ScrollWindow(1, 0, 23, 79, 1, 0x07);
+  EXPECT_FALSE(vga.pc.BlinkEnabled());
+}
+
 }  // namespace

@@ -74,6 +74,8 @@ const std::vector<KeyCase>& KeyCases() {
       {"xterm Shift-Up is Up", X, "\x1b[1;2A", 0, 0x48},
       {"xterm Ctrl-Left", X, "\x1b[1;5D", 0, 0x73},
       {"xterm Ctrl-Right", X, "\x1b[1;5C", 0, 0x74},
+      {"old xterm Ctrl-Right", X, "\x1b[5C", 0, 0x74},
+      {"old xterm Ctrl-Left", X, "\x1b[5D", 0, 0x73},
       {"xterm Ctrl-End", X, "\x1b[1;5F", 0, 0x75},
       {"xterm Ctrl-PgDn", X, "\x1b[6;5~", 0, 0x76},
       {"xterm Ctrl-Home", X, "\x1b[1;5H", 0, 0x77},
@@ -90,6 +92,11 @@ const std::vector<KeyCase>& KeyCases() {
       {"Alt-=", X, "\x1b=", 0, 0x83},
       {"Alt-Backspace", X, "\x1b\x7f", 0, 0x0E},
       {"Alt-Enter", X, "\x1b\r", 0, 0x1C},
+      // Alt as an Esc prefix to a sequence (rxvt, PuTTY)
+      {"rxvt Alt-F1", R, "\x1b\x1b[11~", 0, 0x68},
+      {"PuTTY Alt-Up", X, "\x1b\x1b[A", 0, 0x98},
+      {"Esc prefix Alt-F4", X, "\x1b\x1bOS", 0, 0x6B},
+      {"Esc prefix Alt-F10", X, "\x1b\x1b[21~", 0, 0x71},
       // Linux console
       {"linux F1", L, "\x1b[[A", 0, 0x3B},
       {"linux F2", L, "\x1b[[B", 0, 0x3C},
@@ -256,7 +263,10 @@ TEST(TerminalInputBuffer, EscIsALoneKeyOnlyWhenTheWaitRunsOut) {
       {"LoneEscBecomesEscOnlyWhenExpired", {"\x1b"}, false, true, {{0x1B, 0x01}}},
       {"EscFollowedInTimeIsASequence", {"\x1b", "[6~"}, true, false, {{0x00, 0x51}}},
       {"ExpiredUnfinishedSequenceGivesEscAndTheRest", {"\x1b["}, false, true, {{0x1B, 0x01}, {'[', 0x1A}}},
-      {"TwoEscapesGiveTwoEscKeys", {"\x1b\x1b"}, true, true, {{0x1B, 0x01}, {0x1B, 0x01}}},
+      // A second Esc may begin an Alt key's sequence: both wait.
+      {"TwoEscapesGiveTwoEscKeys", {"\x1b\x1b"}, false, true, {{0x1B, 0x01}, {0x1B, 0x01}}},
+      {"EscBeforeAnAltSequenceInTimeIsTheAltKey", {"\x1b", "\x1b[A"}, true, false, {{0x00, 0x98}}},
+      {"EscBeforeALetterPairIsEscThenAlt", {"\x1b\x1bx"}, true, false, {{0x1B, 0x01}, {0x00, 0x2D}}},
       {"ExpiredHalfCharacterIsDropped", {"\xc3"}, false, true, {}},
   };
   for (const EscTiming& c : cases) {

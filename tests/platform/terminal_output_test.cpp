@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/terminal/cell_look.h"
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_presenter.h"
@@ -53,11 +54,11 @@ TEST(Cp437Glyphs, EveryGlyphMapsBackToItsByte) {
   for (int b = 1; b < 256; ++b) {
     char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(b));
     EXPECT_TRUE(seen.insert(glyph).second) << "glyph of byte " << b << " used twice";
-    EXPECT_EQ(UnicodeToCp437(glyph), std::optional<std::uint8_t>(b)) << b;
+    EXPECT_EQ(Cp437FromUnicode(glyph), std::optional<std::uint8_t>(b)) << b;
   }
-  EXPECT_EQ(UnicodeToCp437(U'€'), std::nullopt);
-  EXPECT_EQ(UnicodeToCp437(U'\u03B2'), std::optional<std::uint8_t>(0xE1));  // beta typed for sharp s
-  EXPECT_EQ(UnicodeToCp437(0x10FFFF), std::nullopt);
+  EXPECT_EQ(Cp437FromUnicode(U'€'), std::nullopt);
+  EXPECT_EQ(Cp437FromUnicode(U'\u03B2'), std::optional<std::uint8_t>(0xE1));  // beta typed for sharp s
+  EXPECT_EQ(Cp437FromUnicode(0x10FFFF), std::nullopt);
 }
 
 struct ColourCase {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/terminal/cell_look.h"
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_frame.h"
 #include "tests/support/test_pc.h"

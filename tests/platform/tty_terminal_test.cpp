@@ -35,27 +35,69 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+// Whether the process ends (is gone or a zombie) within a few seconds.
+bool ProcessEnds(pid_t pid) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t paren = stat.rfind(')');
+    if (stat.empty() || (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z')) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 // One tmux server with one pane of the given size running the probe under a
 // shell that records the terminal settings before and after and the exit code.
 class ProbePane {
  public:
   // The probe runs under a shell that records the terminal settings before and
-  // after it and its exit status. With resumeAfterStop the shell has job
-  // control (set -m), as a reader's shell has, and brings a stopped probe back
-  // with fg; otherwise it is a plain sh that ignores SIGINT itself, so that
-  // Ctrl-C reaches only the probe's own handler.
-  ProbePane(int columns, int rows, const std::string& environment = "", bool resumeAfterStop = false) {
+  // after it and its exit status. With a job-control shell (set -m), as a
+  // reader's shell has, what the shell does with a stopped probe is given:
+  // bring it back with fg (once or twice), or kill it while it is stopped.
+  // Otherwise it is a plain sh that ignores SIGINT itself, so that Ctrl-C
+  // reaches only the probe's own handler.
+  enum class Shell { Plain, ResumeWithFg, ResumeWithFgTwice, Interactive };
+  ProbePane(int columns, int rows, const std::string& environment = "", bool resumeAfterStop = false)
+      : ProbePane(columns, rows, environment, resumeAfterStop ? Shell::ResumeWithFg : Shell::Plain) {}
+  ProbePane(int columns, int rows, const std::string& environment, Shell kind) {
     const std::string& dir = tmux_.directory();
     std::string probe = environment + " PROBE_MARK=" + dir + "/mark " + ShellQuote(ProbePath());
     std::string before = "stty -g > " + dir + "/before; ";
     std::string after = "; stty -g > " + dir + "/after; sleep 120";
+    std::string jobs;
+    switch (kind) {
+      case Shell::Plain:
+        break;
+      case Shell::ResumeWithFg:
+        jobs = "; echo stopped=$?; fg";
+        break;
+      case Shell::ResumeWithFgTwice:
+        jobs = "; echo stopped=$?; fg; echo again=$?; fg";
+        break;
+      case Shell::Interactive:
+        break;
+    }
+    if (kind == Shell::Interactive) {
+      // A reader's own shell: the probe is typed at its prompt, and a stop
+      // puts the shell in the foreground again.
+      tmux_.Run("-u new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                    " 'bash --norc --noprofile -i'",
+                "LANG=C.UTF-8 PS1='$ '");
+      Keys(ShellQuote(before + probe + "; echo stopped=$?") + " Enter");
+      after_ = after;
+      return;
+    }
     std::string shell =
-        resumeAfterStop
-            ? "bash --norc --noprofile -c " + ShellQuote("set -m; " + before + probe + "; echo stopped=$?; fg; echo rc=$?" + after)
+        kind != Shell::Plain
+            ? "bash --norc --noprofile -c " + ShellQuote("set -m; " + before + probe + jobs + "; echo rc=$?" + after)
             : "sh -c " + ShellQuote("trap '' INT; " + before + probe + "; echo rc=$?" + after);
     tmux_.Run("-u new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
               ShellQuote(shell), "LANG=C.UTF-8");
   }
+
+  // The shell words that record the settings after the probe (for a typed command line).
+  const std::string& After() const { return after_; }
 
   std::string Screen(bool escapes = false) {
     return tmux_.Run(std::string("capture-pane -p -J ") + (escapes ? "-e " : "") + "-t 0");
@@ -79,6 +121,14 @@ class ProbePane {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
       if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool WaitForHistory(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (History().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -110,6 +160,7 @@ class ProbePane {
 
  private:
   TmuxServer tmux_;  // the pane's own server; its directory holds the files the pane's shell writes
+  std::string after_;  // for an interactive shell: what records the settings after the probe
 };
 
 TEST(TerminalInTmux, DrawsTheScreenWithGlyphsAndColours) {
@@ -229,6 +280,51 @@ TEST(TerminalInTmux, StopGivesTheTerminalBackAndContinueRepaints) {
   ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.Screen();
   EXPECT_NE(pane.History().find("stopped=148"), std::string::npos) << pane.History();
   pane.ExpectTerminalGivenBack();
+}
+
+TEST(TerminalInTmux, SecondStopGivesTheTerminalBackAgain) {
+  ProbePane pane(80, 25, "", ProbePane::Shell::ResumeWithFgTwice);
+  ASSERT_TRUE(pane.WaitFor("PROBE READY"));
+  // fg brings the probe back in raw mode after each stop.
+  pane.Keys("C-z");
+  pane.Keys("F2");
+  ASSERT_TRUE(pane.WaitFor("KEY 1: 00 3C")) << pane.Screen();
+  pane.Keys("C-z");
+  pane.Keys("F3");
+  ASSERT_TRUE(pane.WaitFor("KEY 2: 00 3D")) << pane.Screen();
+  pane.Keys("q");
+  ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.Screen();
+  // Each stop was reported by the shell on its own screen, which the probe had
+  // given back (on the probe's screen the report would be painted over).
+  EXPECT_NE(pane.History().find("stopped=148"), std::string::npos) << pane.History();
+  EXPECT_NE(pane.History().find("again=148"), std::string::npos) << pane.History();
+  pane.ExpectTerminalGivenBack();
+}
+
+TEST(TerminalInTmux, StoppedProgramKilledFromTheShellEndsAtOnce) {
+  ProbePane pane(80, 25, "", ProbePane::Shell::Interactive);
+  ASSERT_TRUE(pane.WaitFor("PROBE READY"));
+  pid_t pid = pane.ProbePid();
+  ASSERT_GT(pid, 0);
+  pane.Keys("C-z");
+  ASSERT_TRUE(pane.WaitForFormat("#{alternate_on}", "0"));
+  pane.Keys("'bg; sleep 0.3; kill %1; sleep 0.3; echo rc=$?" + pane.After() + "' Enter");
+  // The reader continues the probe in the background, then kill %1 sends
+  // SIGTERM; the probe must not take or read the terminal there (that would
+  // stop it again on SIGTTOU or SIGTTIN) but end.
+  // (The shell's own wait may report the old stop first: the process is watched.)
+  EXPECT_TRUE(ProcessEnds(pid)) << pane.History();
+  EXPECT_TRUE(pane.WaitForHistory("stopped=148")) << pane.History();
+  EXPECT_EQ(pane.History().find("Stopped (tty output)"), std::string::npos) << pane.History();
+  ASSERT_TRUE(pane.WaitFor("rc=0")) << pane.Screen();
+  pane.ExpectTerminalGivenBack();
+}
+
+TEST(TerminalInTmux, BurstOfKeysLosesNone) {
+  ProbePane pane(80, 25);
+  ASSERT_TRUE(pane.WaitFor("PROBE READY"));
+  pane.Keys("-N 150 Down");
+  EXPECT_TRUE(pane.WaitFor("KEY 150: 00 50")) << pane.Screen();
 }
 
 TEST(TerminalInTmux, ResizeRepaintsTheWholeScreen) {

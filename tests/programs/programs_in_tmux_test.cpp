@@ -15,35 +15,17 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/tmux_server.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Pane {
+// A pane started on its command, with the pid of its process.
+class Pane : public TmuxPane {
  public:
-  explicit Pane(const std::string& command) {
-    Tmux("new-session -d -s p -x 80 -y 25 " + ShellQuote(command));
-  }
-  std::string Tmux(const std::string& arguments) const { return server_.Run(arguments + " 2>&1"); }
-  std::string Screen() const { return Tmux("capture-pane -p -t p"); }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t p " + keys); }
-  std::string WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::string screen;
-    do {
-      screen = Screen();
-      if (screen.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return screen;
-  }
-  int PanePid() const { return std::atoi(Tmux("display -p -t p '#{pane_pid}'").c_str()); }
-  fs::path directory() const { return server_.directory(); }
-
- private:
-  TmuxServer server_;  // the pane's own server
+  explicit Pane(const std::string& command) { Start(command); }
+  int PanePid() const { return std::atoi(Tmux("display -p -t v '#{pane_pid}'").c_str()); }
 };
 
 long ResidentKb(int pid) {
@@ -76,9 +58,6 @@ class ProgramsInTmux : public testing::Test {
     if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
     build_ = tree;
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-#if !__has_include("platform/terminal/host_programs.h") && !__has_include("platform/host/host_programs.h")
-    GTEST_SKIP() << "this tree's programs run no other programs yet (no host program execution)";
-#endif
   }
   fs::path build_;  // the build tree
 };
@@ -139,8 +118,12 @@ TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerCome
   const long residentDuring = std::atol(record.c_str() + rss + 4);
   RecordProperty("resident_kb_before", std::to_string(residentBefore));
   RecordProperty("resident_kb_while_the_program_ran", std::to_string(residentDuring));
+#if !defined(__SANITIZE_ADDRESS__)
+  // (Under AddressSanitizer its own allocator and shadow pages move the
+  // figure by more than the region's 100 KB, either way.)
   EXPECT_LT(residentDuring, residentBefore) << "resident KB before " << residentBefore << ", while the program ran "
                                             << residentDuring;
+#endif
 
   screen = tmux.WaitFor("Press any key to return to text viewer");
   EXPECT_NE(screen.find("Executing RECORDER"), std::string::npos) << screen;

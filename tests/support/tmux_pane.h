@@ -43,6 +43,13 @@ class TmuxPane {
   int rows_;
 };
 
+// What a screen captured with its colours (capture-pane -e) looks like,
+// one line per row: each cell as its character with its foreground and
+// background, where a blank's foreground is left out (it shows nothing) and
+// blanks at the end of a row in the default background are dropped. Two
+// captures that look alike on the terminal give the same text, however the
+// program's escape sequences reached that look.
+std::string ScreenLook(const std::string& screenWithColours);
 // Row row (1-based) of a captured screen; empty past its end.
 std::string ScreenRow(const std::string& screen, int row);
 // The first word of a file another process writes (an exit status), waited

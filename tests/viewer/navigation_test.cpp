@@ -9,8 +9,11 @@
 
 #include "platform/terminal/key_parser.h"
 #include "tests/viewer/viewer_rig.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 // A scripted key: extended (scan code) or plain (character).
 struct Key {

@@ -9,8 +9,11 @@
 #include "docstore/phrase_table.h"
 #include "tests/viewer/viewer_rig.h"
 #include "viewer/line_layout.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 const std::string kArrows = "\x18/\x19, ";
 
@@ -354,6 +357,47 @@ TEST(PhraseCodes, CutAtTheEdgesLikeTheTextTheyStandFor) {
         << k.before.size() << " " << int(k.hOffset);
   }
 }
+
+// The » mark when a phrase ends the line past column 80: a line that goes on
+// for two or more characters past the edge is marked, one character is not.
+std::uint8_t PhraseCodeOf(std::string_view text) {
+  for (int code = kFirstPhraseCode; code <= kLastPhraseCode; ++code) {
+    if (PhraseOf(static_cast<std::uint8_t>(code)).view() == text) return static_cast<std::uint8_t>(code);
+  }
+  return 0;
+}
+
+struct PhraseAtTheEdge {
+  const char* name;
+  int before;                // plain characters in front of the phrase
+  const char* phrase;        // the phrase that ends the line (or is followed by after)
+  const char* after;         // plain text behind it
+  std::string shown;         // columns 1..80 as drawn
+};
+
+class PhraseCutMark : public ::testing::TestWithParam<PhraseAtTheEdge> {};
+
+TEST_P(PhraseCutMark, MarkedOnlyWhenTwoOrMoreCharactersArePastTheEdge) {
+  const PhraseAtTheEdge& c = GetParam();
+  const std::uint8_t code = PhraseCodeOf(c.phrase);
+  ASSERT_NE(code, 0) << "no phrase \"" << c.phrase << "\"";
+  TestDocument doc({std::string(c.before, 'p') + std::string(1, static_cast<char>(code)) + c.after});
+  doc.header().phraseCoded = 1;
+  ViewerRig rig(doc);
+  rig.Start();
+  EXPECT_EQ(rig.pc.RowText(2), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, PhraseCutMark,
+    ::testing::Values(
+        PhraseAtTheEdge{"FiveCharactersTwoPastTheEdge", 77, "ation", "", std::string(77, 'p') + "at\xAF"},
+        PhraseAtTheEdge{"FourCharactersOnePastTheEdge", 77, " you", "", std::string(77, 'p') + " yo"},
+        PhraseAtTheEdge{"EndsAtColumnEighty", 76, " you", "", std::string(76, 'p') + " you"},
+        PhraseAtTheEdge{"OnePastTheEdgeThenACharacter", 77, " you", "z", std::string(77, 'p') + " y\xAF"},
+        PhraseAtTheEdge{"StartsPastTheEdge", 80, "ation", "", std::string(79, 'p') + "\xAF"},
+        PhraseAtTheEdge{"StartsOnePastTheEdgeWithMoreBehind", 80, " you", "zz", std::string(79, 'p') + "\xAF"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Page, LinesPastTheEndAreBlankInTheTextColour) {
   TestDocument doc(NumberedLines(30));

@@ -13,8 +13,11 @@
 #include "tests/viewer/viewer_rig.h"
 #include "viewer/colour_argument.h"
 #include "viewer/help_file_search.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;  // cases print as their names
 
 TEST(RuntimeInteger, ReadsAsTheRunTimeDoes) {
   struct Case {

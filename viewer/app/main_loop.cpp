@@ -40,12 +40,12 @@ constexpr KeyBinding kPlainKeys[] = {
     {'F', nullptr, &MainLoop::FindText},          // find
     {'R', nullptr, &MainLoop::RepeatSearch},      // R, Enter
     {kCtrlL, nullptr, &MainLoop::RepeatSearch},   // Ctrl-L
-    {'T', nullptr, &MainLoop::Nothing},           // send to file
-    {'P', nullptr, &MainLoop::Nothing},           // print
+    {'T', nullptr, &MainLoop::SendToFile},        // send to file
+    {'P', nullptr, &MainLoop::Print},             // print
     {'M', nullptr, &MainLoop::OpenMenu},          // M, F10, Ctrl-F7
     {'X', nullptr, &MainLoop::RunProgram},        // the program list
     {'H', nullptr, &MainLoop::ShowHelp},          // the help viewer
-    {'B', nullptr, &MainLoop::Nothing},           // block marking
+    {'B', nullptr, &MainLoop::ToggleMarking},     // block marking
     {'+', &Navigation::NextSection, nullptr},
     {'-', &Navigation::SectionStartOrPrevious, nullptr},
     {' ', &Navigation::LineDown, nullptr},
@@ -142,4 +142,19 @@ void MainLoop::RepeatSearch() {
 void MainLoop::OpenMenu() {
   if (c_.run.header.menuCount <= 1) return;
   menus_.menu.OpenDocumentMenu();
+}
+
+void MainLoop::ToggleMarking() {
+  output_.range.ToggleMarking();
+  display_.DrawPage();
+}
+
+void MainLoop::SendToFile() {
+  const std::uint8_t level = c_.run.header.outputLevel;
+  if (level == 2 || level == 3) output_.send.SendToFile();
+}
+
+void MainLoop::Print() {
+  const std::uint8_t level = c_.run.header.outputLevel;
+  if (level >= 1 && level <= 3) output_.print.PrintRange();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "menus/menu_commands.h"
+#include "output/output_commands.h"
 #include "programs/program_list.h"
 #include "search/text_search.h"
 #include "viewer/app/run_state.h"
@@ -17,9 +18,9 @@
 class MainLoop {
  public:
   MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation,
-           TextSearch& search, MenuCommands& menus, ProgramList& programs)
+           TextSearch& search, MenuCommands& menus, ProgramList& programs, OutputCommands& output)
       : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), search_(search),
-        menus_(menus), programs_(programs) {}
+        menus_(menus), programs_(programs), output_(output) {}
 
   void Run();              // returns on plain Q
   bool HandleKey();        // one key read and handled; false when it was plain Q
@@ -35,6 +36,9 @@ class MainLoop {
   void ShowInfo() { menus_.info.ShowInfo(); }  // I
   void RunProgram() { programs_.ProgramListCommand(); }  // X: the program list
   void Nothing() {}          // keys whose feature is not part of this program yet
+  void ToggleMarking();      // B: marking on or off, the page redrawn
+  void SendToFile();         // T: only when the document allows files
+  void Print();              // P: only when the document allows printing
 
  private:
   ViewerContext& c_;
@@ -45,4 +49,5 @@ class MainLoop {
   TextSearch& search_;
   MenuCommands& menus_;
   ProgramList& programs_;
+  OutputCommands& output_;
 };

@@ -32,8 +32,11 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<
       swapper_(machine.dos, machine.process, *region_, run_->programs.swap),
       launcher_(machine, machine.dos, run_->programs, swapHooks_),
       programList_(context_, display_, startup_, run_->programs, launcher_),
-      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_, programList_) {
+      outputCommands_(OutputServices{context_, display_, startup_, navigation_, run_->search, run_->output,
+                                     machine.dos.files, machine.dos.printer}),
+      mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_, programList_, outputCommands_) {
   machine.heap.Attach(run_->heap);
+  context_.moveObserver = &outputCommands_.range;
 }
 
 Viewer::~Viewer() { context_.machine.heap.Detach(run_->heap); }
@@ -47,6 +50,14 @@ void Viewer::StartServices() {
   // The region ends at the top of the used heap, the last part of the run's
   // record; the free heap above it is not copied.
   swapHooks_.regionEnd = [this] { return run_->heap.bytes + context_.machine.heap.TopOfUsed(); };
+  outputCommands_.print.OpenPrinter();
+  // A resized terminal changes the screen's rows: the video is set up again
+  // as after a program run, and the page drawn again where it was.
+  keyboard_.OnScreenRowsChanged([this] {
+    startup_.InitVideo();
+    display_.DrawStatusLines();
+    display_.DrawPage();
+  });
 }
 
 void Viewer::Start() {

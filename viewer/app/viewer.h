@@ -7,6 +7,7 @@
 
 #include "docstore/document_header.h"
 #include "menus/menu_commands.h"
+#include "output/output_commands.h"
 #include "platform/machine.h"
 #include "programs/launcher.h"
 #include "programs/program_list.h"
@@ -37,7 +38,7 @@ class Viewer {
   int Run();
 
   // The parts, for the steps a caller (or a test) takes one at a time.
-  void StartServices();  // screen output, window stack, keyboard, swapper, in that order
+  void StartServices();  // screen output, window stack, keyboard, swapper, in that order; LPT1 opened
   void Start();          // start-up up to the first screen: the menu or the first page
   RunState& state() { return *run_; }  // the whole run's record
   ViewerState& run() { return run_->viewer; }
@@ -51,6 +52,7 @@ class Viewer {
   ProgramList& programList() { return programList_; }
   Swapper& swapper() { return swapper_; }
   SwapRegion& region() { return *region_; }
+  OutputCommands& output() { return outputCommands_; }
 
  private:
   std::unique_ptr<SwapRegion> region_;  // holds the run's record, which the swapper copies out and back
@@ -70,6 +72,7 @@ class Viewer {
   SwapHooks swapHooks_;  // the swapper's entry points, stored at start
   Launcher launcher_;
   ProgramList programList_;
+  OutputCommands outputCommands_;
   MainLoop mainLoop_;
 };
 

@@ -1,8 +1,7 @@
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -47,47 +46,25 @@ constexpr std::array<GlyphEntry, 255> MakeReverse() {
 
 constexpr std::array<GlyphEntry, 255> kReverse = MakeReverse();
 
-// Some readers type the ASCII-looking forms of two glyphs.
-constexpr std::array<GlyphEntry, 2> kAliases = {{
-    {U'\u03BC', 0xE6},  // Greek mu, shown as the micro sign
+// Other spellings of the glyphs: what the builder's sources and the terminal's
+// readers may write for them (the union of what each took before).
+constexpr std::array<GlyphEntry, 4> kAliases = {{
     {U'\u03B2', 0xE1},  // Greek beta, shown as sharp s
+    {U'\u03BC', 0xE6},  // Greek mu, shown as the micro sign
+    {U'\u2126', 0xEA},  // ohm sign, shown as omega
+    {U'\u2208', 0xEE},  // element of, shown as epsilon
 }};
 
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
-std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
-  auto it = std::lower_bound(kReverse.begin(), kReverse.end(), codePoint,
-                             [](const GlyphEntry& e, char32_t c) { return e.codePoint < c; });
-  if (it != kReverse.end() && it->codePoint == codePoint) return it->byte;
+std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
+  auto it = std::lower_bound(kReverse.begin(), kReverse.end(), c,
+                             [](const GlyphEntry& e, char32_t v) { return e.codePoint < v; });
+  if (it != kReverse.end() && it->codePoint == c) return it->byte;
   for (const GlyphEntry& alias : kAliases) {
-    if (alias.codePoint == codePoint) return alias.byte;
+    if (alias.codePoint == c) return alias.byte;
   }
   return std::nullopt;
-}
-
-std::size_t Utf8Length(char32_t c) {
-  if (c < 0x80) return 1;
-  if (c < 0x800) return 2;
-  if (c < 0x10000) return 3;
-  return 4;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }

@@ -1,0 +1,139 @@
+#include "output/send_to_file.h"
+
+#include <cstdint>
+#include <string>
+
+#include "output/bottom_question.h"
+#include "search/ask_line.h"
+#include "output/file_buffer.h"
+#include "output/file_text.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+
+}  // namespace
+
+bool SendToFileCommand::FileExists(std::string_view name) {
+  DosFiles& files = s_.files;
+  const DosResult<DosHandle> opened = files.Open(name, DosAccess::kRead);
+  if (opened.ok()) {
+    files.Close(opened.value);
+    return true;
+  }
+  // A file that is there but cannot be read must not be overwritten unasked.
+  return opened.error != DosError::kFileNotFound && opened.error != DosError::kPathNotFound;
+}
+
+SendToFileCommand::FileAnswer SendToFileCommand::AskExists() {
+  ViewerState& run = s_.c.run;
+  s_.c.windows.CursorOn();
+  s_.c.windows.MoveCursor(1, run.screenRows);
+  s_.display.DrawStatusLines();
+  s_.c.machine.console.SetTextAttr(run.colours.message);
+  WriteQuestion(s_, kFileExistsQuestion, s_.state.appendDefault);
+  const std::uint8_t key = ReadAnswerKey(s_, "\r\x1B" "AO");
+  s_.c.windows.CursorOff();
+  s_.display.DrawStatusLines();
+  if (key == kPromptEsc) return FileAnswer::kCancel;
+  if (key != kEnter) s_.state.appendDefault = static_cast<char>(key);
+  return s_.state.appendDefault == 'A' ? FileAnswer::kAppend : FileAnswer::kOverwrite;
+}
+
+void SendToFileCommand::Fail(std::string_view message) {
+  s_.display.ShowMessage(message);
+  s_.display.DrawStatusLines();
+}
+
+void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) {
+  DosFiles& files = s_.files;
+  buffer.Discard();
+  if (target.answer == FileAnswer::kAppend) {
+    // Back to the old length: a write of no bytes cuts the file there.
+    files.Seek(target.handle, static_cast<std::int32_t>(target.oldLength), DosSeekFrom::kStart);
+    files.Write(target.handle, {});
+    files.Close(target.handle);
+  } else if (!target.existed) {
+    files.Close(target.handle);
+    files.Delete(target.path);
+  } else {
+    // An overwritten name is deleted only when it is a plain file: one whose
+    // file pointer stands after every byte written. A device or a pipe that
+    // was written through stays.
+    buffer.Put(kFileLineEnd);
+    buffer.Flush();
+    const DosResult<std::uint32_t> at = files.Seek(target.handle, 0, DosSeekFrom::kCurrent);
+    files.Close(target.handle);
+    if (at.ok() && at.value == buffer.written()) files.Delete(target.path);
+  }
+  s_.display.DrawStatusLines();
+  s_.display.DrawPage();
+}
+
+bool SendToFileCommand::EscWaiting() {
+  if (!s_.c.keyboard.KeyWaiting()) return false;
+  return s_.c.keyboard.NextKey() == kPromptEsc && !s_.c.keyboard.KeyIsExtended();
+}
+
+void SendToFileCommand::SendToFile() {
+  range_.ChooseOutputRange();
+  if (s_.search.promptExitKey == kPromptEsc) return;
+  const String255 name = AskLine(s_.c, s_.display, s_.search, kFileNamePrompt, s_.state.sendFileName.view());
+  s_.state.sendFileName = name.view();
+  if (s_.search.promptExitKey == kPromptEsc) {
+    s_.display.DrawStatusLines();
+    return;
+  }
+  Target target;
+  target.path = name.str();
+  if (target.path.empty()) return Fail(kCannotCreate);
+  target.existed = FileExists(target.path);
+  if (target.existed) {
+    target.answer = AskExists();
+    if (target.answer == FileAnswer::kCancel) return;
+  }
+  DosFiles& files = s_.files;
+  const std::string cannotCreate = std::string(kCannotCreate) + target.path;
+  const DosResult<DosHandle> opened =
+      target.answer == FileAnswer::kAppend ? files.OpenForAppend(target.path) : files.Create(target.path, 0);
+  if (!opened.ok()) return Fail(cannotCreate);
+  target.handle = opened.value;
+  if (target.answer == FileAnswer::kAppend) {
+    // Where the old content ends, to cut back to on Esc; a file too long to
+    // be cut back safely is not appended to.
+    const DosResult<std::uint32_t> end = files.Seek(target.handle, 0, DosSeekFrom::kEnd);
+    if (!end.ok() || end.value > static_cast<std::uint32_t>(INT32_MAX)) {
+      files.Close(target.handle);
+      return Fail(cannotCreate);
+    }
+    target.oldLength = end.value;
+  }
+
+  FileBuffer buffer(files, target.handle);
+  ViewerState& run = s_.c.run;
+  s_.c.output.PutCells(1, run.screenRows, run.colours.message,
+                       std::string(kSendingBanner) + UpperCased(target.path).str() + " ");
+  const auto failWrite = [&] {
+    files.Close(target.handle);
+    Fail(kFileWriteError);
+  };
+  buffer.Put(kFileLineEnd);
+  buffer.Put(kFileLineEnd);
+  if (buffer.failed()) return failWrite();
+
+  const FileTextRules rules{run.header.leftMargin, run.header.hiddenChar};
+  const OutputRange range = s_.state.range;
+  std::string bytes;
+  for (int n = range.first; n <= range.last; ++n) {
+    const String255 text = s_.c.decoder.LineText(static_cast<std::uint16_t>(n), true);
+    bytes.clear();
+    if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
+    buffer.Put(bytes);
+    if (EscWaiting()) return CancelPartWay(target, buffer);
+    if (buffer.failed()) return failWrite();
+  }
+  // What is still buffered must reach the file before success is shown.
+  if (!buffer.Flush()) return failWrite();
+  files.Close(target.handle);
+  s_.display.DrawStatusLines();
+}

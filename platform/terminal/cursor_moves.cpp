@@ -1,0 +1,191 @@
+#include "platform/terminal/cursor_moves.h"
+
+#include <cstdlib>
+
+#include "platform/terminal/terminal_sequences.h"
+
+namespace {
+
+// Reprinting more unchanged cells than this to move right is never the cheapest.
+constexpr int kMaxReprintCells = 8;
+
+void AppendCup(std::string& out, int row, int column) {
+  out += kCsi;
+  if (row != 1 || column != 1) {
+    AppendNumber(out, row);
+    if (column != 1) {
+      out.push_back(';');
+      AppendNumber(out, column);
+    }
+  }
+  out.push_back('H');
+}
+
+std::size_t CupCost(int row, int column) {
+  if (row == 1 && column == 1) return 3;
+  return 3 + DigitCount(row) + (column == 1 ? 0 : 1 + DigitCount(column));
+}
+
+// Bytes needed to reach column by printing the unchanged cells from column
+// from on again; 0 when that is not possible.
+std::size_t ReprintCost(const TerminalPicture& picture, int row, int from, int column) {
+  if (!picture.penKnown || picture.rowStale[row - 1] || column - from > kMaxReprintCells) return 0;
+  std::size_t bytes = 0;
+  for (int c = from; c < column; ++c) {
+    const CellLook& look = LookAt(picture, row, c);
+    if (!(look.style == picture.pen)) return 0;
+    bytes += Utf8Length(Cp437ToUnicode(look.glyph));
+  }
+  return bytes;
+}
+
+enum class Vertical : std::uint8_t { Stay, LineFeed, Down, Up, Absolute };
+enum class Horizontal : std::uint8_t { Stay, CarriageReturn, Backspace, Forward, Back, Absolute, Reprint, ReturnReprint };
+
+constexpr std::size_t kNotPossible = static_cast<std::size_t>(-1);
+
+// Bytes of a move that leaves the column alone, from the cursor's row to row.
+// CUD and CUU stop at a margin they cross from inside; a line feed at the
+// bottom margin scrolls; VPA is absolute.
+std::size_t VerticalCost(const TerminalPicture& picture, int row, Vertical way) {
+  int from = picture.cursorRow;
+  int lines = std::abs(row - from);
+  if (way == Vertical::Stay) return row == from ? 0 : kNotPossible;
+  if (row == from || !picture.regionKnown) return kNotPossible;
+  int top = picture.regionTop;
+  int bottom = picture.regionBottom == 0 ? picture.terminalRows : picture.regionBottom;
+  switch (way) {
+    case Vertical::LineFeed:
+      return row == from + 1 && from != bottom && from < picture.terminalRows ? 1 : kNotPossible;
+    case Vertical::Down:
+      return row > from && (from > bottom || row <= bottom) ? CountedCost(lines) : kNotPossible;
+    case Vertical::Up:
+      return row < from && (from < top || row >= top) ? CountedCost(lines) : kNotPossible;
+    case Vertical::Absolute:
+      return CountedCost(row);
+    case Vertical::Stay:
+      break;
+  }
+  return kNotPossible;
+}
+
+// Bytes of a move along the row from the cursor's column to column.
+std::size_t HorizontalCost(const TerminalPicture& picture, int row, int column, Horizontal way) {
+  int dc = column - picture.cursorColumn;
+  switch (way) {
+    case Horizontal::Stay:
+      return dc == 0 ? 0 : kNotPossible;
+    case Horizontal::CarriageReturn:
+      return column == 1 && dc != 0 ? 1 : kNotPossible;
+    case Horizontal::Backspace:
+      return dc == -1 ? 1 : kNotPossible;
+    case Horizontal::Forward:
+      return dc > 0 ? CountedCost(dc) : kNotPossible;
+    case Horizontal::Back:
+      return dc < 0 ? CountedCost(-dc) : kNotPossible;
+    case Horizontal::Absolute:
+      return dc != 0 ? CountedCost(column) : kNotPossible;
+    case Horizontal::Reprint:
+      if (dc <= 0) return kNotPossible;
+      if (std::size_t bytes = ReprintCost(picture, row, picture.cursorColumn, column); bytes > 0) return bytes;
+      return kNotPossible;
+    case Horizontal::ReturnReprint:
+      if (column == 1 || dc == 0) return kNotPossible;
+      if (std::size_t bytes = ReprintCost(picture, row, 1, column); bytes > 0) return 1 + bytes;
+      return kNotPossible;
+  }
+  return kNotPossible;
+}
+
+void AppendVertical(const TerminalPicture& picture, int row, Vertical way, std::string& out) {
+  switch (way) {
+    case Vertical::Stay:
+      break;
+    case Vertical::LineFeed:
+      out.push_back('\n');
+      break;
+    case Vertical::Down:
+      AppendCounted(out, row - picture.cursorRow, 'B');
+      break;
+    case Vertical::Up:
+      AppendCounted(out, picture.cursorRow - row, 'A');
+      break;
+    case Vertical::Absolute:
+      AppendCounted(out, row, 'd');
+      break;
+  }
+}
+
+void AppendHorizontal(const TerminalPicture& picture, int row, int column, Horizontal way, std::string& out) {
+  switch (way) {
+    case Horizontal::Stay:
+      break;
+    case Horizontal::CarriageReturn:
+      out.push_back('\r');
+      break;
+    case Horizontal::Backspace:
+      out.push_back('\b');
+      break;
+    case Horizontal::Forward:
+      AppendCounted(out, column - picture.cursorColumn, 'C');
+      break;
+    case Horizontal::Back:
+      AppendCounted(out, picture.cursorColumn - column, 'D');
+      break;
+    case Horizontal::Absolute:
+      AppendCounted(out, column, 'G');
+      break;
+    case Horizontal::Reprint:
+      for (int c = picture.cursorColumn; c < column; ++c) AppendGlyph(out, LookAt(picture, row, c).glyph);
+      break;
+    case Horizontal::ReturnReprint:
+      out.push_back('\r');
+      for (int c = 1; c < column; ++c) AppendGlyph(out, LookAt(picture, row, c).glyph);
+      break;
+  }
+}
+
+constexpr Vertical kVerticals[] = {Vertical::Stay, Vertical::LineFeed, Vertical::Down, Vertical::Up,
+                                   Vertical::Absolute};
+constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::CarriageReturn, Horizontal::Backspace,
+                                       Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
+                                       Horizontal::Reprint, Horizontal::ReturnReprint};
+
+}  // namespace
+
+void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
+  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
+  bool cup = true;
+  std::size_t bestCost = CupCost(row, column);
+  Vertical bestVertical = Vertical::Stay;
+  Horizontal bestHorizontal = Horizontal::Stay;
+  if (picture.cursorKnown) {
+    std::size_t acrossCost[std::size(kHorizontals)];
+    for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
+      acrossCost[h] = HorizontalCost(picture, row, column, kHorizontals[h]);
+    }
+    for (Vertical vertical : kVerticals) {
+      std::size_t down = VerticalCost(picture, row, vertical);
+      if (down == kNotPossible) continue;
+      for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
+        Horizontal horizontal = kHorizontals[h];
+        std::size_t across = acrossCost[h];
+        if (across == kNotPossible || down + across >= bestCost) continue;
+        cup = false;
+        bestCost = down + across;
+        bestVertical = vertical;
+        bestHorizontal = horizontal;
+      }
+    }
+  }
+  if (cup) {
+    AppendCup(out, row, column);
+  } else {
+    AppendVertical(picture, row, bestVertical, out);
+    AppendHorizontal(picture, row, column, bestHorizontal, out);
+  }
+  picture.cursorKnown = true;
+  picture.cursorRow = static_cast<std::uint8_t>(row);
+  picture.cursorColumn = static_cast<std::uint8_t>(column);
+}
+

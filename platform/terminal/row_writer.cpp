@@ -1,0 +1,68 @@
+#include "platform/terminal/row_writer.h"
+
+#include "platform/terminal/cursor_moves.h"
+#include "platform/terminal/sgr_codes.h"
+#include "platform/terminal/terminal_sequences.h"
+
+void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
+             std::string& out) {
+  MoveTo(picture, row, column, out);
+  SetPen(picture, look.style, options, out);
+  AppendGlyph(out, look.glyph);
+  LookAt(picture, row, column) = look;
+  if (column == kScreenColumns) {
+    // The cursor now waits at the margin; where the next byte lands differs between terminals.
+    picture.cursorKnown = false;
+  } else {
+    picture.cursorColumn = static_cast<std::uint8_t>(column + 1);
+  }
+}
+
+void WriteRow(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
+              std::string& out) {
+  bool stale = picture.rowStale[row - 1];
+  if (!stale && SameRow(want, RowLooks(picture, row))) return;
+  auto differs = [&](int c) { return stale || !(LookAt(picture, row, c) == want[c - 1]); };
+  int c = 1;
+  while (c <= kScreenColumns) {
+    if (!differs(c)) {
+      ++c;
+      continue;
+    }
+    const CellLook& look = want[c - 1];
+    if (look.glyph == ' ' && ErasesIn(look.style, options)) {
+      int end = c;
+      while (end < kScreenColumns && want[end] == look) ++end;
+      std::size_t blanks = 0;
+      for (int k = c; k <= end; ++k) blanks += differs(k) ? 1 : 0;
+      bool toEnd = end == kScreenColumns;
+      bool moreAfter = false;
+      for (int k = end + 1; k <= kScreenColumns && !moreAfter; ++k) moreAfter = differs(k);
+      int length = end - c + 1;
+      // ECH leaves the cursor where it is: what follows on the row needs a move.
+      std::size_t eraseCost = toEnd ? 3 : CountedCost(length) + (moreAfter ? CountedCost(length) : 0);
+      if (eraseCost < blanks) {
+        MoveTo(picture, row, c, out);
+        SetPen(picture, look.style, options, out);
+        if (toEnd) {
+          out += "\x1b[K";
+        } else {
+          AppendCounted(out, length, 'X');
+        }
+        for (int k = c; k <= end; ++k) LookAt(picture, row, k) = ErasedLook(picture);
+        c = end + 1;
+        continue;
+      }
+    }
+    PutLook(picture, row, c, look, options, out);
+    ++c;
+  }
+  picture.rowStale[row - 1] = false;
+}
+
+
+void WriteRows(TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options,
+               std::string& out) {
+  for (int r = 1; r <= rows; ++r) WriteRow(picture, RowLooks(wants, r), r, options, out);
+}
+

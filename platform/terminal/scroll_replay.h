@@ -1,0 +1,21 @@
+#pragma once
+// Replaying the PC's scrolls on the terminal: a scroll region and SU/SD (or
+// line feeds and reverse index on the Linux console), with the known looks
+// moved alike.
+
+#include <string>
+
+#include "platform/terminal/terminal_picture.h"
+#include "platform/visible_screen.h"
+
+// Sets the terminal's scroll region; DECSTBM also homes the cursor.
+void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out);
+
+// The scroll lies within the rows the picture and the terminal have.
+bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event);
+
+// Scrolls the terminal's rows top..bottom as the PC did and moves the known
+// looks alike. The pen is first set to the style the new rows end in, so that
+// the blank rows the terminal brings in already match where it can.
+void ApplyScroll(TerminalPicture& picture, const TerminalFrame& next, const ScrollEvent& event,
+                 const WriterOptions& options, std::string& out);

@@ -1,0 +1,86 @@
+#include "platform/terminal/sgr_codes.h"
+
+#include "platform/terminal/terminal_sequences.h"
+
+namespace {
+
+// SGR numbers for the colours of an ANSI index: 30..37 / 90..97, 40..47 / 100..107.
+int ForegroundCode(std::uint8_t index) { return index < 8 ? 30 + index : 90 + (index - 8); }
+int BackgroundCode(std::uint8_t index) { return index < 8 ? 40 + index : 100 + (index - 8); }
+
+// "code;code;...m" without the CSI: from scratch, or changing pen into style.
+void FullSgrCodes(const CellStyle& style, std::string& codes) {
+  codes.assign(1, '0');
+  auto add = [&](int code) {
+    codes.push_back(';');
+    AppendNumber(codes, code);
+  };
+  if (style.colour) {
+    add(ForegroundCode(style.foreground));
+    add(BackgroundCode(style.background));
+  }
+  if (style.bold) add(1);
+  if (style.underline) add(4);
+  if (style.blink) add(5);
+  if (style.reverse) add(7);
+  codes.push_back('m');
+}
+
+void ChangeSgrCodes(const CellStyle& pen, const CellStyle& style, std::string& codes) {
+  codes.clear();
+  auto add = [&](int code) {
+    if (!codes.empty()) codes.push_back(';');
+    AppendNumber(codes, code);
+  };
+  if (style.colour) {
+    if (!pen.colour || pen.foreground != style.foreground) add(ForegroundCode(style.foreground));
+    if (!pen.colour || pen.background != style.background) add(BackgroundCode(style.background));
+  } else if (pen.colour) {
+    add(39);  // the terminal's own colours again
+    add(49);
+  }
+  struct Flag {
+    bool was, wanted;  // in pen, in style
+    int on, off;       // SGR codes
+  };
+  const Flag flags[] = {
+      {pen.bold, style.bold, 1, 22},
+      {pen.underline, style.underline, 4, 24},
+      {pen.blink, style.blink, 5, 25},
+      {pen.reverse, style.reverse, 7, 27},
+  };
+  for (const Flag& flag : flags) {
+    if (flag.was != flag.wanted) add(flag.wanted ? flag.on : flag.off);
+  }
+  codes.push_back('m');
+}
+
+}  // namespace
+
+void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOptions& options, std::string& out) {
+  if (picture.penKnown && picture.pen == style) return;
+  std::string full;
+  FullSgrCodes(style, full);
+  // The Linux console shows a bright foreground as bold, which a later dark
+  // colour does not undo: going back to a dark one starts afresh there.
+  bool dropsBright =
+      options.linuxConsole && style.colour && picture.pen.colour && picture.pen.foreground >= 8 && style.foreground < 8;
+  out += kCsi;
+  if (picture.penKnown && !dropsBright) {
+    std::string change;
+    ChangeSgrCodes(picture.pen, style, change);
+    out += change.size() < full.size() ? change : full;
+  } else {
+    out += full;
+  }
+  picture.pen = style;
+  picture.penKnown = true;
+}
+
+void AppendFullSgr(const CellStyle& style, std::string& out) {
+  std::string codes;
+  FullSgrCodes(style, codes);
+  out += kCsi;
+  out += codes;
+}
+

@@ -1,0 +1,15 @@
+#pragma once
+// The colour codes (SGR) the terminal is sent: from scratch, or the shortest
+// change from the pen it has to the style a cell wants.
+
+#include <string>
+
+#include "platform/terminal/cell_look.h"
+#include "platform/terminal/terminal_picture.h"
+
+// The SGR sequence that sets style from scratch ("\x1b[0;...m").
+void AppendFullSgr(const CellStyle& style, std::string& out);
+
+// Sets the terminal's pen to style, with the shorter of a change and a fresh
+// start (on the Linux console, a fresh start when a bright foreground goes).
+void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOptions& options, std::string& out);

@@ -1,0 +1,17 @@
+#pragma once
+// Files for tests: a temporary directory of the test's own, removed with
+// everything in it when the test ends, and a whole file read as bytes.
+
+#include <filesystem>
+#include <string>
+
+struct TempDir {
+  TempDir();   // a new, empty directory under the system's temporary directory
+  ~TempDir();  // removes it and what it holds
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;  // the directory
+};
+
+// Every byte of a file; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& path);
