@@ -63,12 +63,12 @@ class NoSleeper : public Sleeper {
 struct FuzzPc {
   explicit FuzzPc(const PcConfig& config = {}) : pc(config, keys, process, files, model.services, sleeper) {}
 
-  HookedKeyboard keys;
-  TestProcess process;
-  MemoryFiles files;
-  NoSleeper sleeper;
-  ModelDos model;
-  PcMachine pc;
+  HookedKeyboard keys;  // the keys the harness scripts
+  TestProcess process;  // no arguments, no environment; Exit throws ProcessExited
+  MemoryFiles files;    // HELP.DOC and the like, in memory
+  NoSleeper sleeper;    // delays pass at once
+  ModelDos model;       // DOS, with expanded memory and a printer
+  PcMachine pc;         // the PC over all of them
 
   Machine& machine() { return pc.machine(); }
 };
