@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "docstore/attached_image.h"
@@ -118,6 +119,40 @@ void CheckNoChange(FuzzPc& pc, const TextMemory& before, std::size_t from, std::
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// Most of a header is the line table's unused end and string tails: a
+// mutation there changes nothing, and one that inserts or removes bytes
+// shifts every field behind it. So two mutations in five go to the chunk
+// bytes, two in place to a window of the fields that matter (the settings,
+// menu and chunk table with the first lines' starts, or the section table
+// and the fields behind it), and one anywhere.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                                unsigned int seed) {
+  std::minstd_rand random(seed);
+  if (size < kHeaderBytes || maxSize <= kHeaderBytes) return LLVMFuzzerMutate(data, size, maxSize);
+  struct Region {
+    std::size_t from, to;  // bytes [from, to) of the header
+  };
+  constexpr std::size_t kFirstLines = 64;
+  constexpr Region kFields[] = {{0, offsetof(DocumentHeader, lineStart) + 2 * kFirstLines},
+                                {offsetof(DocumentHeader, sectionCount), kHeaderBytes}};
+  const unsigned pick = random() % 5;
+  if (pick == 4) return LLVMFuzzerMutate(data, size, maxSize);  // anywhere, for the validator's refusals
+  if (pick < 2) {
+    std::size_t body = size - kHeaderBytes;
+    if (body == 0) data[kHeaderBytes] = static_cast<std::uint8_t>(random()), body = 1;
+    return kHeaderBytes + LLVMFuzzerMutate(data + kHeaderBytes, body, maxSize - kHeaderBytes);
+  }
+  const Region r = kFields[pick - 2];
+  const std::size_t width = std::min<std::size_t>(r.to - r.from, 32);
+  const std::size_t start = r.from + random() % (r.to - r.from - width + 1);
+  std::vector<std::uint8_t> window(data + start, data + start + width);
+  const std::size_t changed = LLVMFuzzerMutate(window.data(), width, width);
+  std::copy(window.begin(), window.begin() + static_cast<long>(std::min(changed, width)), data + start);
+  return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The raw bytes as a program file's end: a trailer that is found must hold
