@@ -38,7 +38,12 @@ for seeds in "$root"/fuzz/corpus/*/; do
   harness="$build/fuzz/$name"
   [ -x "$harness" ] || { echo "no harness for corpus $name"; exit 1; }
   echo "== $name: replaying $(ls "$seeds" | wc -l) seeds"
-  "$harness" -artifact_prefix="$artifacts/$name-" "$seeds"* 2>&1 | tail -n 2
+  replay_log="$build/fuzz-$name-replay.log"
+  if ! "$harness" -artifact_prefix="$artifacts/$name-" "$seeds"* >"$replay_log" 2>&1; then
+    grep -E "Running:|property broken|ERROR|SUMMARY" "$replay_log" | tail -n 20 || true
+    echo "FAILED: a seed of $name (log: $replay_log)"
+    exit 1
+  fi
   work="$build/fuzz-corpus/$name"
   mkdir -p "$work"
   echo "== $name: fuzzing for $seconds s"
