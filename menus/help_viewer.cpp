@@ -39,7 +39,11 @@ void HelpViewer::ShowHelp() {
     // Lines are not cut: a long one runs on over the frame into the next row.
     const std::size_t p = HelpLabelLength(line);
     c_.output.PutCells(kLabelColumn, row, label, std::string_view(line).substr(0, p));
-    c_.output.PutCells(static_cast<std::uint8_t>(kLabelColumn + p), row, text, std::string_view(line).substr(p));
+    // The rest starts right after the label, which may itself have run on
+    // past column 80: a column past 255 would wrap in 8 bits.
+    const std::size_t restCell = kLabelColumn - 1 + p;
+    c_.output.PutCells(static_cast<std::uint8_t>(restCell % 80 + 1), static_cast<std::uint8_t>(row + restCell / 80),
+                       text, std::string_view(line).substr(p));
     ++row;
   }
 

@@ -148,6 +148,36 @@ TEST_F(HelpScreen, Only255CharactersOfALineAndTheRestSkipped) {
   for (std::uint8_t row = 1; row <= 25; ++row) EXPECT_EQ(rig.pc.RowText(row).find('Z'), std::string::npos);
 }
 
+// A label that runs on over several rows: the text after it follows the
+// colon in the next cell, in the normal help colour, wherever that falls.
+struct LongLabelCase {
+  const char* name;
+  std::size_t labelLength;  // characters of the label, its colon included
+  friend void PrintTo(const LongLabelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HelpLongLabel : public HelpScreen, public ::testing::WithParamInterface<LongLabelCase> {};
+
+TEST_P(HelpLongLabel, TheTextFollowsTheColon) {
+  const std::size_t p = GetParam().labelLength;
+  const std::string line = std::string(p - 1, 'L') + ":" + std::string(255 - p, 't');
+  ViewerRig rig(doc_);
+  StartWith(rig, line + "\r\n");
+  Help(rig);
+  // Cell k of the line (from 0) stands k cells after (2, 3), rows running on.
+  for (std::size_t k = p - 2; k < line.size(); ++k) {
+    const auto column = static_cast<std::uint8_t>((1 + k) % 80 + 1);
+    const auto row = static_cast<std::uint8_t>(3 + (1 + k) / 80);
+    EXPECT_EQ(rig.pc.CharAt(column, row), static_cast<std::uint8_t>(line[k])) << "character " << k + 1;
+    EXPECT_EQ(rig.pc.AttrAt(column, row), k < p ? kLabel : kText) << "character " << k + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, HelpLongLabel,
+                         ::testing::Values(LongLabelCase{"EndsInRowFour", 100}, LongLabelCase{"EndsAtCell255", 253},
+                                           LongLabelCase{"TextAtCell256", 254}, LongLabelCase{"ColonLast", 255}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HelpScreen, TabIsShownAsItsSymbolAndTheEndByteEndsTheFile) {
   ViewerRig rig(doc_);
   StartWith(rig, "Tab:\tafter\r\nlast line without ending\x1Anot shown");
