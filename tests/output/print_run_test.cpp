@@ -75,7 +75,7 @@ std::vector<DocLine> Numbered(int n) {
   for (int i = 1; i <= n; ++i) lines.push_back({"L" + std::to_string(i)});
   return lines;
 }
-std::string NumberedText(int from, int to) {
+std::string NumberedLines(int from, int to) {
   std::string s;
   for (int i = from; i <= to; ++i) s += "L" + std::to_string(i) + kEnd;
   return s;
@@ -118,17 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 66 lines: 54 document lines a page; the last page filled to 60 below its header.
         PageCase{"Epson66ThreeLines", PrinterFamily::kEpson, 66, 3,
-                 kEpson66 + Header(1) + NumberedText(1, 3) + EmptyLines(57)},
-        PageCase{"Hp66OneFullPage", PrinterFamily::kHpLaser, 66, 54, Header(1) + NumberedText(1, 54) + EmptyLines(6)},
+                 kEpson66 + Header(1) + NumberedLines(1, 3) + EmptyLines(57)},
+        PageCase{"Hp66OneFullPage", PrinterFamily::kHpLaser, 66, 54, Header(1) + NumberedLines(1, 54) + EmptyLines(6)},
         PageCase{"Hp66SecondPage", PrinterFamily::kHpLaser, 66, 55,
-                 Header(1) + NumberedText(1, 54) + kFF + Header(2) + NumberedText(55, 55) + EmptyLines(59)},
+                 Header(1) + NumberedLines(1, 54) + kFF + Header(2) + NumberedLines(55, 55) + EmptyLines(59)},
         PageCase{"Hp13OneLineAPage", PrinterFamily::kHpLaser, 13, 3,
-                 Header(1) + NumberedText(1, 1) + kFF + Header(2) + NumberedText(2, 2) + kFF + Header(3) +
-                     NumberedText(3, 3) + EmptyLines(6)},
+                 Header(1) + NumberedLines(1, 1) + kFF + Header(2) + NumberedLines(2, 2) + kFF + Header(3) +
+                     NumberedLines(3, 3) + EmptyLines(6)},
         PageCase{"Epson13StartSequence", PrinterFamily::kEpson, 13, 1,
-                 "\x1B" "C" "\x0D" + Header(1) + NumberedText(1, 1) + EmptyLines(6)},
+                 "\x1B" "C" "\x0D" + Header(1) + NumberedLines(1, 1) + EmptyLines(6)},
         PageCase{"Epson199", PrinterFamily::kEpson, 199, 188,
-                 "\x1B" "C" "\xC7" + Header(1) + NumberedText(1, 187) + kFF + Header(2) + NumberedText(188, 188) +
+                 "\x1B" "C" "\xC7" + Header(1) + NumberedLines(1, 187) + kFF + Header(2) + NumberedLines(188, 188) +
                      EmptyLines(192)},
         PageCase{"NoLinesStillAPage", PrinterFamily::kHpLaser, 66, 0, Header(1) + EmptyLines(60)}),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
@@ -137,7 +137,7 @@ TEST(PrintStream, MarkedBlockHasTwoEmptyLinesAPageAndNoFilling) {
   RecordingHost host(Numbered(20));
   PrintRunSettings s = Settings(PrinterFamily::kHpLaser, 13);
   s.isBlock = true;
-  EXPECT_EQ(Print(host, s, 4, 5), kBlockHeader + NumberedText(4, 4) + kFF + kBlockHeader + NumberedText(5, 5));
+  EXPECT_EQ(Print(host, s, 4, 5), kBlockHeader + NumberedLines(4, 4) + kFF + kBlockHeader + NumberedLines(5, 5));
 }
 
 TEST(PrintStream, EmphasisCodesBecomeTheFamilysSequences) {
@@ -210,7 +210,7 @@ TEST(PrintStream, NAtThePauseQuestionEndsAfterTheFormFeed) {
   PrintRunSettings s = Settings(PrinterFamily::kEpson, 13);
   s.pause = true;
   EXPECT_EQ(Print(host, s, 1, 5, PrintRunEnd::kStoppedAtPageBreak),
-            "\x1B" "C" "\x0D" + Header(1) + NumberedText(1, 1) + kFF + Header(2) + NumberedText(2, 2) + kFF);
+            "\x1B" "C" "\x0D" + Header(1) + NumberedLines(1, 1) + kFF + Header(2) + NumberedLines(2, 2) + kFF);
   EXPECT_EQ(host.questions, 2);
 }
 
@@ -224,7 +224,7 @@ TEST(PrintStream, EscBeforeALineEndsTheRunWithoutFilling) {
   RecordingHost host(Numbered(5));
   host.escAtPoll = 3;
   EXPECT_EQ(Print(host, Settings(PrinterFamily::kHpLaser, 66), 1, 5, PrintRunEnd::kCancelled),
-            Header(1) + NumberedText(1, 2));
+            Header(1) + NumberedLines(1, 2));
 }
 
 TEST(PrintStream, LastBeforeFirstPrintsOnlyTheHeaderAndFilling) {

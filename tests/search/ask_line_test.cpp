@@ -14,7 +14,7 @@ class AskLineTest : public ::testing::Test {
   String255 Ask(std::string_view prompt, std::string_view initial) {
     return AskLine(rig.viewer.context(), rig.viewer.display(), rig.search(), prompt, initial);
   }
-  SearchRig rig{NumberedText(40)};
+  SearchRig rig{NumberedLines(40)};
 };
 
 TEST_F(AskLineTest, ShowsThePromptAfterOneBlankAndTheFieldBehindIt) {

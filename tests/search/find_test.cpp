@@ -15,7 +15,7 @@ constexpr std::uint8_t kCtrlL = 0x0C;
 
 // "Line 1" .. "Line n", with some lines replaced.
 std::vector<std::string> LinesWith(int n, const std::vector<std::pair<int, std::string>>& replaced) {
-  std::vector<std::string> lines = NumberedText(n);
+  std::vector<std::string> lines = NumberedLines(n);
   for (const auto& [line, text] : replaced) lines[line - 1] = text;
   return lines;
 }
@@ -162,7 +162,7 @@ TEST(FindTest, BeforeTheFirstFindTheRepeatKeysDoNothing) {
 }
 
 TEST(FindTest, AnEmptyTextIsNeverFoundAndCannotBeRepeated) {
-  SearchRig rig(NumberedText(100));
+  SearchRig rig(NumberedLines(100));
   rig.Start();
   rig.Find("", "g");
   ASSERT_EQ(rig.pc.sleeper.rowsDuringDelays.size(), 1u);
@@ -185,7 +185,7 @@ TEST(FindTest, TheSearchTextIsKeptAndOfferedAtTheNextPrompt) {
 // --- The range and its progress ----------------------------------------------
 
 TEST(FindRangeTest, TheQuestionOffersTheModeOfTheLastFind) {
-  SearchRig rig(SearchDocument{NumberedText(100), {20, 60}, 0});
+  SearchRig rig(SearchDocument{NumberedLines(100), {20, 60}, 0});
   rig.Start();
   rig.Press().Type("f").Type("Line 3").Enter();  // the script ends at the question
   EXPECT_THROW(rig.HandleKeys(), ScriptExhausted);
@@ -197,7 +197,7 @@ TEST(FindRangeTest, TheQuestionOffersTheModeOfTheLastFind) {
 }
 
 TEST(FindRangeTest, TheQuestionOffersLocalAfterALocalFind) {
-  SearchRig rig(SearchDocument{NumberedText(100), {20, 60}, 0});
+  SearchRig rig(SearchDocument{NumberedLines(100), {20, 60}, 0});
   rig.Start();
   rig.Find("Line 3", "l");
   rig.Press().Type("f").Enter();
@@ -226,7 +226,7 @@ TEST(FindRangeTest, ALocalSearchBeforeTheFirstSectionSearchesTheFirstSection) {
 }
 
 TEST(FindRangeTest, AGlobalSearchShowsItsProgressEvery80Lines) {
-  SearchRig rig(NumberedText(1000));
+  SearchRig rig(NumberedLines(1000));
   rig.Start();
   rig.Find("absent", "g");
   // Each poll sees the figure written at the one before; the first sees none.
@@ -236,7 +236,7 @@ TEST(FindRangeTest, AGlobalSearchShowsItsProgressEvery80Lines) {
 }
 
 TEST(FindRangeTest, ALocalSearchShowsItsShareOfTheSection) {
-  SearchRig rig(SearchDocument{NumberedText(1000), {200, 500}, 0});
+  SearchRig rig(SearchDocument{NumberedLines(1000), {200, 500}, 0});
   rig.Start();
   rig.MoveTo(300);
   rig.Find("absent", "l");

@@ -5,7 +5,7 @@
 // row shows, so the tests see the progress figures and the miss messages
 // that the program overwrites afterwards.
 //
-//   SearchRig rig(NumberedText(1000), {200, 500});  // sections at 200 and 500
+//   SearchRig rig(NumberedLines(1000), {200, 500});  // sections at 200 and 500
 //   rig.Start();
 //   rig.Press().Type("f").Type("Line 7").Enter().Type("g");
 //   rig.HandleKeys();
@@ -25,6 +25,7 @@
 #include "tests/support/scripted_keyboard.h"
 #include "tests/support/test_pc.h"
 #include "tests/support/test_process.h"
+#include "tests/viewer/test_document.h"
 #include "viewer/app/viewer.h"
 
 inline constexpr std::string_view kSearchingText = " Searching (";
@@ -102,20 +103,13 @@ struct SearchPc {
   bool CursorVisible() { return pc.CursorVisible(); }
 };
 
-inline HandImage SearchImage(const std::vector<std::string>& lines, const std::vector<std::uint16_t>& sections,
-                             std::uint8_t leftMargin) {
-  HandImage bytes = MakeHandImage(lines, /*phraseCoded=*/false, /*firstChunkLines=*/0, /*unsetFill=*/0);
-  DocumentHeader& h = bytes.header();
-  h.ownBarColour = 0x80;
-  h.ownTextColour = 0x07;
-  h.ownEmphasis1Colour = 0x0C;
-  h.ownEmphasis2Colour = 0x0A;
-  h.ownEmphasis3Colour = 0x0E;
-  h.title = PString<30>("Test");
-  h.leftMargin = leftMargin;
-  h.sectionCount = static_cast<std::uint8_t>(sections.size());
-  for (std::size_t i = 0; i < sections.size(); ++i) h.sectionStart[i + 1] = sections[i];
-  return bytes;
+// The viewer tests' document with the sections and margin of a search case.
+inline TestDocument SearchImage(const std::vector<std::string>& lines, const std::vector<std::uint16_t>& sections,
+                                std::uint8_t leftMargin) {
+  TestDocument document(lines);
+  document.SetSections(sections);
+  document.header().leftMargin = leftMargin;
+  return document;
 }
 
 struct SearchDocument {
@@ -126,10 +120,9 @@ struct SearchDocument {
 
 struct SearchRig {
   explicit SearchRig(const SearchDocument& document, const PcConfig& config = {})
-      : bytes(SearchImage(document.lines, document.sections, document.leftMargin)),
-        image(bytes.view()),
+      : document(SearchImage(document.lines, document.sections, document.leftMargin)),
         pc(config),
-        viewer(pc.machine(), image) {}
+        viewer(pc.machine(), this->document.image()) {}
   explicit SearchRig(const std::vector<std::string>& lines) : SearchRig(SearchDocument{lines, {}, 0}) {}
   SearchRig(const SearchRig&) = delete;
   SearchRig& operator=(const SearchRig&) = delete;
@@ -175,15 +168,8 @@ struct SearchRig {
     return columns;
   }
 
-  HandImage bytes;      // the document, laid out by hand
-  DocumentImage image;  // the view of bytes the viewer reads
+  TestDocument document;  // the document, laid out by hand
   SearchPc pc;
   Viewer viewer;
 };
 
-// "Line 1", "Line 2", ... "Line n".
-inline std::vector<std::string> NumberedText(int n) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= n; ++i) lines.push_back("Line " + std::to_string(i));
-  return lines;
-}
