@@ -14,34 +14,21 @@
 #include <thread>
 
 #include "tests/support/tmux_server.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
-std::string TestProgramDirectory() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "";
-  return full.substr(0, full.rfind('/'));
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The state letter of a process (R, S, T, ...), '?' when it is gone.
 char ProcessState(long pid) {
-  std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
   std::size_t close = stat.rfind(") ");
   return close == std::string::npos ? '?' : stat[close + 2];
 }
 
 // The foreground process group of the terminal a process has.
 long TerminalForeground(long pid) {
-  std::istringstream fields(ReadWholeFile("/proc/" + std::to_string(pid) + "/stat").substr(
-      ReadWholeFile("/proc/" + std::to_string(pid) + "/stat").rfind(") ") + 2));
+  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(") ") + 2));
   std::string state;
   long ppid = 0, group = 0, session = 0, tty = 0, foreground = 0;
   fields >> state >> ppid >> group >> session >> tty >> foreground;
@@ -96,7 +83,7 @@ class HandoverPane {
   void Resize(int columns, int rows) {
     tmux_.Run("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
-  std::string Report() { return ReadWholeFile(tmux_.directory() + "/report"); }
+  std::string Report() { return ReadAll(tmux_.directory() + "/report"); }
   void Go(const std::string& name = "go") { std::ofstream(tmux_.directory() + "/" + name) << "go\n"; }
   long ShellPid() { return std::stol(Format("#{pane_pid}")); }
 
@@ -139,11 +126,11 @@ class HandoverPane {
   void ExpectTerminalGivenBack() {
     EXPECT_EQ(Format("#{alternate_on}"), "0");
     EXPECT_EQ(Format("#{cursor_flag}"), "1");
-    std::string before = ReadWholeFile(tmux_.directory() + "/before");
+    std::string before = ReadAll(tmux_.directory() + "/before");
     EXPECT_FALSE(before.empty());
-    EXPECT_EQ(ReadWholeFile(tmux_.directory() + "/after"), before) << "stty settings differ";
+    EXPECT_EQ(ReadAll(tmux_.directory() + "/after"), before) << "stty settings differ";
   }
-  std::string Before() { return ReadWholeFile(tmux_.directory() + "/before"); }
+  std::string Before() { return ReadAll(tmux_.directory() + "/before"); }
 
  private:
   TmuxServer tmux_;  // the pane's own server; its directory holds the files

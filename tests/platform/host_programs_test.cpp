@@ -14,25 +14,13 @@
 
 #include "platform/terminal/host_programs.h"
 
+#include "tests/support/temp_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestProgramDirectory() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "";
-  return full.substr(0, full.rfind('/'));
-}
-
 std::string ChildPath() { return TestProgramDirectory() + "/exec_child"; }
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What the program runner does with the terminal, in order.
 class CountingHandover : public TerminalHandover {
@@ -67,7 +55,7 @@ class HostProgramsTest : public ::testing::Test {
   // The report of an args run: argv entries and the ENV= line.
   std::vector<std::string> Reported() {
     std::vector<std::string> entries;
-    std::string text = ReadWholeFile(report_);
+    std::string text = ReadAll(report_);
     std::size_t at = 0;
     for (std::size_t nul; (nul = text.find('\0', at)) != std::string::npos; at = nul + 1) {
       entries.push_back(text.substr(at, nul - at));
@@ -175,7 +163,7 @@ TEST_P(HostProgramsRefusal, ComesBackAsTheDosCodeWithNothingRun) {
   std::string path = Prepare(GetParam().name);
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(Run(path, "a b"), GetParam().code);
-  EXPECT_EQ(ReadWholeFile(report_), "");
+  EXPECT_EQ(ReadAll(report_), "");
   // The terminal was lent and is taken again on a refusal too.
   EXPECT_EQ(handover_.calls, "give take ");
 }

@@ -16,30 +16,17 @@
 #include <vector>
 
 #include "tests/support/tmux_server.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
-std::string TestProgramDirectory() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "";
-  return full.substr(0, full.rfind('/'));
-}
-
 std::string ProbePath() { return TestProgramDirectory() + "/tty_probe"; }
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Whether the process ends (is gone or a zombie) within a few seconds.
 bool ProcessEnds(pid_t pid) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
     std::size_t paren = stat.rfind(')');
     if (stat.empty() || (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z')) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -152,11 +139,11 @@ class ProbePane {
   void ExpectTerminalGivenBack() {
     EXPECT_EQ(Format("#{alternate_on}"), "0");
     EXPECT_EQ(Format("#{cursor_flag}"), "1");
-    std::string before = ReadWholeFile(tmux_.directory() + "/before");
+    std::string before = ReadAll(tmux_.directory() + "/before");
     EXPECT_FALSE(before.empty());
-    EXPECT_EQ(ReadWholeFile(tmux_.directory() + "/after"), before) << "stty settings differ";
+    EXPECT_EQ(ReadAll(tmux_.directory() + "/after"), before) << "stty settings differ";
   }
-  bool HandlersRan() { return ReadWholeFile(tmux_.directory() + "/mark") == "handlers ran\n"; }
+  bool HandlersRan() { return ReadAll(tmux_.directory() + "/mark") == "handlers ran\n"; }
 
  private:
   TmuxServer tmux_;  // the pane's own server; its directory holds the files the pane's shell writes

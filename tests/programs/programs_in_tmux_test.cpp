@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/support/tmux_pane.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ long ResidentKb(int pid) {
 std::string WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(path)) {
-      std::ifstream in(path);
-      std::stringstream all;
-      all << in.rdbuf();
-      return all.str();
-    }
+    if (fs::exists(path)) return ReadAll(path);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return "";

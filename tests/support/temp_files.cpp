@@ -1,6 +1,7 @@
 #include "tests/support/temp_files.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -21,4 +22,11 @@ TempDir::~TempDir() {
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string TestProgramDirectory() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  const std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "";
+  return full.substr(0, full.rfind('/'));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Files for tests: a temporary directory of the test's own, removed with
-// everything in it when the test ends, and a whole file read as bytes.
+// everything in it when the test ends, a whole file read as bytes, and where
+// the test's helper programs are.
 
 #include <filesystem>
 #include <string>
@@ -15,3 +16,7 @@ struct TempDir {
 
 // Every byte of a file; empty when it cannot be read.
 std::string ReadAll(const std::filesystem::path& path);
+
+// The directory of the running test program, where the build puts the small
+// programs the tests run (probes, children).
+std::string TestProgramDirectory();

@@ -34,8 +34,8 @@ std::string ScreenRow(const std::string& screen, int row) {
   return screen.substr(start, screen.find('\n', start) - start);
 }
 
-std::string WaitForFileWord(const std::filesystem::path& path) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+std::string WaitForFileWord(const std::filesystem::path& path, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     std::ifstream in(path);
     std::string word;

@@ -53,5 +53,6 @@ std::string ScreenLook(const std::string& screenWithColours);
 // Row row (1-based) of a captured screen; empty past its end.
 std::string ScreenRow(const std::string& screen, int row);
 // The first word of a file another process writes (an exit status), waited
-// for up to five seconds; empty when none came.
-std::string WaitForFileWord(const std::filesystem::path& path);
+// for up to limit; empty when none came.
+std::string WaitForFileWord(const std::filesystem::path& path,
+                            std::chrono::milliseconds limit = std::chrono::seconds(5));

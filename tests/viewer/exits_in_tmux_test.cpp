@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/support/tmux_pane.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -73,25 +74,6 @@ struct WayOut {
 };
 
 void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-// Waits until the file has a first word.
-std::string WaitForWord(const fs::path& path, milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream in(path);
-    std::string word;
-    if (in >> word) return word;
-    std::this_thread::sleep_for(milliseconds(20));
-  }
-  return "";
-}
 
 // The processor time a process used so far (user and system), in seconds;
 // negative when it is not there.
@@ -167,7 +149,7 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
     const std::string screen = pane.WaitFor(ready);
     ASSERT_NE(screen.find(ready), std::string::npos) << screen;
   }
-  const int pid = std::atoi(WaitForWord(pidFile, milliseconds(5000)).c_str());
+  const int pid = std::atoi(WaitForFileWord(pidFile, milliseconds(5000)).c_str());
   ASSERT_GT(pid, 0);
   const double readyCpu = quitsAtOnce ? -1 : ProcessorSeconds(pid);
   auto killedAt = std::chrono::steady_clock::now();
@@ -208,7 +190,7 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
     }
   }
 
-  const std::string status = WaitForWord(statusFile, milliseconds(5000));
+  const std::string status = WaitForFileWord(statusFile, milliseconds(5000));
   EXPECT_EQ(status, std::to_string(c.exitStatus)) << pane.Screen();
   // The viewer's processor time from its first screen to its end, as the
   // shell counts its children's: a viewer that spun would show here.
