@@ -91,28 +91,6 @@ struct FrameMaker {
   }
 };
 
-void BM_LineDownWithFrame(benchmark::State& state) {
-  StartedViewer started;
-  Viewer& viewer = started.viewer;
-  FrameMaker maker;
-  maker.Make(started.pc.pc);
-  std::size_t bytes = 0;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    if (viewer.run().view.topLine + 22 >= viewer.run().lineCount) {
-      state.PauseTiming();
-      viewer.navigation().Top();
-      maker.Make(started.pc.pc);
-      state.ResumeTiming();
-    }
-    viewer.navigation().LineDown();
-    viewer.display().DrawPosition();
-    bytes += maker.Make(started.pc.pc);
-    ++frames;
-  }
-  state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
-}
-BENCHMARK(BM_LineDownWithFrame);
 
 // A key's drawing and its frame, from the first page to the end of the document and back to the top.
 void KeyWithFrame(benchmark::State& state, void (Navigation::*key)()) {
@@ -136,6 +114,9 @@ void KeyWithFrame(benchmark::State& state, void (Navigation::*key)()) {
   }
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
+
+void BM_LineDownWithFrame(benchmark::State& state) { KeyWithFrame(state, &Navigation::LineDown); }
+BENCHMARK(BM_LineDownWithFrame);
 
 void BM_PageDownWithFrame(benchmark::State& state) { KeyWithFrame(state, &Navigation::PageDown); }
 BENCHMARK(BM_PageDownWithFrame);
