@@ -1,13 +1,18 @@
 #include "platform/host_file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <vector>
+
+// Plain system calls rather than the stream library: the programs link
+// statically, and the streams bring the whole locale machinery with them,
+// which every start would page in.
 
 bool HostFileSystem::IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -27,9 +32,13 @@ std::string HostFileSystem::FullPath(const std::string& path) {
     if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
     absolute = std::string(cwd.data()) + "/" + path;
   }
-  std::vector<std::string> parts;
-  std::stringstream in(absolute);
-  for (std::string part; std::getline(in, part, '/');) {
+  std::vector<std::string_view> parts;
+  const std::string_view whole(absolute);
+  for (std::size_t start = 0; start <= whole.size();) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string_view::npos) end = whole.size();
+    const std::string_view part = whole.substr(start, end - start);
+    start = end + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
@@ -38,16 +47,38 @@ std::string HostFileSystem::FullPath(const std::string& path) {
     }
   }
   std::string result;
-  for (const std::string& part : parts) result += "/" + part;
+  for (std::string_view part : parts) {
+    result += '/';
+    result += part;
+  }
   return result.empty() ? "/" : result;
 }
 
 std::optional<std::string> HostFileSystem::ReadFile(const std::string& path) {
-  if (!IsRegularFile(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(content).str();
+  if (path.empty()) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold the open
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // The size is a hint: a file that grows or shrinks meanwhile is read to its end.
+  std::string content;
+  content.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == content.size()) content.resize(content.size() * 2);
+    const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  content.resize(filled);
+  return content;
 }

@@ -24,13 +24,16 @@ std::optional<std::string> LocaleCodeset(const EnvironmentLookup& environment) {
     }
   }
   if (!name) return std::nullopt;
-  std::optional<std::string> codeset;
-  if (std::setlocale(LC_ALL, "") != nullptr) {
+  // A name that spells its codeset ("en_GB.UTF-8", "C", "POSIX") is what the
+  // locale would report; only a name without one is looked up, and only its
+  // character type. Loading a locale maps its files into the process, which
+  // a viewer should not pay for at every start.
+  if (std::optional<std::string> spelt = CodesetOfLocaleName(*name)) return spelt;
+  std::optional<std::string> codeset = std::string();
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
     const char* found = nl_langinfo(CODESET);
     codeset = std::string(found ? found : "");
-  } else {
-    codeset = CodesetOfLocaleName(*name).value_or("");
   }
-  std::setlocale(LC_ALL, "C");
+  std::setlocale(LC_CTYPE, "C");
   return codeset;
 }

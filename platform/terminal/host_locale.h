@@ -10,6 +10,7 @@
 #include "platform/terminal/terminal_settings.h"
 
 // The locale's codeset; empty when no locale is set at all (LC_ALL, LC_CTYPE
-// and LANG unset or empty). A locale this system does not have is taken by
-// the codeset its name spells, else "" (unknown).
+// and LANG unset or empty). The codeset a locale's name spells is taken as
+// it stands; a name without one is looked up in the system's locales, and
+// one this system does not have gives "" (unknown).
 std::optional<std::string> LocaleCodeset(const EnvironmentLookup& environment);

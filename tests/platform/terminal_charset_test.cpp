@@ -248,6 +248,11 @@ TEST(HostLocale, TheCodesetOfTheLocaleAndTheCLocaleKeptAfterwards) {
     EXPECT_EQ(LocaleCodeset(FromProcess), "ISO-8859-1");
   }
   {
+    // A name without a codeset must be looked up; one this system lacks is unknown.
+    LocaleVariables bare({{"LANG", "xx_XX"}});
+    EXPECT_EQ(LocaleCodeset(FromProcess), "");
+  }
+  {
     LocaleVariables posix({{"LC_CTYPE", "POSIX"}});
     EXPECT_EQ(CharsetOfLocale(LocaleCodeset(FromProcess)), TerminalCharset::Ascii);
   }

@@ -2,11 +2,11 @@
 // carries it compiled in; the generic program (docview) reads the document
 // attached to its own program file.
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "docstore/attached_image.h"
 #include "docstore/document_image.h"
@@ -18,9 +18,19 @@
 namespace {
 
 std::string RunningProgramPath(const char* argv0) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && !self.empty()) return self.string();
+  // readlink rather than std::filesystem, whose paths bring in the locale
+  // machinery of the static program. A link that fills the buffer may have
+  // been cut: try a larger one.
+  for (std::size_t size = 256; size <= 65536; size *= 4) {
+    std::string self(size, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (length < 0) break;
+    if (static_cast<std::size_t>(length) < self.size()) {
+      self.resize(static_cast<std::size_t>(length));
+      if (!self.empty()) return self;
+      break;
+    }
+  }
   return argv0 != nullptr ? std::string(argv0) : std::string();
 }
 
