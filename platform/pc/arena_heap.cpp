@@ -18,7 +18,9 @@ void Empty(HeapArena& arena, std::uint32_t limit) {
 }  // namespace
 
 ArenaHeap::ArenaHeap(std::uint32_t limit)
-    : limit_(std::min(limit, kHeapArenaBytes)), own_(std::make_unique<HeapArena>()), arena_(own_.get()) {
+    // Default-initialised: the bookkeeping is set below, and the bytes are
+    // the blocks' own to fill, so the arena's pages stay untouched until used.
+    : limit_(std::min(limit, kHeapArenaBytes)), own_(new HeapArena), arena_(own_.get()) {
   Empty(*own_, limit_);
 }
 

@@ -1,11 +1,18 @@
 #include "viewer/app/viewer.h"
 
+#include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace {
 
 RunState* FreshRunState(SwapRegion& region, const DocumentImage& document) {
-  auto* run = new (region.Bytes().data()) RunState();
+  // Everything zeroed as a value-initialised record would be, except the
+  // heap's bytes: those are the blocks' own to fill, and leaving them alone
+  // keeps 64K of the region's pages untouched until the heap uses them.
+  std::uint8_t* place = region.Bytes().data();
+  std::memset(place, 0, offsetof(RunState, heap) + offsetof(HeapArena, bytes));
+  auto* run = new (place) RunState;
   if (document.header != nullptr) run->viewer.header = *document.header;
   return run;
 }
