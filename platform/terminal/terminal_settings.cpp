@@ -37,6 +37,8 @@ constexpr std::array<std::uint8_t, 3> kRowChoices = {50, 43, 25};
 
 // Fewer colours than the eight ANSI ones are shown as monochrome.
 constexpr std::int32_t kLeastColours = 8;
+// From 16 colours on, the bright ones have SGR codes of their own.
+constexpr std::int32_t kLeastBrightColours = 16;
 
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -78,6 +80,11 @@ bool TerminalHasColours(const std::optional<TerminfoEntry>& entry, const std::op
   return entry && entry->colours >= kLeastColours;
 }
 
+bool TerminalHasBrightColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm) {
+  if (colorterm && !colorterm->empty()) return true;
+  return entry && entry->colours >= kLeastBrightColours;
+}
+
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {
   const AdapterTraits& traits = TraitsOf(adapter);
   for (std::uint8_t rows : kRowChoices) {
@@ -101,7 +108,9 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment, const 
   TerminalSettings& s = result.settings;
   std::optional<std::string> term = environment("TERM");
   std::optional<std::string> noColour = environment("NO_COLOR");
-  bool colours = TerminalHasColours(entry, environment("COLORTERM")) && !(noColour && !noColour->empty());
+  std::optional<std::string> colorterm = environment("COLORTERM");
+  bool colours = TerminalHasColours(entry, colorterm) && !(noColour && !noColour->empty());
+  s.brightColours = TerminalHasBrightColours(entry, colorterm);
   s.adapter = colours ? AdapterModel::VgaColour : AdapterModel::Mda;
 
   if (std::optional<std::string> wanted = environment("VIEWER_ADAPTER"); wanted && !wanted->empty()) {

@@ -27,6 +27,22 @@ void SetCell(TerminalFrame& frame, int row, int column, std::uint8_t ch, std::ui
   frame.cells[i + 1] = attr;
 }
 
+// Whether bytes hold an SGR sequence (CSI ... m) with a bright colour code: 90..97 or 100..107.
+bool HasBrightColourCode(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    std::size_t from = at + 2;
+    while (from <= end) {
+      std::size_t stop = std::min(bytes.find(';', from), end);
+      int code = stop > from ? std::stoi(bytes.substr(from, stop - from)) : 0;
+      if ((code >= 90 && code <= 97) || (code >= 100 && code <= 107)) return true;
+      from = stop + 1;
+    }
+  }
+  return false;
+}
+
 class VtermScreen : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { Open(static_cast<std::uint8_t>(GetParam())); }
@@ -80,6 +96,9 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     }
     bytesSent_ = out.size();
     sent_ = out;
+    if (!options_.brightColours) {
+      EXPECT_FALSE(HasBrightColourCode(out)) << "SGR 90..97 or 100..107 sent to a terminal of eight colours";
+    }
     vterm_input_write(vt_, out.data(), out.size());
   }
 
@@ -94,9 +113,16 @@ class VtermScreen : public ::testing::TestWithParam<int> {
         char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
         bool ok = shown == Cp437ToUnicode(want.glyph) && cell.attrs.blink == want.style.blink;
         if (want.style.colour) {
+          // With eight colours a bright foreground shows as bold with its dark
+          // colour, a bright background as its dark colour; bold shows on a
+          // character only (erased blanks keep none of it).
+          const bool eight = !options_.brightColours;
+          const int foreground = eight ? want.style.foreground % 8 : want.style.foreground;
+          const int background = eight ? want.style.background % 8 : want.style.background;
+          const bool bold = eight && want.style.foreground >= 8;
           ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg) &&
-               cell.fg.indexed.idx == want.style.foreground && cell.bg.indexed.idx == want.style.background &&
-               !cell.attrs.reverse;
+               cell.fg.indexed.idx == foreground && cell.bg.indexed.idx == background && !cell.attrs.reverse &&
+               (shown == U' ' || (cell.attrs.bold != 0) == bold);
         } else {
           ok = ok && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
                cell.attrs.reverse == want.style.reverse && (cell.attrs.underline != 0) == want.style.underline &&
@@ -332,14 +358,22 @@ TEST_P(VtermScreen, MonochromeAdapterShowsMdaAttributes) {
   ExpectShows(ShowPc(t.pc), "monochrome page");
 }
 
-// The writer's ways to a terminal: with bce, without (no colour erased), the Linux console.
+// The writer's ways to a terminal: with bce, without (no colour erased), the
+// Linux console, and as the entries of eight colours of screen and the Linux
+// console say.
 std::vector<std::pair<const char*, WriterOptions>> WriterVariants() {
   WriterOptions bce;
   WriterOptions noBce;
   noBce.backgroundColourErase = false;
   WriterOptions linuxConsole;
   linuxConsole.linuxConsole = true;  // cursor shapes stay: the emulator checks them
-  return {{"bce", bce}, {"no bce", noBce}, {"linux console", linuxConsole}};
+  WriterOptions screenEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "screen"}}).settings);
+  WriterOptions linuxEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "linux"}}).settings);
+  return {{"bce", bce},
+          {"no bce", noBce},
+          {"linux console", linuxConsole},
+          {"screen's entry, 8 colours", screenEntry},
+          {"linux's entry, 8 colours", linuxEntry}};
 }
 
 // Fills row with text of length, then blanks, in attr, with an inner run of blanks.
@@ -456,7 +490,7 @@ TEST_P(VtermScreen, EveryDatabaseTerminalShowsTheMemory) {
       {"xterm-256color", "UTF-8"}, {"screen", "UTF-8"}, {"tmux-256color", "UTF-8"}, {"linux", "UTF-8"},
       {"rxvt-unicode", "UTF-8"},   {"vt100", "UTF-8"},  {"dumb", "UTF-8"},          {"no-such-terminal", std::nullopt},
       {"xterm-256color", "ISO-8859-1"}, {"linux", "ISO-8859-1"}, {"vt100", "ANSI_X3.4-1968"},
-      {"screen", "ISO-8859-15"},
+      {"screen", "ISO-8859-15"}, {"xterm", "UTF-8"}, {"rxvt", "ISO-8859-1"},
   };
   const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
   for (const DatabaseTerminal& terminal : terminals) {
