@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +42,24 @@ bool HasBrightColourCode(const std::string& bytes) {
     }
   }
   return false;
+}
+
+// The writer's ways to a terminal: with bce, without (no colour erased), the
+// Linux console, and as the entries of eight colours of screen and the Linux
+// console say.
+std::vector<std::pair<const char*, WriterOptions>> WriterVariants() {
+  WriterOptions bce;
+  WriterOptions noBce;
+  noBce.backgroundColourErase = false;
+  WriterOptions linuxConsole;
+  linuxConsole.linuxConsole = true;  // cursor shapes stay: the emulator checks them
+  WriterOptions screenEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "screen"}}).settings);
+  WriterOptions linuxEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "linux"}}).settings);
+  return {{"bce", bce},
+          {"no bce", noBce},
+          {"linux console", linuxConsole},
+          {"screen's entry, 8 colours", screenEntry},
+          {"linux's entry, 8 colours", linuxEntry}};
 }
 
 class VtermScreen : public ::testing::TestWithParam<int> {
@@ -191,12 +210,15 @@ class VtermScreen : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(VtermScreen, FullPaintShowsEveryCellAndColour) {
-  TerminalFrame frame = VariedFrame();
-  Show(frame);
-  ExpectShows(frame, "bright backgrounds");
-  frame.blinkEnabled = true;
-  Show(frame);
-  ExpectShows(frame, "blinking");
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    TerminalFrame frame = VariedFrame();
+    Show(frame);
+    ExpectShows(frame, std::string(name) + ", bright backgrounds");
+    frame.blinkEnabled = true;
+    Show(frame);
+    ExpectShows(frame, std::string(name) + ", blinking");
+  }
 }
 
 TEST_P(VtermScreen, MonochromeShowsIntensityUnderlineReverseAndInvisible) {
@@ -210,29 +232,32 @@ TEST_P(VtermScreen, MonochromeShowsIntensityUnderlineReverseAndInvisible) {
 }
 
 TEST_P(VtermScreen, ChangesAndCursorFollowTheMemory) {
-  std::mt19937 random(99);
-  TerminalFrame frame = VariedFrame();
-  Show(frame);
-  for (int round = 0; round < 60; ++round) {
-    int changes = static_cast<int>(random() % 40);
-    for (int i = 0; i < changes; ++i) {
-      int r = 1 + static_cast<int>(random() % rows_);
-      int c = 1 + static_cast<int>(random() % kScreenColumns);
-      // Runs of neighbouring changes as well as lone cells.
-      int run = random() % 4 == 0 ? static_cast<int>(random() % 12) : 1;
-      std::uint8_t attr = static_cast<std::uint8_t>(random());
-      for (int k = 0; k < run && c + k <= kScreenColumns; ++k) {
-        SetCell(frame, r, c + k, static_cast<std::uint8_t>(random()), random() % 2 ? attr : frame.Attr(r, c + k));
-      }
-    }
-    frame.cursorVisible = random() % 3 != 0;
-    frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
-    frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
-    frame.cursorShape = random() % 2 ? CursorShape::Block : CursorShape::Underline;
-    if (round % 10 == 9) frame.blinkEnabled = !frame.blinkEnabled;
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    std::mt19937 random(99);
+    TerminalFrame frame = VariedFrame();
     Show(frame);
-    ExpectShows(frame, "round " + std::to_string(round));
-    if (HasFailure()) return;
+    for (int round = 0; round < 60; ++round) {
+      int changes = static_cast<int>(random() % 40);
+      for (int i = 0; i < changes; ++i) {
+        int r = 1 + static_cast<int>(random() % rows_);
+        int c = 1 + static_cast<int>(random() % kScreenColumns);
+        // Runs of neighbouring changes as well as lone cells.
+        int run = random() % 4 == 0 ? static_cast<int>(random() % 12) : 1;
+        std::uint8_t attr = static_cast<std::uint8_t>(random());
+        for (int k = 0; k < run && c + k <= kScreenColumns; ++k) {
+          SetCell(frame, r, c + k, static_cast<std::uint8_t>(random()), random() % 2 ? attr : frame.Attr(r, c + k));
+        }
+      }
+      frame.cursorVisible = random() % 3 != 0;
+      frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
+      frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+      frame.cursorShape = random() % 2 ? CursorShape::Block : CursorShape::Underline;
+      if (round % 10 == 9) frame.blinkEnabled = !frame.blinkEnabled;
+      Show(frame);
+      ExpectShows(frame, std::string(name) + " round " + std::to_string(round));
+      if (HasFailure()) return;
+    }
   }
 }
 
@@ -358,23 +383,6 @@ TEST_P(VtermScreen, MonochromeAdapterShowsMdaAttributes) {
   ExpectShows(ShowPc(t.pc), "monochrome page");
 }
 
-// The writer's ways to a terminal: with bce, without (no colour erased), the
-// Linux console, and as the entries of eight colours of screen and the Linux
-// console say.
-std::vector<std::pair<const char*, WriterOptions>> WriterVariants() {
-  WriterOptions bce;
-  WriterOptions noBce;
-  noBce.backgroundColourErase = false;
-  WriterOptions linuxConsole;
-  linuxConsole.linuxConsole = true;  // cursor shapes stay: the emulator checks them
-  WriterOptions screenEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "screen"}}).settings);
-  WriterOptions linuxEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "linux"}}).settings);
-  return {{"bce", bce},
-          {"no bce", noBce},
-          {"linux console", linuxConsole},
-          {"screen's entry, 8 colours", screenEntry},
-          {"linux's entry, 8 colours", linuxEntry}};
-}
 
 // Fills row with text of length, then blanks, in attr, with an inner run of blanks.
 void DrawRow(TerminalFrame& frame, int row, int length, int gapAt, int gapLength, std::uint8_t attr, char letter) {
