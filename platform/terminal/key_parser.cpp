@@ -65,7 +65,9 @@ constexpr std::array<NumberedKey, 28> kNumberedKeys = {{
     {31, PcKey::F7, kShift}, {32, PcKey::F8, kShift}, {33, PcKey::F9, kShift}, {34, PcKey::F10, kShift},
 }};
 
-// Where the Linux console and rxvt read the numbers differently.
+// Where the Linux console and rxvt read the numbers differently: their
+// Shift-F1 and Shift-F2 send F11's and F12's codes. A code that carries Shift
+// itself (rxvt's ESC [23$) is Shift with F11 or F12.
 constexpr std::array<NumberedKey, 2> kShiftedF1F2 = {{
     {23, PcKey::F1, kShift}, {24, PcKey::F2, kShift},
 }};
@@ -136,7 +138,7 @@ CsiParameters ParseParameters(std::span<const std::uint8_t> text) {
 }
 
 std::optional<BiosKey> NumberedKeyOf(int number, unsigned modifiers, TerminalFamily family) {
-  if (family != TerminalFamily::Xterm) {
+  if (family != TerminalFamily::Xterm && (modifiers & kShift) == 0) {
     for (const NumberedKey& entry : kShiftedF1F2) {
       if (entry.number == number) return PcKeyWith(entry.key, entry.modifiers | modifiers);
     }

@@ -4,6 +4,22 @@
 
 namespace {
 
+// What the terminal is sent for style. A terminal of eight colours (its
+// entry's colors#8) knows no SGR 90..97 or 100..107: a bright foreground goes
+// as bold with its dark colour, as such terminals show bright text, and a
+// bright background as its dark colour, since the only other way there (blink,
+// which some of them show as a bright background) blinks on the others.
+CellStyle SentStyle(const CellStyle& style, const WriterOptions& options) {
+  if (options.brightColours || !style.colour) return style;
+  CellStyle sent = style;
+  if (sent.foreground >= 8) {
+    sent.foreground = static_cast<std::uint8_t>(sent.foreground - 8);
+    sent.bold = true;
+  }
+  if (sent.background >= 8) sent.background = static_cast<std::uint8_t>(sent.background - 8);
+  return sent;
+}
+
 // SGR numbers for the colours of an ANSI index: 30..37 / 90..97, 40..47 / 100..107.
 int ForegroundCode(std::uint8_t index) { return index < 8 ? 30 + index : 90 + (index - 8); }
 int BackgroundCode(std::uint8_t index) { return index < 8 ? 40 + index : 100 + (index - 8); }
@@ -59,16 +75,24 @@ void ChangeSgrCodes(const CellStyle& pen, const CellStyle& style, std::string& c
 
 void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOptions& options, std::string& out) {
   if (picture.penKnown && picture.pen == style) return;
+  // The pen is kept as the PC's style; what counts is what the terminal was sent.
+  const CellStyle sent = SentStyle(style, options);
+  const CellStyle sentPen = SentStyle(picture.pen, options);
+  if (picture.penKnown && sentPen == sent) {
+    picture.pen = style;  // two styles the terminal shows alike (a bright background and its dark one)
+    return;
+  }
   std::string full;
-  FullSgrCodes(style, full);
-  // The Linux console shows a bright foreground as bold, which a later dark
-  // colour does not undo: going back to a dark one starts afresh there.
-  bool dropsBright =
-      options.linuxConsole && style.colour && picture.pen.colour && picture.pen.foreground >= 8 && style.foreground < 8;
+  FullSgrCodes(sent, full);
+  // The Linux console shows SGR 90..97 as bold, which a later dark colour does
+  // not undo: going back to a dark one starts afresh there. With bright as an
+  // explicit bold (eight colours) the change turns the bold off itself.
+  bool dropsBright = options.linuxConsole && options.brightColours && style.colour && picture.pen.colour &&
+                     picture.pen.foreground >= 8 && style.foreground < 8;
   out += kCsi;
   if (picture.penKnown && !dropsBright) {
     std::string change;
-    ChangeSgrCodes(picture.pen, style, change);
+    ChangeSgrCodes(sentPen, sent, change);
     out += change.size() < full.size() ? change : full;
   } else {
     out += full;
@@ -77,9 +101,9 @@ void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOption
   picture.penKnown = true;
 }
 
-void AppendFullSgr(const CellStyle& style, std::string& out) {
+void AppendFullSgr(const CellStyle& style, const WriterOptions& options, std::string& out) {
   std::string codes;
-  FullSgrCodes(style, codes);
+  FullSgrCodes(SentStyle(style, options), codes);
   out += kCsi;
   out += codes;
 }

@@ -7,9 +7,12 @@
 #include "platform/terminal/cell_look.h"
 #include "platform/terminal/terminal_picture.h"
 
-// The SGR sequence that sets style from scratch ("\x1b[0;...m").
-void AppendFullSgr(const CellStyle& style, std::string& out);
+// The SGR sequence that sets style from scratch ("\x1b[0;...m"), in the
+// colours the terminal knows.
+void AppendFullSgr(const CellStyle& style, const WriterOptions& options, std::string& out);
 
 // Sets the terminal's pen to style, with the shorter of a change and a fresh
-// start (on the Linux console, a fresh start when a bright foreground goes).
+// start (on the Linux console, a fresh start when an SGR 90..97 foreground
+// goes). On a terminal of eight colours a bright foreground is sent as bold
+// with its dark colour and a bright background as its dark colour.
 void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOptions& options, std::string& out);

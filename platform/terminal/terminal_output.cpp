@@ -6,6 +6,7 @@ WriterOptions WriterOptionsOf(const TerminalSettings& settings) {
   options.backgroundColourErase = settings.backgroundColourErase;
   // Without SU and SD, scrolls go as line feeds and reverse indexes, as on the console.
   options.linuxConsole = settings.linuxConsole || !settings.scrollCounts;
+  options.brightColours = settings.brightColours;
   options.findScrolls = settings.scrollRegion;
   options.deleteCharacters = settings.deleteCharacters;
   options.insertCharacters = settings.insertCharacters;

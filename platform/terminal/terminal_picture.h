@@ -13,7 +13,8 @@
 struct WriterOptions {
   bool cursorShapes = true;           // the terminal takes DECSCUSR (not the Linux console)
   bool backgroundColourErase = true;  // erased and scrolled-in cells take the current background
-  bool linuxConsole = false;          // no SU/SD; a bright foreground stays bold until SGR 0
+  bool linuxConsole = false;          // no SU/SD; an SGR 90..97 foreground stays bold until SGR 0
+  bool brightColours = true;          // SGR 90..97 and 100..107 are understood (16 colours or more)
   bool findScrolls = true;            // rows shown already, moved, are scrolled into place
   bool deleteCharacters = true;       // the terminal takes DCH (CSI n P): rows shifted left in place
   bool insertCharacters = true;       // the terminal takes ICH (CSI n @): rows shifted right in place

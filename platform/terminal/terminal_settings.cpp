@@ -22,21 +22,34 @@ constexpr std::array<AdapterName, 8> kAdapterNames = {{
     {"vga", AdapterModel::VgaColour},
 }};
 
-// The terminals that differ from the xterm family in their function keys.
-struct FamilyPrefix {
-  std::string_view prefix;  // start of TERM
-  TerminalFamily family;
+// How an entry shows that its terminal reads the disputed keys otherwise than
+// xterm. Where F13 (kf13) is ESC [25~, numbered on from F11 and F12, the
+// shifted F1 and F2 are that terminal's F11 and F12 and send their codes, as
+// on the Linux console and rxvt; the form of F1..F5 tells those two apart.
+// xterm's entries give Shift-F1 a code of its own (kf13 is ESC [1;2P).
+struct FunctionKeyMark {
+  std::uint8_t number;    // n of kfn
+  std::string_view sent;  // what the entry says the key sends
 };
-constexpr std::array<FamilyPrefix, 3> kFamilies = {{
-    {"linux", TerminalFamily::Linux},
-    {"rxvt", TerminalFamily::Rxvt},
-    {"Eterm", TerminalFamily::Rxvt},
+struct FamilySignature {
+  std::array<FunctionKeyMark, 8> marks;  // all of them in the entry
+  TerminalFamily family;                 // then the terminal reads the disputed keys so
+};
+constexpr std::array<FamilySignature, 2> kFamilySignatures = {{
+    {{{{1, "\x1b[[A"}, {2, "\x1b[[B"}, {3, "\x1b[[C"}, {4, "\x1b[[D"}, {5, "\x1b[[E"},
+       {11, "\x1b[23~"}, {12, "\x1b[24~"}, {13, "\x1b[25~"}}},
+     TerminalFamily::Linux},
+    {{{{1, "\x1b[11~"}, {2, "\x1b[12~"}, {3, "\x1b[13~"}, {4, "\x1b[14~"}, {5, "\x1b[15~"},
+       {11, "\x1b[23~"}, {12, "\x1b[24~"}, {13, "\x1b[25~"}}},
+     TerminalFamily::Rxvt},
 }};
 
 constexpr std::array<std::uint8_t, 3> kRowChoices = {50, 43, 25};
 
 // Fewer colours than the eight ANSI ones are shown as monochrome.
 constexpr std::int32_t kLeastColours = 8;
+// From 16 colours on, the bright ones have SGR codes of their own.
+constexpr std::int32_t kLeastBrightColours = 16;
 
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -46,6 +59,14 @@ std::string Lower(std::string text) {
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool HasMarks(const TerminfoEntry& entry, const FamilySignature& signature) {
+  for (const FunctionKeyMark& mark : signature.marks) {
+    std::size_t key = static_cast<std::size_t>(TerminfoKey::F1) + mark.number - 1;
+    if (KeyOf(entry, key).view() != mark.sent) return false;
+  }
+  return true;
+}
 
 // What the entry says the terminal can do; without an entry, nothing beyond
 // what every terminal the viewer runs on has.
@@ -69,6 +90,7 @@ void ReadCapabilities(const std::optional<TerminfoEntry>& entry, TerminalSetting
   s.insertCharacters = has(TerminfoString::Ich);
   s.lineDrawing = LineDrawingOf(*entry);
   s.keySequences = KeySequencesOf(*entry);
+  s.family = KeyFamilyOf(*entry);
 }
 
 }  // namespace
@@ -76,6 +98,18 @@ void ReadCapabilities(const std::optional<TerminfoEntry>& entry, TerminalSetting
 bool TerminalHasColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm) {
   if (colorterm && !colorterm->empty()) return true;
   return entry && entry->colours >= kLeastColours;
+}
+
+bool TerminalHasBrightColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm) {
+  if (colorterm && !colorterm->empty()) return true;
+  return entry && entry->colours >= kLeastBrightColours;
+}
+
+TerminalFamily KeyFamilyOf(const TerminfoEntry& entry) {
+  for (const FamilySignature& signature : kFamilySignatures) {
+    if (HasMarks(entry, signature)) return signature.family;
+  }
+  return TerminalFamily::Xterm;
 }
 
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {
@@ -101,7 +135,9 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment, const 
   TerminalSettings& s = result.settings;
   std::optional<std::string> term = environment("TERM");
   std::optional<std::string> noColour = environment("NO_COLOR");
-  bool colours = TerminalHasColours(entry, environment("COLORTERM")) && !(noColour && !noColour->empty());
+  std::optional<std::string> colorterm = environment("COLORTERM");
+  bool colours = TerminalHasColours(entry, colorterm) && !(noColour && !noColour->empty());
+  s.brightColours = TerminalHasBrightColours(entry, colorterm);
   s.adapter = colours ? AdapterModel::VgaColour : AdapterModel::Mda;
 
   if (std::optional<std::string> wanted = environment("VIEWER_ADAPTER"); wanted && !wanted->empty()) {
@@ -145,9 +181,6 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment, const 
   }
 
   std::string termName = term.value_or("");
-  for (const FamilyPrefix& prefix : kFamilies) {
-    if (StartsWith(termName, prefix.prefix)) s.family = prefix.family;
-  }
   s.linuxConsole = StartsWith(termName, "linux");
   ReadCapabilities(entry, s);
 

@@ -25,9 +25,10 @@ struct TerminalSettings {
   AdapterModel adapter = AdapterModel::VgaColour;  // the display the PC has
   std::uint8_t initialMode = 3;                    // its video mode at power-on
   unsigned escTimeoutMs = kDefaultEscTimeoutMs;    // how long an Esc waits for the rest of a sequence
-  TerminalFamily family = TerminalFamily::Xterm;   // how to read ESC [23~ and ESC [24~
+  TerminalFamily family = TerminalFamily::Xterm;   // how to read ESC [23~ and ESC [24~ (from the entry's keys)
   bool cursorShapes = true;                        // DECSCUSR is understood (Ss)
-  bool linuxConsole = false;                       // the Linux console: a bright foreground stays bold
+  bool linuxConsole = false;                       // the Linux console: an SGR 90..97 foreground stays bold
+  bool brightColours = true;                       // 16 colours or more: SGR 90..97 and 100..107 are understood
   bool backgroundColourErase = true;               // erased cells take the current background (bce)
   bool alternateScreen = true;                     // smcup: else the screen is cleared on the way out
   bool scrollRegion = true;                        // csr with ind and ri: scrolls are replayed
@@ -64,6 +65,15 @@ bool TerminalErasesWithBackground(bool entrySaysBce, const std::optional<std::st
 
 // Whether the entry (and COLORTERM) describe a terminal with colours: 8 or more.
 bool TerminalHasColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm);
+
+// Whether the terminal has the bright colours of SGR 90..97 and 100..107: its
+// entry has 16 colours or more, or COLORTERM names a terminal of direct colours.
+bool TerminalHasBrightColours(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& colorterm);
+
+// How the terminal of this entry sends the keys terminals disagree on (see
+// TerminalFamily): as the Linux console or rxvt where its function keys are
+// numbered as theirs, else as xterm.
+TerminalFamily KeyFamilyOf(const TerminfoEntry& entry);
 
 // The most text rows (50, 43, 25) that both the adapter and the terminal can show.
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows);

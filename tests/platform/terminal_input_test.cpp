@@ -119,6 +119,8 @@ const std::vector<KeyCase>& KeyCases() {
       {"rxvt F4", R, "\x1b[14~", 0, 0x3E},
       {"rxvt Shift-F1", R, "\x1b[23~", 0, 0x54},
       {"rxvt Shift-F3", R, "\x1b[25~", 0, 0x56},
+      {"rxvt Shift-F11", R, "\x1b[23$", 0, 0x87},  // Shift given by the code: F11's own, not Shift-F1's
+      {"rxvt Shift-F12", R, "\x1b[24$", 0, 0x88},
       {"rxvt Ctrl-F1", R, "\x1b[11^", 0, 0x5E},
       {"rxvt Ctrl-F10", R, "\x1b[21^", 0, 0x67},
       {"rxvt Home", R, "\x1b[7~", 0, 0x47},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 #include "platform/terminal/frame_writer.h"
+#include "platform/terminal/sgr_codes.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_settings.h"
@@ -858,6 +860,87 @@ TEST(TerminalErase, WriterOptionsCarryTheLinuxConsole) {
   WriterOptions options = WriterOptionsOf(linux.settings);
   EXPECT_TRUE(options.linuxConsole);
   EXPECT_FALSE(options.cursorShapes);
+}
+
+// The SGR codes for a cell's look, by ECMA-48 and xterm: 0 starts afresh, 1
+// is bold (increased intensity), 22 normal intensity, 30..37 and 40..47 the
+// eight colours (black, red, green, yellow, blue, magenta, cyan, white), 90..97
+// and 100..107 their bright forms. Colours go before attributes, and a change
+// is sent where it is shorter than a fresh start.
+struct PenCase {
+  const char* what;
+  bool brightColours;                // the terminal's entry has 16 colours or more
+  bool linuxConsole;                 // the Linux console
+  std::optional<std::uint8_t> pen;   // attribute the terminal's pen was set for; empty: not known
+  std::uint8_t attr;                 // the cell's (bit 7 a bright background)
+  const char* sgr;                   // what the terminal is sent
+};
+
+TEST(SgrCodes, LooksGoInTheCodesTheTerminalKnows) {
+  const PenCase cases[] = {
+      {"16: white on blue afresh", true, false, std::nullopt, 0x1F, "\x1b[0;97;44m"},
+      {"16: to a bright background", true, false, 0x17, 0x9F, "\x1b[97;104m"},
+      {"16, Linux console: bright to dark starts afresh", true, true, 0x1F, 0x17, "\x1b[0;37;44m"},
+      {"8: white is bold grey", false, false, std::nullopt, 0x1F, "\x1b[0;37;44;1m"},
+      {"8: yellow on light blue is bold brown on blue", false, false, std::nullopt, 0x9E, "\x1b[0;33;44;1m"},
+      {"8: grey to white is bold only", false, false, 0x17, 0x1F, "\x1b[1m"},
+      {"8: white to grey turns bold off", false, false, 0x1F, 0x17, "\x1b[22m"},
+      {"8: white to red turns bold off", false, false, 0x1F, 0x14, "\x1b[31;22m"},
+      {"8: black to light red on grey", false, false, 0x70, 0x7C, "\x1b[31;1m"},
+      {"8: a bright background shows as the dark one", false, false, 0x17, 0x97, ""},
+      {"8, Linux console: bold off is enough", false, true, 0x1F, 0x17, "\x1b[22m"},
+  };
+  for (const PenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriterOptions options;
+    options.brightColours = c.brightColours;
+    options.linuxConsole = c.linuxConsole;
+    TerminalPicture picture;
+    InvalidatePicture(picture, 25);
+    if (c.pen) {
+      picture.pen = LookOfCell('x', *c.pen, false, false).style;
+      picture.penKnown = true;
+    }
+    const CellStyle style = LookOfCell('x', c.attr, false, false).style;
+    std::string out;
+    SetPen(picture, style, options, out);
+    EXPECT_EQ(out, c.sgr) << ::testing::PrintToString(out);
+    // The pen is what was asked for, and asking again sends nothing.
+    EXPECT_TRUE(picture.penKnown);
+    EXPECT_EQ(picture.pen, style);
+    out.clear();
+    SetPen(picture, style, options, out);
+    EXPECT_EQ(out, "");
+  }
+}
+
+struct BrightCase {
+  std::map<std::string, std::string> environment;
+  bool bright;  // SGR 90..97 and 100..107 are sent
+};
+
+TEST(SgrCodes, BrightCodesOnlyWhereTheEntryHasSixteenColours) {
+  const BrightCase cases[] = {
+      {{{"TERM", "xterm-256color"}}, true},
+      {{{"TERM", "tmux-256color"}}, true},
+      {{{"TERM", "rxvt-unicode"}}, true},   // colors#88
+      {{{"TERM", "linux-16color"}}, true},  // colors#16
+      {{{"TERM", "xterm"}}, false},         // colors#8
+      {{{"TERM", "screen"}}, false},
+      {{{"TERM", "linux"}}, false},
+      {{{"TERM", "rxvt"}}, false},
+      {{{"TERM", "vt100"}, {"VIEWER_ADAPTER", "vga"}}, false},  // colours asked for where the entry has none
+      {{{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}, true},   // a terminal of direct colours
+      {{{"TERM", "no-such-terminal"}, {"COLORTERM", "24bit"}}, true},
+  };
+  for (const BrightCase& c : cases) {
+    SettingsResult result = ReadSettingsFor(c.environment);
+    std::string where;
+    for (const auto& [name, value] : c.environment) where += name + "=" + value + " ";
+    ASSERT_TRUE(result.error.empty()) << where;
+    EXPECT_EQ(result.settings.brightColours, c.bright) << where;
+    EXPECT_EQ(WriterOptionsOf(result.settings).brightColours, c.bright) << where;
+  }
 }
 
 }  // namespace

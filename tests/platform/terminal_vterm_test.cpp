@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,40 @@ void SetCell(TerminalFrame& frame, int row, int column, std::uint8_t ch, std::ui
   std::size_t i = static_cast<std::size_t>((row - 1) * kRowBytes + (column - 1) * 2);
   frame.cells[i] = ch;
   frame.cells[i + 1] = attr;
+}
+
+// Whether bytes hold an SGR sequence (CSI ... m) with a bright colour code: 90..97 or 100..107.
+bool HasBrightColourCode(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    std::size_t from = at + 2;
+    while (from <= end) {
+      std::size_t stop = std::min(bytes.find(';', from), end);
+      int code = stop > from ? std::stoi(bytes.substr(from, stop - from)) : 0;
+      if ((code >= 90 && code <= 97) || (code >= 100 && code <= 107)) return true;
+      from = stop + 1;
+    }
+  }
+  return false;
+}
+
+// The writer's ways to a terminal: with bce, without (no colour erased), the
+// Linux console, and as the entries of eight colours of screen and the Linux
+// console say.
+std::vector<std::pair<const char*, WriterOptions>> WriterVariants() {
+  WriterOptions bce;
+  WriterOptions noBce;
+  noBce.backgroundColourErase = false;
+  WriterOptions linuxConsole;
+  linuxConsole.linuxConsole = true;  // cursor shapes stay: the emulator checks them
+  WriterOptions screenEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "screen"}}).settings);
+  WriterOptions linuxEntry = WriterOptionsOf(ReadSettingsFor({{"TERM", "linux"}}).settings);
+  return {{"bce", bce},
+          {"no bce", noBce},
+          {"linux console", linuxConsole},
+          {"screen's entry, 8 colours", screenEntry},
+          {"linux's entry, 8 colours", linuxEntry}};
 }
 
 class VtermScreen : public ::testing::TestWithParam<int> {
@@ -80,6 +115,9 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     }
     bytesSent_ = out.size();
     sent_ = out;
+    if (!options_.brightColours) {
+      EXPECT_FALSE(HasBrightColourCode(out)) << "SGR 90..97 or 100..107 sent to a terminal of eight colours";
+    }
     vterm_input_write(vt_, out.data(), out.size());
   }
 
@@ -94,9 +132,16 @@ class VtermScreen : public ::testing::TestWithParam<int> {
         char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
         bool ok = shown == Cp437ToUnicode(want.glyph) && cell.attrs.blink == want.style.blink;
         if (want.style.colour) {
+          // With eight colours a bright foreground shows as bold with its dark
+          // colour, a bright background as its dark colour; bold shows on a
+          // character only (erased blanks keep none of it).
+          const bool eight = !options_.brightColours;
+          const int foreground = eight ? want.style.foreground % 8 : want.style.foreground;
+          const int background = eight ? want.style.background % 8 : want.style.background;
+          const bool bold = eight && want.style.foreground >= 8;
           ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg) &&
-               cell.fg.indexed.idx == want.style.foreground && cell.bg.indexed.idx == want.style.background &&
-               !cell.attrs.reverse;
+               cell.fg.indexed.idx == foreground && cell.bg.indexed.idx == background && !cell.attrs.reverse &&
+               (shown == U' ' || (cell.attrs.bold != 0) == bold);
         } else {
           ok = ok && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
                cell.attrs.reverse == want.style.reverse && (cell.attrs.underline != 0) == want.style.underline &&
@@ -165,12 +210,15 @@ class VtermScreen : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(VtermScreen, FullPaintShowsEveryCellAndColour) {
-  TerminalFrame frame = VariedFrame();
-  Show(frame);
-  ExpectShows(frame, "bright backgrounds");
-  frame.blinkEnabled = true;
-  Show(frame);
-  ExpectShows(frame, "blinking");
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    TerminalFrame frame = VariedFrame();
+    Show(frame);
+    ExpectShows(frame, std::string(name) + ", bright backgrounds");
+    frame.blinkEnabled = true;
+    Show(frame);
+    ExpectShows(frame, std::string(name) + ", blinking");
+  }
 }
 
 TEST_P(VtermScreen, MonochromeShowsIntensityUnderlineReverseAndInvisible) {
@@ -184,29 +232,32 @@ TEST_P(VtermScreen, MonochromeShowsIntensityUnderlineReverseAndInvisible) {
 }
 
 TEST_P(VtermScreen, ChangesAndCursorFollowTheMemory) {
-  std::mt19937 random(99);
-  TerminalFrame frame = VariedFrame();
-  Show(frame);
-  for (int round = 0; round < 60; ++round) {
-    int changes = static_cast<int>(random() % 40);
-    for (int i = 0; i < changes; ++i) {
-      int r = 1 + static_cast<int>(random() % rows_);
-      int c = 1 + static_cast<int>(random() % kScreenColumns);
-      // Runs of neighbouring changes as well as lone cells.
-      int run = random() % 4 == 0 ? static_cast<int>(random() % 12) : 1;
-      std::uint8_t attr = static_cast<std::uint8_t>(random());
-      for (int k = 0; k < run && c + k <= kScreenColumns; ++k) {
-        SetCell(frame, r, c + k, static_cast<std::uint8_t>(random()), random() % 2 ? attr : frame.Attr(r, c + k));
-      }
-    }
-    frame.cursorVisible = random() % 3 != 0;
-    frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
-    frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
-    frame.cursorShape = random() % 2 ? CursorShape::Block : CursorShape::Underline;
-    if (round % 10 == 9) frame.blinkEnabled = !frame.blinkEnabled;
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    std::mt19937 random(99);
+    TerminalFrame frame = VariedFrame();
     Show(frame);
-    ExpectShows(frame, "round " + std::to_string(round));
-    if (HasFailure()) return;
+    for (int round = 0; round < 60; ++round) {
+      int changes = static_cast<int>(random() % 40);
+      for (int i = 0; i < changes; ++i) {
+        int r = 1 + static_cast<int>(random() % rows_);
+        int c = 1 + static_cast<int>(random() % kScreenColumns);
+        // Runs of neighbouring changes as well as lone cells.
+        int run = random() % 4 == 0 ? static_cast<int>(random() % 12) : 1;
+        std::uint8_t attr = static_cast<std::uint8_t>(random());
+        for (int k = 0; k < run && c + k <= kScreenColumns; ++k) {
+          SetCell(frame, r, c + k, static_cast<std::uint8_t>(random()), random() % 2 ? attr : frame.Attr(r, c + k));
+        }
+      }
+      frame.cursorVisible = random() % 3 != 0;
+      frame.cursorRow = static_cast<std::uint8_t>(1 + random() % rows_);
+      frame.cursorColumn = static_cast<std::uint8_t>(1 + random() % kScreenColumns);
+      frame.cursorShape = random() % 2 ? CursorShape::Block : CursorShape::Underline;
+      if (round % 10 == 9) frame.blinkEnabled = !frame.blinkEnabled;
+      Show(frame);
+      ExpectShows(frame, std::string(name) + " round " + std::to_string(round));
+      if (HasFailure()) return;
+    }
   }
 }
 
@@ -332,15 +383,6 @@ TEST_P(VtermScreen, MonochromeAdapterShowsMdaAttributes) {
   ExpectShows(ShowPc(t.pc), "monochrome page");
 }
 
-// The writer's ways to a terminal: with bce, without (no colour erased), the Linux console.
-std::vector<std::pair<const char*, WriterOptions>> WriterVariants() {
-  WriterOptions bce;
-  WriterOptions noBce;
-  noBce.backgroundColourErase = false;
-  WriterOptions linuxConsole;
-  linuxConsole.linuxConsole = true;  // cursor shapes stay: the emulator checks them
-  return {{"bce", bce}, {"no bce", noBce}, {"linux console", linuxConsole}};
-}
 
 // Fills row with text of length, then blanks, in attr, with an inner run of blanks.
 void DrawRow(TerminalFrame& frame, int row, int length, int gapAt, int gapLength, std::uint8_t attr, char letter) {
@@ -456,7 +498,7 @@ TEST_P(VtermScreen, EveryDatabaseTerminalShowsTheMemory) {
       {"xterm-256color", "UTF-8"}, {"screen", "UTF-8"}, {"tmux-256color", "UTF-8"}, {"linux", "UTF-8"},
       {"rxvt-unicode", "UTF-8"},   {"vt100", "UTF-8"},  {"dumb", "UTF-8"},          {"no-such-terminal", std::nullopt},
       {"xterm-256color", "ISO-8859-1"}, {"linux", "ISO-8859-1"}, {"vt100", "ANSI_X3.4-1968"},
-      {"screen", "ISO-8859-15"},
+      {"screen", "ISO-8859-15"}, {"xterm", "UTF-8"}, {"rxvt", "ISO-8859-1"},
   };
   const std::uint8_t backgrounds[] = {0x1E, 0x8F, 0x70, 0x4F, 0x07, 0xF0, 0x2A, 0x9E};
   for (const DatabaseTerminal& terminal : terminals) {

@@ -305,4 +305,101 @@ TEST(TerminfoKeys, EveryEntrysKeysReadAsKeys) {
   EXPECT_EQ(ParseTerminalKey(f5, TerminalFamily::Xterm).outcome, ParseOutcome::Rejected) << "without the entry";
 }
 
+// A code terminals disagree on and the key it stands for there.
+struct DisputedKey {
+  int functionKey;      // n of the entry's kfn that sends it; 0 where the entry names none
+  std::string_view sent;
+  PcKey key;
+  unsigned modifiers;
+};
+
+struct FamilyCase {
+  const char* name;  // TERM
+  TerminalFamily family;
+  std::vector<DisputedKey> keys;
+};
+
+// The keys as each terminal's keyboard sends them. xterm: F11 and F12 are
+// ESC [23~ and ESC [24~, Shift-F1 ESC [1;2P (kf13), Shift-F11 ESC [23;2~
+// (kf23), Ctrl-F1 ESC [1;5P (kf25). The Linux console (kbd's keymaps) and rxvt
+// number the shifted F1..F10 on from F11: Shift-F1 sends F11's ESC [23~, and
+// their kf13, ESC [25~, is Shift-F3; rxvt's Shift-F11 is ESC [23$ (its kf21)
+// and Ctrl-F1 ESC [11^ (its kf23). Without an entry, or where the entry names
+// none of these, they are read as xterm sends them.
+const FamilyCase kFamilyCases[] = {
+    {"xterm-256color", TerminalFamily::Xterm,
+     {{11, "\x1b[23~", PcKey::F11, 0}, {12, "\x1b[24~", PcKey::F12, 0}, {13, "\x1b[1;2P", PcKey::F1, kShift},
+      {23, "\x1b[23;2~", PcKey::F11, kShift}, {25, "\x1b[1;5P", PcKey::F1, kCtrl}}},
+    {"tmux-256color", TerminalFamily::Xterm,
+     {{11, "\x1b[23~", PcKey::F11, 0}, {12, "\x1b[24~", PcKey::F12, 0}, {13, "\x1b[1;2P", PcKey::F1, kShift},
+      {23, "\x1b[23;2~", PcKey::F11, kShift}}},
+    {"screen", TerminalFamily::Xterm, {{11, "\x1b[23~", PcKey::F11, 0}, {12, "\x1b[24~", PcKey::F12, 0}}},
+    {"xterm", TerminalFamily::Xterm, {{11, "\x1b[23~", PcKey::F11, 0}, {13, "\x1b[1;2P", PcKey::F1, kShift}}},
+    {"linux", TerminalFamily::Linux,
+     {{1, "\x1b[[A", PcKey::F1, 0}, {5, "\x1b[[E", PcKey::F5, 0}, {11, "\x1b[23~", PcKey::F1, kShift},
+      {12, "\x1b[24~", PcKey::F2, kShift}, {13, "\x1b[25~", PcKey::F3, kShift},
+      {20, "\x1b[34~", PcKey::F10, kShift}}},
+    {"rxvt-unicode", TerminalFamily::Rxvt,
+     {{1, "\x1b[11~", PcKey::F1, 0}, {11, "\x1b[23~", PcKey::F1, kShift}, {12, "\x1b[24~", PcKey::F2, kShift},
+      {13, "\x1b[25~", PcKey::F3, kShift}, {0, "\x1b[23$", PcKey::F11, kShift}, {0, "\x1b[11^", PcKey::F1, kCtrl}}},
+    {"rxvt", TerminalFamily::Rxvt,
+     {{11, "\x1b[23~", PcKey::F1, kShift}, {21, "\x1b[23$", PcKey::F11, kShift},
+      {22, "\x1b[24$", PcKey::F12, kShift}, {23, "\x1b[11^", PcKey::F1, kCtrl}}},
+    {"vt100", TerminalFamily::Xterm, {{1, "\x1bOP", PcKey::F1, 0}, {0, "\x1b[23~", PcKey::F11, 0}}},
+    {"dumb", TerminalFamily::Xterm, {{0, "\x1b[23~", PcKey::F11, 0}, {0, "\x1b[24~", PcKey::F12, 0}}},
+    {"no-such-terminal", TerminalFamily::Xterm, {{0, "\x1b[23~", PcKey::F11, 0}, {0, "\x1b[24~", PcKey::F12, 0}}},
+    // The family only: entries named otherwise with the same keys, and ones
+    // that give Shift-F1 a code of its own.
+    {"linux-16color", TerminalFamily::Linux, {}},
+    {"cygwin", TerminalFamily::Linux, {}},           // the Linux console's keys
+    {"putty", TerminalFamily::Rxvt, {}},             // rxvt's
+    {"Eterm", TerminalFamily::Rxvt, {}},
+    {"rxvt-unicode-256color", TerminalFamily::Rxvt, {}},
+    {"konsole-linux", TerminalFamily::Xterm, {}},    // ESC [[A.. but no kf13
+    {"mrxvt", TerminalFamily::Xterm, {}},            // ESC [11~.. with Shift-F1 ESC [11;2~
+    {"screen.xterm-256color", TerminalFamily::Xterm, {}},
+    {"vt220", TerminalFamily::Xterm, {}},            // F11..F14 keys of its own, F1 ESC OP
+};
+
+class KeyFamilies : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(KeyFamilies, ComeFromTheEntrysFunctionKeys) {
+  const FamilyCase& c = GetParam();
+  std::optional<TerminfoEntry> entry = SystemTerminfo(c.name);
+  if (std::string_view(c.name) != "no-such-terminal") {
+    ASSERT_TRUE(entry) << "no entry for " << c.name << ": .ci/install-deps installs ncurses-base and ncurses-term";
+  }
+  SettingsResult read = ReadSettingsFor({{"TERM", c.name}});
+  ASSERT_TRUE(read.error.empty());
+  EXPECT_EQ(read.settings.family, c.family);
+  if (entry) {
+    EXPECT_EQ(KeyFamilyOf(*entry), c.family);
+  }
+  const KeySequences& sequences = read.settings.keySequences;
+  KeyReading reading{read.settings.family, TerminalCharset::Utf8, &sequences};
+  for (const DisputedKey& k : c.keys) {
+    SCOPED_TRACE(k.sent.substr(1));
+    if (k.functionKey > 0) {
+      ASSERT_TRUE(entry);
+      std::size_t cap = static_cast<std::size_t>(TerminfoKey::F1) + static_cast<std::size_t>(k.functionKey - 1);
+      EXPECT_EQ(KeyOf(*entry, cap).view(), k.sent) << "kf" << k.functionKey;
+    }
+    ParseResult r =
+        ParseTerminalKey(std::span(reinterpret_cast<const std::uint8_t*>(k.sent.data()), k.sent.size()), reading);
+    BiosKey want = PcKeyWith(k.key, k.modifiers);
+    ASSERT_EQ(r.outcome, ParseOutcome::Key);
+    EXPECT_EQ(r.consumed, k.sent.size());
+    EXPECT_EQ(r.key.scanCode, want.scanCode);
+    EXPECT_EQ(r.key.character, want.character);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, KeyFamilies, ::testing::ValuesIn(kFamilyCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name) {
+    if (ch == '-' || ch == '.') ch = '_';
+  }
+  return name;
+});
+
 }  // namespace
