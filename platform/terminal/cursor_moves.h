@@ -11,3 +11,7 @@
 // CUP, or a move along the column (line feeds, CUD, CUU, VPA) and one along the row
 // (CR, BS, CUF, CUB, CHA, or the cells between printed again, after a CR or not).
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out);
+
+// The bytes MoveTo would send to reach (row, column) with the terminal's pen
+// set to pen (which cells may be printed again to move right depends on it).
+std::size_t MoveCost(const TerminalPicture& picture, int row, int column, const CellStyle& pen);

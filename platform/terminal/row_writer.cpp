@@ -4,10 +4,23 @@
 #include "platform/terminal/sgr_codes.h"
 #include "platform/terminal/terminal_sequences.h"
 
+void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyle& style, const WriterOptions& options,
+                   std::string& out) {
+  // The pen changes either way: set first, cells between in the new pen can be
+  // printed again to move over them, which is often shorter than a move.
+  if (picture.penKnown && !(picture.pen == style) && picture.cursorKnown &&
+      MoveCost(picture, row, column, style) < MoveCost(picture, row, column, picture.pen)) {
+    SetPen(picture, style, options, out);
+    MoveTo(picture, row, column, out);
+    return;
+  }
+  MoveTo(picture, row, column, out);
+  SetPen(picture, style, options, out);
+}
+
 void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
              std::string& out) {
-  MoveTo(picture, row, column, out);
-  SetPen(picture, look.style, options, out);
+  MoveAndSetPen(picture, row, column, look.style, options, out);
   AppendGlyph(out, look.glyph);
   LookAt(picture, row, column) = look;
   if (column == kScreenColumns) {
@@ -42,8 +55,7 @@ void WriteRow(TerminalPicture& picture, const CellLook* want, int row, const Wri
       // ECH leaves the cursor where it is: what follows on the row needs a move.
       std::size_t eraseCost = toEnd ? 3 : CountedCost(length) + (moreAfter ? CountedCost(length) : 0);
       if (eraseCost < blanks) {
-        MoveTo(picture, row, c, out);
-        SetPen(picture, look.style, options, out);
+        MoveAndSetPen(picture, row, c, look.style, options, out);
         if (toEnd) {
           out += "\x1b[K";
         } else {
