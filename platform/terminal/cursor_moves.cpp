@@ -207,6 +207,7 @@ std::size_t MoveCost(const TerminalPicture& picture, int row, int column, const 
 }
 
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
+  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
   const MovePlan plan = PlanMove(picture, picture.penKnown ? &picture.pen : nullptr, row, column);
   if (plan.cup) {
     AppendCup(out, row, column);

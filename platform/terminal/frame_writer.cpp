@@ -27,6 +27,13 @@ void Repaint(TerminalPicture& picture, std::uint8_t rows, std::string& out) {
   picture.valid = true;
 }
 
+// The rows a scroll moves.
+RowSet BandRows(const ScrollEvent& event) {
+  RowSet band = 0;
+  for (int r = event.top; r <= event.bottom; ++r) band |= RowOf(r);
+  return band;
+}
+
 }  // namespace
 
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
@@ -78,16 +85,32 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
     WriteCursor(picture, next, rows, options, out);
     return;
   }
-  // The scroll is sent only if the whole frame is really shorter with it.
+  // The scroll is sent only if the whole frame is really shorter with it. The
+  // rows it leaves alone may go first, in the pen the last frame ended in.
+  const RowSet band = BandRows(found->event);
   TerminalPicture scrolled = picture;
   std::string withScroll;
   ApplyScroll(scrolled, next, found->event, options, withScroll);
   WriteRowsShifting(scrolled, wants, rows, kEveryRow, options, withScroll);
   WriteCursor(scrolled, next, rows, options, withScroll);
+  TerminalPicture outsideFirst = picture;
+  std::string withScrollLater;
+  WriteRowsShifting(outsideFirst, wants, rows, ~band, options, withScrollLater);
+  ApplyScroll(outsideFirst, next, found->event, options, withScrollLater);
+  WriteRowsShifting(outsideFirst, wants, rows, band, options, withScrollLater);
+  WriteCursor(outsideFirst, next, rows, options, withScrollLater);
+  TerminalPicture before;  // only its scroll region is looked at
+  before.regionKnown = picture.regionKnown;
+  before.regionTop = picture.regionTop;
+  before.regionBottom = picture.regionBottom;
   std::string without;
   WriteRowsShifting(picture, wants, rows, kEveryRow, options, without);
   WriteCursor(picture, next, rows, options, without);
-  if (withScroll.size() < without.size()) {
+  if (withScrollLater.size() < withScroll.size()) {
+    scrolled = outsideFirst;
+    withScroll.swap(withScrollLater);
+  }
+  if (withScroll.size() + RegionRestoreCost(before, scrolled) < without.size() + RegionRestoreCost(before, picture)) {
     picture = scrolled;
     out += withScroll;
   } else {

@@ -8,8 +8,8 @@ void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyl
                    std::string& out) {
   // The pen changes either way: set first, cells between in the new pen can be
   // printed again to move over them, which is often shorter than a move.
-  if (picture.penKnown && !(picture.pen == style) && picture.cursorKnown &&
-      MoveCost(picture, row, column, style) < MoveCost(picture, row, column, picture.pen)) {
+  if (picture.penKnown && !(picture.pen == style) && picture.cursorKnown && column > 1 &&
+      LookAt(picture, row, column - 1).style == style && MoveCost(picture, row, column, style) < MoveCost(picture, row, column, picture.pen)) {
     SetPen(picture, style, options, out);
     MoveTo(picture, row, column, out);
     return;

@@ -23,6 +23,14 @@ void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out) 
   picture.cursorColumn = 1;
 }
 
+std::size_t RegionRestoreCost(const TerminalPicture& before, const TerminalPicture& after) {
+  if (!before.regionKnown || (after.regionKnown && after.regionTop == before.regionTop &&
+                              after.regionBottom == before.regionBottom)) {
+    return 0;
+  }
+  return 4 + DigitCount(before.regionTop) + DigitCount(before.regionBottom);
+}
+
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event) {
   return event.top >= 1 && event.bottom >= event.top && event.bottom <= picture.rows &&
          event.bottom <= picture.terminalRows && event.lines != 0;

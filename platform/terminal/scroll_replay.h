@@ -11,6 +11,11 @@
 // Sets the terminal's scroll region; DECSTBM also homes the cursor.
 void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out);
 
+// What setting the scroll region the terminal had before (with before's
+// picture) costs again once it has after's: a region given up is set again
+// for the next scroll of the same rows, and that counts against what gave it up.
+std::size_t RegionRestoreCost(const TerminalPicture& before, const TerminalPicture& after);
+
 // The scroll lies within the rows the picture and the terminal have.
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event);
 
