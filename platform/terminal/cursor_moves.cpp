@@ -165,16 +165,12 @@ constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::Carriage
                                        Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
                                        Horizontal::Reprint, Horizontal::ReturnReprint};
 
-// The cheapest way to a cell: CUP, or a move along the column and one along the row.
-struct MovePlan {
-  bool cup = true;                              // CUP; else the two moves below
-  std::size_t bytes = 0;                        // what it sends
-  Vertical vertical = Vertical::Stay;           // the move along the column
-  Horizontal horizontal = Horizontal::Stay;     // the move along the row
-};
+}  // namespace
 
-MovePlan PlanMove(const TerminalPicture& picture, const CellStyle* pen, int row, int column) {
+MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
   MovePlan plan;
+  plan.row = static_cast<std::uint8_t>(row);
+  plan.column = static_cast<std::uint8_t>(column);
   if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) {
     plan.cup = false;
     return plan;
@@ -193,29 +189,31 @@ MovePlan PlanMove(const TerminalPicture& picture, const CellStyle* pen, int row,
       if (across == kNotPossible || down + across >= plan.bytes) continue;
       plan.cup = false;
       plan.bytes = down + across;
-      plan.vertical = vertical;
-      plan.horizontal = kHorizontals[h];
+      plan.vertical = static_cast<std::uint8_t>(vertical);
+      plan.horizontal = static_cast<std::uint8_t>(kHorizontals[h]);
     }
   }
   return plan;
 }
 
-}  // namespace
-
-std::size_t MoveCost(const TerminalPicture& picture, int row, int column, const CellStyle& pen) {
-  return PlanMove(picture, &pen, row, column).bytes;
+void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out) {
+  if (plan.cup) {
+    AppendCup(out, plan.row, plan.column);
+  } else {
+    AppendVertical(picture, plan.row, static_cast<Vertical>(plan.vertical), out);
+    AppendHorizontal(picture, plan.row, plan.column, static_cast<Horizontal>(plan.horizontal), out);
+  }
+  picture.cursorKnown = true;
+  picture.cursorRow = plan.row;
+  picture.cursorColumn = plan.column;
 }
 
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
   if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
-  const MovePlan plan = PlanMove(picture, picture.penKnown ? &picture.pen : nullptr, row, column);
-  if (plan.cup) {
-    AppendCup(out, row, column);
-  } else {
-    AppendVertical(picture, row, plan.vertical, out);
-    AppendHorizontal(picture, row, column, plan.horizontal, out);
-  }
-  picture.cursorKnown = true;
-  picture.cursorRow = static_cast<std::uint8_t>(row);
-  picture.cursorColumn = static_cast<std::uint8_t>(column);
+  SendMove(picture, PlanMove(picture, row, column, picture.penKnown ? &picture.pen : nullptr), out);
+}
+
+bool ReprintMayReach(const TerminalPicture& picture, int row, int column) {
+  const int along = picture.cursorRow == row ? column - picture.cursorColumn : 0;
+  return (along > 0 && along <= kMaxReprintCells) || column <= kMaxReprintCells + 1;
 }

@@ -12,6 +12,23 @@
 // (CR, BS, CUF, CUB, CHA, or the cells between printed again, after a CR or not).
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out);
 
-// The bytes MoveTo would send to reach (row, column) with the terminal's pen
-// set to pen (which cells may be printed again to move right depends on it).
-std::size_t MoveCost(const TerminalPicture& picture, int row, int column, const CellStyle& pen);
+// The cheapest way to a cell the writer knows, planned before it is sent.
+struct MovePlan {
+  std::uint8_t row = 1;         // the cell, 1-based
+  std::uint8_t column = 1;
+  bool cup = true;              // CUP; else the two moves below
+  std::size_t bytes = 0;        // what it sends
+  std::uint8_t vertical = 0;    // the move along the column (the writer's own numbering)
+  std::uint8_t horizontal = 0;  // the move along the row
+};
+
+// The move MoveTo would send with the terminal's pen set to pen (nullptr:
+// not known); which cells may be printed again to move right depends on it.
+MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const CellStyle* pen);
+
+// Sends plan, made on picture as it is now.
+void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out);
+
+// Whether printing cells again could be part of the way to (row, column): the
+// cursor a few cells left of it on its row, or the cell a few from the left edge.
+bool ReprintMayReach(const TerminalPicture& picture, int row, int column);

@@ -34,6 +34,25 @@ RowSet BandRows(const ScrollEvent& event) {
   return band;
 }
 
+// Whether the rows outside the scrolled bands (which) are better written
+// before the scrolls: the pen the terminal has is the one their first
+// changed cell wants, and the first scroll sets another for the rows it
+// brings in. The pen then changes once in the frame instead of twice.
+bool RowsFirstPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
+                  const TerminalFrame& next, const ScrollEvent& firstScroll, const WriterOptions& options) {
+  if (!picture.penKnown) return false;
+  const std::optional<CellStyle> scrollPen = PenForScroll(next, firstScroll, options);
+  if (!scrollPen || *scrollPen == picture.pen) return false;
+  for (int r = 1; r <= rows; ++r) {
+    if (!HasRow(which, r)) continue;
+    const CellLook* want = RowLooks(wants, r);
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      if (picture.rowStale[r - 1] || !(LookAt(picture, r, c) == want[c - 1])) return want[c - 1].style == picture.pen;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
@@ -46,14 +65,8 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
                 const WriterOptions& options, std::string& out, RowSet written, FrameLooks& wants) {
   int rows = std::min<int>(next.rows, picture.terminalRows);
   bool shown = picture.valid && picture.rows == next.rows;
-  if (shown) {
-    for (const ScrollEvent& event : scrolls) {
-      if (!ScrollFits(picture, event)) {
-        picture.valid = false;
-        break;
-      }
-      ApplyScroll(picture, next, event, options, out);
-    }
+  for (const ScrollEvent& event : scrolls) {
+    if (shown && !ScrollFits(picture, event)) picture.valid = false;
   }
   if (!picture.valid || picture.rows != next.rows) {
     Repaint(picture, next.rows, out);
@@ -65,13 +78,36 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   if (!shown || picture.looksMonochrome != next.monochrome || picture.looksBlink != next.blinkEnabled) {
     compare = kEveryRow;
   }
+  picture.looksMonochrome = next.monochrome;
+  picture.looksBlink = next.blinkEnabled;
+  // Rows the scrolls leave alone may be written before them (see RowsFirstPay).
+  RowSet done = 0;
+  RowSet looked = 0;
+  if (shown && !scrolls.empty()) {
+    RowSet bands = 0;
+    for (const ScrollEvent& event : scrolls) bands |= BandRows(event);
+    RowSet outside = compare & ~bands;
+    for (int r = 1; r <= rows; ++r) {
+      if (picture.rowStale[r - 1] && !HasRow(bands, r)) outside |= RowOf(r);
+    }
+    if (outside != 0) {
+      LooksOfRows(next, rows, outside, wants);
+      looked = outside;
+      if (RowsFirstPay(picture, wants, rows, outside, next, scrolls.front(), options)) {
+        WriteRowsShifting(picture, wants, rows, outside, options, out);
+        done = outside;
+      }
+    }
+  }
+  if (shown) {
+    for (const ScrollEvent& event : scrolls) ApplyScroll(picture, next, event, options, out);
+  }
   for (int r = 1; r <= rows; ++r) {
     if (picture.rowStale[r - 1]) compare |= RowOf(r);
   }
-  picture.looksMonochrome = next.monochrome;
-  picture.looksBlink = next.blinkEnabled;
+  compare &= ~done;
 
-  LooksOfRows(next, rows, compare, wants);
+  LooksOfRows(next, rows, compare & ~looked, wants);
   std::optional<FoundScroll> found;
   if (shown && scrolls.empty() && options.findScrolls && compare != 0 &&
       MovedRowsMayPay(picture, wants, rows, compare)) {

@@ -9,9 +9,16 @@ void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyl
   // The pen changes either way: set first, cells between in the new pen can be
   // printed again to move over them, which is often shorter than a move.
   if (picture.penKnown && !(picture.pen == style) && picture.cursorKnown && column > 1 &&
-      LookAt(picture, row, column - 1).style == style && MoveCost(picture, row, column, style) < MoveCost(picture, row, column, picture.pen)) {
-    SetPen(picture, style, options, out);
-    MoveTo(picture, row, column, out);
+      LookAt(picture, row, column - 1).style == style && ReprintMayReach(picture, row, column)) {
+    const MovePlan now = PlanMove(picture, row, column, &picture.pen);
+    const MovePlan later = PlanMove(picture, row, column, &style);
+    if (later.bytes < now.bytes) {
+      SetPen(picture, style, options, out);
+      SendMove(picture, later, out);
+    } else {
+      SendMove(picture, now, out);
+      SetPen(picture, style, options, out);
+    }
     return;
   }
   MoveTo(picture, row, column, out);

@@ -3,6 +3,7 @@
 // line feeds and reverse index on the Linux console), with the known looks
 // moved alike.
 
+#include <optional>
 #include <string>
 
 #include "platform/terminal/terminal_picture.h"
@@ -18,6 +19,11 @@ std::size_t RegionRestoreCost(const TerminalPicture& before, const TerminalPictu
 
 // The scroll lies within the rows the picture and the terminal have.
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event);
+
+// The pen ApplyScroll sets before the scroll, for the blank rows it brings
+// in; none when it sets none.
+std::optional<CellStyle> PenForScroll(const TerminalFrame& next, const ScrollEvent& event,
+                                      const WriterOptions& options);
 
 // Scrolls the terminal's rows top..bottom as the PC did and moves the known
 // looks alike. The pen is first set to the style the new rows end in, so that
