@@ -11,7 +11,7 @@
 namespace {
 
 void Repaint(TerminalPicture& picture, std::uint8_t rows, std::string& out) {
-  out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+  out += "\x1b[m\x1b[r\x1b[H\x1b[2J";
   picture.pen = kResetStyle;
   picture.penKnown = true;
   picture.cursorKnown = true;

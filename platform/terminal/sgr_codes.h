@@ -7,7 +7,8 @@
 #include "platform/terminal/cell_look.h"
 #include "platform/terminal/terminal_picture.h"
 
-// The SGR sequence that sets style from scratch ("\x1b[0;...m").
+// The SGR sequence that sets style from scratch: the reset as an empty first
+// parameter ("\x1b[;...m"; "\x1b[m" for the terminal's own style).
 void AppendFullSgr(const CellStyle& style, std::string& out);
 
 // Sets the terminal's pen to style, with the shorter of a change and a fresh
