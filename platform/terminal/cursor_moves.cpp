@@ -26,8 +26,8 @@ std::size_t CupCost(int row, int column) {
   return 3 + DigitCount(row) + (column == 1 ? 0 : 1 + DigitCount(column));
 }
 
-// Bytes needed to reach column by printing the unchanged cells from column
-// from on again in pen; 0 when that is not possible.
+}  // namespace
+
 std::size_t ReprintCost(const TerminalPicture& picture, const CellStyle* pen, int row, int from, int column) {
   if (!pen || picture.rowStale[row - 1] || column - from > kMaxReprintCells) return 0;
   std::size_t bytes = 0;
@@ -38,6 +38,8 @@ std::size_t ReprintCost(const TerminalPicture& picture, const CellStyle* pen, in
   }
   return bytes;
 }
+
+namespace {
 
 enum class Vertical : std::uint8_t { Stay, LineFeed, LineFeeds, Down, Up, Absolute };
 
@@ -165,9 +167,8 @@ constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::Carriage
                                        Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
                                        Horizontal::Reprint, Horizontal::ReturnReprint};
 
-}  // namespace
-
-MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
+// PlanMove, inlined into MoveTo, which every printed cell goes through.
+inline MovePlan Plan(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
   MovePlan plan;
   plan.row = static_cast<std::uint8_t>(row);
   plan.column = static_cast<std::uint8_t>(column);
@@ -196,7 +197,7 @@ MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const Cel
   return plan;
 }
 
-void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out) {
+inline void Send(TerminalPicture& picture, const MovePlan& plan, std::string& out) {
   if (plan.cup) {
     AppendCup(out, plan.row, plan.column);
   } else {
@@ -208,12 +209,17 @@ void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out) 
   picture.cursorColumn = plan.column;
 }
 
-void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
-  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
-  SendMove(picture, PlanMove(picture, row, column, picture.penKnown ? &picture.pen : nullptr), out);
+}  // namespace
+
+MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
+  return Plan(picture, row, column, pen);
 }
 
-bool ReprintMayReach(const TerminalPicture& picture, int row, int column) {
-  const int along = picture.cursorRow == row ? column - picture.cursorColumn : 0;
-  return (along > 0 && along <= kMaxReprintCells) || column <= kMaxReprintCells + 1;
+void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out) { Send(picture, plan, out); }
+
+void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
+  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
+  Send(picture, Plan(picture, row, column, picture.penKnown ? &picture.pen : nullptr), out);
 }
+
+bool ReprintMayReach(int column) { return column <= kMaxReprintCells + 1; }

@@ -29,6 +29,10 @@ MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const Cel
 // Sends plan, made on picture as it is now.
 void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out);
 
-// Whether printing cells again could be part of the way to (row, column): the
-// cursor a few cells left of it on its row, or the cell a few from the left edge.
-bool ReprintMayReach(const TerminalPicture& picture, int row, int column);
+// Bytes of reaching column on row by printing the unchanged cells from
+// column from on again in pen (nullptr: not known); 0 when that is not possible.
+std::size_t ReprintCost(const TerminalPicture& picture, const CellStyle* pen, int row, int from, int column);
+
+// Whether a carriage return and the cells from the left edge printed again
+// could reach column, from another row.
+bool ReprintMayReach(int column);

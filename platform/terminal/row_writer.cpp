@@ -9,17 +9,28 @@ void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyl
   // The pen changes either way: set first, cells between in the new pen can be
   // printed again to move over them, which is often shorter than a move.
   if (picture.penKnown && !(picture.pen == style) && picture.cursorKnown && column > 1 &&
-      LookAt(picture, row, column - 1).style == style && ReprintMayReach(picture, row, column)) {
-    const MovePlan now = PlanMove(picture, row, column, &picture.pen);
-    const MovePlan later = PlanMove(picture, row, column, &style);
-    if (later.bytes < now.bytes) {
-      SetPen(picture, style, options, out);
-      SendMove(picture, later, out);
-    } else {
-      SendMove(picture, now, out);
-      SetPen(picture, style, options, out);
+      LookAt(picture, row, column - 1).style == style) {
+    if (picture.cursorRow == row && picture.cursorColumn < column) {
+      // In the old pen nothing beats CUF here: the cells just left of column
+      // cannot be printed again in it, and CHA and CUP are no shorter.
+      const std::size_t reprint = ReprintCost(picture, &style, row, picture.cursorColumn, column);
+      if (reprint > 0 && reprint < CountedCost(column - picture.cursorColumn)) {
+        SetPen(picture, style, options, out);
+        MoveTo(picture, row, column, out);
+        return;
+      }
+    } else if (ReprintMayReach(column)) {
+      const MovePlan now = PlanMove(picture, row, column, &picture.pen);
+      const MovePlan later = PlanMove(picture, row, column, &style);
+      if (later.bytes < now.bytes) {
+        SetPen(picture, style, options, out);
+        SendMove(picture, later, out);
+      } else {
+        SendMove(picture, now, out);
+        SetPen(picture, style, options, out);
+      }
+      return;
     }
-    return;
   }
   MoveTo(picture, row, column, out);
   SetPen(picture, style, options, out);
