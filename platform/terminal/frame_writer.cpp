@@ -135,10 +135,7 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
   ApplyScroll(outsideFirst, next, found->event, options, withScrollLater);
   WriteRowsShifting(outsideFirst, wants, rows, band, options, withScrollLater);
   WriteCursor(outsideFirst, next, rows, options, withScrollLater);
-  TerminalPicture before;  // only its scroll region is looked at
-  before.regionKnown = picture.regionKnown;
-  before.regionTop = picture.regionTop;
-  before.regionBottom = picture.regionBottom;
+  const KnownRegion before = RegionOf(picture);
   std::string without;
   WriteRowsShifting(picture, wants, rows, kEveryRow, options, without);
   WriteCursor(picture, next, rows, options, without);

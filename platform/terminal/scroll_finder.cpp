@@ -182,14 +182,14 @@ class ScrollFinder {
     if (bound <= 0 || (best && bound <= best->saving)) return;
     if (withoutScroll_ < 0) {
       TerminalPicture unscrolled = picture_;
-      withoutScroll_ = FrameBytes(unscrolled) + static_cast<int>(RegionRestoreCost(picture_, unscrolled));
+      withoutScroll_ = FrameBytes(unscrolled) + static_cast<int>(RegionRestoreCost(RegionOf(picture_), unscrolled));
     }
     TerminalPicture scrolled = picture_;
     bytes_.clear();
     ApplyScroll(scrolled, next_, event, options_, bytes_);
     const int scrollBytes = static_cast<int>(bytes_.size());
     const int saving = withoutScroll_ - scrollBytes - FrameBytes(scrolled) -
-                       static_cast<int>(RegionRestoreCost(picture_, scrolled));
+                       static_cast<int>(RegionRestoreCost(RegionOf(picture_), scrolled));
     if (saving > 0 && (!best || saving > best->saving)) best = FoundScroll{event, saving};
   }
 

@@ -23,12 +23,15 @@ void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out) 
   picture.cursorColumn = 1;
 }
 
-std::size_t RegionRestoreCost(const TerminalPicture& before, const TerminalPicture& after) {
-  if (!before.regionKnown || (after.regionKnown && after.regionTop == before.regionTop &&
-                              after.regionBottom == before.regionBottom)) {
+KnownRegion RegionOf(const TerminalPicture& picture) {
+  return KnownRegion{picture.regionKnown, picture.regionTop, picture.regionBottom};
+}
+
+std::size_t RegionRestoreCost(const KnownRegion& before, const TerminalPicture& after) {
+  if (!before.known || (after.regionKnown && after.regionTop == before.top && after.regionBottom == before.bottom)) {
     return 0;
   }
-  return 4 + DigitCount(before.regionTop) + DigitCount(before.regionBottom);
+  return 4 + DigitCount(before.top) + DigitCount(before.bottom);
 }
 
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event) {

@@ -12,10 +12,19 @@
 // Sets the terminal's scroll region; DECSTBM also homes the cursor.
 void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out);
 
-// What setting the scroll region the terminal had before (with before's
-// picture) costs again once it has after's: a region given up is set again
-// for the next scroll of the same rows, and that counts against what gave it up.
-std::size_t RegionRestoreCost(const TerminalPicture& before, const TerminalPicture& after);
+// The scroll region a picture knows the terminal has.
+struct KnownRegion {
+  bool known = false;       // the margins below are right
+  std::uint8_t top = 1;     // first row, 1-based
+  std::uint8_t bottom = 0;  // last row; 0: the terminal's last row
+};
+
+KnownRegion RegionOf(const TerminalPicture& picture);
+
+// What setting the scroll region the terminal had before again costs once it
+// has after's: a region given up is set again for the next scroll of the same
+// rows, and that counts against what gave it up.
+std::size_t RegionRestoreCost(const KnownRegion& before, const TerminalPicture& after);
 
 // The scroll lies within the rows the picture and the terminal have.
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event);
