@@ -38,7 +38,11 @@ void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyl
 
 void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
              std::string& out) {
-  MoveAndSetPen(picture, row, column, look.style, options, out);
+  if (picture.penKnown && picture.pen == look.style) {
+    MoveTo(picture, row, column, out);  // most cells: the pen is theirs already
+  } else {
+    MoveAndSetPen(picture, row, column, look.style, options, out);
+  }
   AppendGlyph(out, look.glyph);
   LookAt(picture, row, column) = look;
   if (column == kScreenColumns) {
