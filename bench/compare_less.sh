@@ -16,7 +16,12 @@
 #     up to its last instruction, the largest of the runs;
 #   - bytes written per key: 100 each of Down, Up, PgDn, PgUp, Right and Left
 #     (twice 50 one way and 50 back, so that every key moves), less with
-#     -#1 to move one column per Right and Left as the viewers do.
+#     -#1 to move one column per Right and Left as the viewers do;
+#   - bytes per line moved by PgDn and PgUp: the programs' pages differ in
+#     height. On 25 rows a viewer's page moves 22 lines (23 text rows between
+#     its title and status rows, one kept), less's 24 (one prompt row), most's
+#     23 (a status and a message row); each document is checked to be long
+#     enough for 50 whole pages of each.
 # The figures are taken from outside the programs, so they mean the same
 # whichever way a program ends.
 #
@@ -65,6 +70,9 @@ def measure(programs):
 def ratio(a, b):
     return "%.2f" % (a / b) if b else "-"
 
+# Lines one PgDn or PgUp moves on 25 rows (see the head of this script).
+PAGE_LINES = {"viewer": 22, "less": 24, "most": 23}
+
 for program in ("indexview", "manualview"):
     text = os.path.join(work, program + ".txt")
     columns = measure({program: ([os.path.join(build, program)], ["c"]),
@@ -75,6 +83,14 @@ for program in ("indexview", "manualview"):
     rows = [("first screen (ms)", "first", "%11.3f"), ("exit (ms)", "exit", "%11.3f"),
             ("CPU of a whole run (ms)", "cpu", "%11.3f"), ("peak memory at exit (kB)", "peak", "%11d")]
     rows += [("bytes per " + kind, kind, "%11.1f") for kind in KINDS]
+    with open(text) as document:
+        lines = sum(1 for _ in document)
+    if lines < 50 * max(PAGE_LINES.values()) + 25:
+        sys.exit("compare_less: %s has %d lines, too few for 50 pages" % (text, lines))
+    for kind in ("PgDn", "PgUp"):
+        for figures, who in ((v, "viewer"), (l, "less"), (m, "most")):
+            figures[kind + " per line"] = figures[kind] / PAGE_LINES[who]
+        rows.append(("bytes per line, " + kind, kind + " per line", "%11.2f"))
     for label, key, form in rows:
         print(("%-26s " + form + " " + form + " " + form + " %8s %8s") %
               (label, v[key], l[key], m[key], ratio(v[key], l[key]), ratio(v[key], m[key])))

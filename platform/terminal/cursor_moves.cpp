@@ -26,18 +26,20 @@ std::size_t CupCost(int row, int column) {
   return 3 + DigitCount(row) + (column == 1 ? 0 : 1 + DigitCount(column));
 }
 
-// Bytes needed to reach column by printing the unchanged cells from column
-// from on again; 0 when that is not possible.
-std::size_t ReprintCost(const TerminalPicture& picture, int row, int from, int column) {
-  if (!picture.penKnown || picture.rowStale[row - 1] || column - from > kMaxReprintCells) return 0;
+}  // namespace
+
+std::size_t ReprintCost(const TerminalPicture& picture, const CellStyle* pen, int row, int from, int column) {
+  if (!pen || picture.rowStale[row - 1] || column - from > kMaxReprintCells) return 0;
   std::size_t bytes = 0;
   for (int c = from; c < column; ++c) {
     const CellLook& look = LookAt(picture, row, c);
-    if (!(look.style == picture.pen) || look.glyph == kUnknownLook.glyph) return 0;
+    if (!(look.style == *pen) || look.glyph == kUnknownLook.glyph) return 0;
     bytes += Utf8Length(Cp437ToUnicode(look.glyph));
   }
   return bytes;
 }
+
+namespace {
 
 enum class Vertical : std::uint8_t { Stay, LineFeed, LineFeeds, Down, Up, Absolute };
 
@@ -78,8 +80,10 @@ std::size_t VerticalCost(const TerminalPicture& picture, int row, Vertical way) 
   return kNotPossible;
 }
 
-// Bytes of a move along the row from the cursor's column to column.
-std::size_t HorizontalCost(const TerminalPicture& picture, int row, int column, Horizontal way) {
+// Bytes of a move along the row from the cursor's column to column, with
+// pen the pen cells are reprinted in (nullptr: none known).
+std::size_t HorizontalCost(const TerminalPicture& picture, const CellStyle* pen, int row, int column,
+                           Horizontal way) {
   int dc = column - picture.cursorColumn;
   switch (way) {
     case Horizontal::Stay:
@@ -96,11 +100,11 @@ std::size_t HorizontalCost(const TerminalPicture& picture, int row, int column, 
       return dc != 0 ? CountedCost(column) : kNotPossible;
     case Horizontal::Reprint:
       if (dc <= 0) return kNotPossible;
-      if (std::size_t bytes = ReprintCost(picture, row, picture.cursorColumn, column); bytes > 0) return bytes;
+      if (std::size_t bytes = ReprintCost(picture, pen, row, picture.cursorColumn, column); bytes > 0) return bytes;
       return kNotPossible;
     case Horizontal::ReturnReprint:
       if (column == 1 || dc == 0) return kNotPossible;
-      if (std::size_t bytes = ReprintCost(picture, row, 1, column); bytes > 0) return 1 + bytes;
+      if (std::size_t bytes = ReprintCost(picture, pen, row, 1, column); bytes > 0) return 1 + bytes;
       return kNotPossible;
   }
   return kNotPossible;
@@ -163,41 +167,59 @@ constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::Carriage
                                        Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
                                        Horizontal::Reprint, Horizontal::ReturnReprint};
 
+// PlanMove, inlined into MoveTo, which every printed cell goes through.
+inline MovePlan Plan(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
+  MovePlan plan;
+  plan.row = static_cast<std::uint8_t>(row);
+  plan.column = static_cast<std::uint8_t>(column);
+  if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) {
+    plan.cup = false;
+    return plan;
+  }
+  plan.bytes = CupCost(row, column);
+  if (!picture.cursorKnown) return plan;
+  std::size_t acrossCost[std::size(kHorizontals)];
+  for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
+    acrossCost[h] = HorizontalCost(picture, pen, row, column, kHorizontals[h]);
+  }
+  for (Vertical vertical : kVerticals) {
+    std::size_t down = VerticalCost(picture, row, vertical);
+    if (down == kNotPossible) continue;
+    for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
+      std::size_t across = acrossCost[h];
+      if (across == kNotPossible || down + across >= plan.bytes) continue;
+      plan.cup = false;
+      plan.bytes = down + across;
+      plan.vertical = static_cast<std::uint8_t>(vertical);
+      plan.horizontal = static_cast<std::uint8_t>(kHorizontals[h]);
+    }
+  }
+  return plan;
+}
+
+inline void Send(TerminalPicture& picture, const MovePlan& plan, std::string& out) {
+  if (plan.cup) {
+    AppendCup(out, plan.row, plan.column);
+  } else {
+    AppendVertical(picture, plan.row, static_cast<Vertical>(plan.vertical), out);
+    AppendHorizontal(picture, plan.row, plan.column, static_cast<Horizontal>(plan.horizontal), out);
+  }
+  picture.cursorKnown = true;
+  picture.cursorRow = plan.row;
+  picture.cursorColumn = plan.column;
+}
+
 }  // namespace
+
+MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
+  return Plan(picture, row, column, pen);
+}
+
+void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out) { Send(picture, plan, out); }
 
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
   if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
-  bool cup = true;
-  std::size_t bestCost = CupCost(row, column);
-  Vertical bestVertical = Vertical::Stay;
-  Horizontal bestHorizontal = Horizontal::Stay;
-  if (picture.cursorKnown) {
-    std::size_t acrossCost[std::size(kHorizontals)];
-    for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
-      acrossCost[h] = HorizontalCost(picture, row, column, kHorizontals[h]);
-    }
-    for (Vertical vertical : kVerticals) {
-      std::size_t down = VerticalCost(picture, row, vertical);
-      if (down == kNotPossible) continue;
-      for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
-        Horizontal horizontal = kHorizontals[h];
-        std::size_t across = acrossCost[h];
-        if (across == kNotPossible || down + across >= bestCost) continue;
-        cup = false;
-        bestCost = down + across;
-        bestVertical = vertical;
-        bestHorizontal = horizontal;
-      }
-    }
-  }
-  if (cup) {
-    AppendCup(out, row, column);
-  } else {
-    AppendVertical(picture, row, bestVertical, out);
-    AppendHorizontal(picture, row, column, bestHorizontal, out);
-  }
-  picture.cursorKnown = true;
-  picture.cursorRow = static_cast<std::uint8_t>(row);
-  picture.cursorColumn = static_cast<std::uint8_t>(column);
+  Send(picture, Plan(picture, row, column, picture.penKnown ? &picture.pen : nullptr), out);
 }
 
+bool ReprintMayReach(int column) { return column <= kMaxReprintCells + 1; }

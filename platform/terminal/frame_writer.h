@@ -6,7 +6,9 @@
 // erased rather than sent, and a scroll of the PC screen becomes a scroll of
 // the terminal (a scroll region, left set for the next scroll of the same rows).
 // A frame redrawn with rows the terminal shows already, moved up or down (a
-// page move), is scrolled too when that is shorter.
+// page move), is scrolled too when that is shorter. Rows a scroll leaves
+// alone go before it when the pen the terminal has is theirs, so that the
+// pen changes once in the frame rather than twice.
 
 #include <span>
 #include <string>

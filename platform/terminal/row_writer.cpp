@@ -4,10 +4,45 @@
 #include "platform/terminal/sgr_codes.h"
 #include "platform/terminal/terminal_sequences.h"
 
+void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyle& style, const WriterOptions& options,
+                   std::string& out) {
+  // The pen changes either way: set first, cells between in the new pen can be
+  // printed again to move over them, which is often shorter than a move.
+  if (picture.penKnown && !(picture.pen == style) && picture.cursorKnown && column > 1 &&
+      LookAt(picture, row, column - 1).style == style) {
+    if (picture.cursorRow == row && picture.cursorColumn < column) {
+      // In the old pen nothing beats CUF here: the cells just left of column
+      // cannot be printed again in it, and CHA and CUP are no shorter.
+      const std::size_t reprint = ReprintCost(picture, &style, row, picture.cursorColumn, column);
+      if (reprint > 0 && reprint < CountedCost(column - picture.cursorColumn)) {
+        SetPen(picture, style, options, out);
+        MoveTo(picture, row, column, out);
+        return;
+      }
+    } else if (ReprintMayReach(column)) {
+      const MovePlan now = PlanMove(picture, row, column, &picture.pen);
+      const MovePlan later = PlanMove(picture, row, column, &style);
+      if (later.bytes < now.bytes) {
+        SetPen(picture, style, options, out);
+        SendMove(picture, later, out);
+      } else {
+        SendMove(picture, now, out);
+        SetPen(picture, style, options, out);
+      }
+      return;
+    }
+  }
+  MoveTo(picture, row, column, out);
+  SetPen(picture, style, options, out);
+}
+
 void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
              std::string& out) {
-  MoveTo(picture, row, column, out);
-  SetPen(picture, look.style, options, out);
+  if (picture.penKnown && picture.pen == look.style) {
+    MoveTo(picture, row, column, out);  // most cells: the pen is theirs already
+  } else {
+    MoveAndSetPen(picture, row, column, look.style, options, out);
+  }
   AppendGlyph(out, look.glyph);
   LookAt(picture, row, column) = look;
   if (column == kScreenColumns) {
@@ -42,8 +77,7 @@ void WriteRow(TerminalPicture& picture, const CellLook* want, int row, const Wri
       // ECH leaves the cursor where it is: what follows on the row needs a move.
       std::size_t eraseCost = toEnd ? 3 : CountedCost(length) + (moreAfter ? CountedCost(length) : 0);
       if (eraseCost < blanks) {
-        MoveTo(picture, row, c, out);
-        SetPen(picture, look.style, options, out);
+        MoveAndSetPen(picture, row, c, look.style, options, out);
         if (toEnd) {
           out += "\x1b[K";
         } else {

@@ -7,6 +7,10 @@
 
 #include "platform/terminal/terminal_picture.h"
 
+// Puts the cursor at (row, column) and the pen to style, in the order that is shorter.
+void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyle& style, const WriterOptions& options,
+                   std::string& out);
+
 // Prints look at (row, column) and notes it (the cursor waits at the margin after column 80).
 void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
              std::string& out);

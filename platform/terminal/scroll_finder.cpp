@@ -174,20 +174,22 @@ class ScrollFinder {
     int top = lines > 0 ? first : first + lines;
     int bottom = lines > 0 ? last + lines : last;
     ScrollEvent event{static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(bottom), lines};
-    // Most of the saving is in the rows that come right: when they could not
-    // beat the best band even with a free scroll, the band is not looked at further.
+    // The saving is in the band's rows: those that come right and those the
+    // scroll brings in blank. When they could not beat the best band even
+    // with a free scroll, costing nothing after it, the band is not looked at further.
     int bound = 0;
-    for (int r = first; r <= last; ++r) bound += InPlaceCost(r);
+    for (int r = top; r <= bottom; ++r) bound += InPlaceCost(r);
     if (bound <= 0 || (best && bound <= best->saving)) return;
     if (withoutScroll_ < 0) {
       TerminalPicture unscrolled = picture_;
-      withoutScroll_ = FrameBytes(unscrolled);
+      withoutScroll_ = FrameBytes(unscrolled) + static_cast<int>(RegionRestoreCost(RegionOf(picture_), unscrolled));
     }
     TerminalPicture scrolled = picture_;
     bytes_.clear();
     ApplyScroll(scrolled, next_, event, options_, bytes_);
     const int scrollBytes = static_cast<int>(bytes_.size());
-    const int saving = withoutScroll_ - scrollBytes - FrameBytes(scrolled);
+    const int saving = withoutScroll_ - scrollBytes - FrameBytes(scrolled) -
+                       static_cast<int>(RegionRestoreCost(RegionOf(picture_), scrolled));
     if (saving > 0 && (!best || saving > best->saving)) best = FoundScroll{event, saving};
   }
 

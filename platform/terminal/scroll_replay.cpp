@@ -23,9 +23,29 @@ void SetRegion(TerminalPicture& picture, int top, int bottom, std::string& out) 
   picture.cursorColumn = 1;
 }
 
+KnownRegion RegionOf(const TerminalPicture& picture) {
+  return KnownRegion{picture.regionKnown, picture.regionTop, picture.regionBottom};
+}
+
+std::size_t RegionRestoreCost(const KnownRegion& before, const TerminalPicture& after) {
+  if (!before.known || (after.regionKnown && after.regionTop == before.top && after.regionBottom == before.bottom)) {
+    return 0;
+  }
+  return 4 + DigitCount(before.top) + DigitCount(before.bottom);
+}
+
 bool ScrollFits(const TerminalPicture& picture, const ScrollEvent& event) {
   return event.top >= 1 && event.bottom >= event.top && event.bottom <= picture.rows &&
          event.bottom <= picture.terminalRows && event.lines != 0;
+}
+
+std::optional<CellStyle> PenForScroll(const TerminalFrame& next, const ScrollEvent& event,
+                                      const WriterOptions& options) {
+  if (std::abs(event.lines) >= event.bottom - event.top + 1) return std::nullopt;
+  // The style the new rows end in: blanks brought in then match where they can.
+  const CellLook fill = NextLook(next, event.lines > 0 ? event.bottom : event.top, kScreenColumns);
+  if (!ErasesIn(fill.style, options)) return std::nullopt;
+  return fill.style;
 }
 
 void ApplyScroll(TerminalPicture& picture, const TerminalFrame& next, const ScrollEvent& event,
@@ -39,8 +59,7 @@ void ApplyScroll(TerminalPicture& picture, const TerminalFrame& next, const Scro
     return;
   }
   bool up = event.lines > 0;
-  CellLook fill = NextLook(next, up ? bottom : top, kScreenColumns);
-  if (ErasesIn(fill.style, options)) SetPen(picture, fill.style, options, out);
+  if (std::optional<CellStyle> pen = PenForScroll(next, event, options)) SetPen(picture, *pen, options, out);
   SetRegion(picture, top, bottom, out);
   if (!options.linuxConsole) {
     AppendCounted(out, count, up ? 'S' : 'T');  // SU / SD: the cursor stays

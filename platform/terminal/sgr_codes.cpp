@@ -25,8 +25,10 @@ int ForegroundCode(std::uint8_t index) { return index < 8 ? 30 + index : 90 + (i
 int BackgroundCode(std::uint8_t index) { return index < 8 ? 40 + index : 100 + (index - 8); }
 
 // "code;code;...m" without the CSI: from scratch, or changing pen into style.
+// From scratch starts with the reset, 0, left out: an empty parameter is 0
+// (so SGR 0 alone is "m", and ";31m" is "0;31m").
 void FullSgrCodes(const CellStyle& style, std::string& codes) {
-  codes.assign(1, '0');
+  codes.clear();
   auto add = [&](int code) {
     codes.push_back(';');
     AppendNumber(codes, code);
@@ -93,7 +95,7 @@ void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOption
   if (picture.penKnown && !dropsBright) {
     std::string change;
     ChangeSgrCodes(sentPen, sent, change);
-    out += change.size() < full.size() ? change : full;
+    out += change.size() <= full.size() ? change : full;  // a tie: the change, which keeps what stays
   } else {
     out += full;
   }

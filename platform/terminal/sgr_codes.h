@@ -7,8 +7,9 @@
 #include "platform/terminal/cell_look.h"
 #include "platform/terminal/terminal_picture.h"
 
-// The SGR sequence that sets style from scratch ("\x1b[0;...m"), in the
-// colours the terminal knows.
+// The SGR sequence that sets style from scratch, in the colours the terminal
+// knows: the reset as an empty first parameter ("\x1b[;...m"; "\x1b[m" for
+// the terminal's own style).
 void AppendFullSgr(const CellStyle& style, const WriterOptions& options, std::string& out);
 
 // Sets the terminal's pen to style, with the shorter of a change and a fresh

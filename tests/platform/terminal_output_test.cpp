@@ -199,7 +199,7 @@ class FrameWriterTest : public ::testing::Test {
 TEST_F(FrameWriterTest, FirstFrameClearsAndPaintsEveryCell) {
   TerminalFrame frame = TypicalFrame();
   std::string out = Write(frame);
-  EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(out.rfind("\x1b[m\x1b[r\x1b[H\x1b[2J", 0), 0u);
   EXPECT_NE(out.find("Line 24 of the document"), std::string::npos);
   // Three attribute runs (title, text, status): the SGR changes only between them.
   EXPECT_EQ(CountSgr(out), 1 + 3) << out;
@@ -279,7 +279,7 @@ TEST_F(FrameWriterTest, BrightToDarkForegroundStartsTheSgrAfresh) {
   SetCell(frame, 7, 1, 'b', 0x1F);  // white on blue
   SetCell(frame, 7, 2, 'd', 0x17);  // light grey on blue
   std::string out = Write(frame);
-  EXPECT_NE(out.find("b\x1b[0;37;44md"), std::string::npos) << out;
+  EXPECT_NE(out.find("b\x1b[;37;44md"), std::string::npos) << out;  // the empty parameter is the reset
 }
 
 TEST_F(FrameWriterTest, BlinkSwitchRewritesOnlyCellsWithBit7) {
@@ -364,7 +364,7 @@ TEST_F(FrameWriterTest, ScrollOutsideTheScreenRepaintsAll) {
   TerminalFrame frame = TypicalFrame();
   std::string first = Write(frame);
   std::string out = Write(frame, {ScrollEvent{2, 60, 1}});
-  EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(out.rfind("\x1b[m\x1b[r\x1b[H\x1b[2J", 0), 0u);
   // The same repaint as the first frame, but for hiding the cursor, which is still hidden.
   first.erase(first.find("\x1b[?25l"), 6);
   EXPECT_EQ(out, first);
@@ -374,7 +374,7 @@ TEST_F(FrameWriterTest, RowCountChangeRepaintsAll) {
   InvalidatePicture(picture, 50);
   Write(TypicalFrame(25));
   std::string out = Write(TypicalFrame(50));
-  EXPECT_EQ(out.rfind("\x1b[0m\x1b[r\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(out.rfind("\x1b[m\x1b[r\x1b[H\x1b[2J", 0), 0u);
   EXPECT_NE(out.find("Line 49"), std::string::npos);
 }
 
@@ -421,9 +421,18 @@ TEST_F(FrameWriterTest, MonochromeSendsNoColours) {
   frame.monochrome = true;
   frame.blinkEnabled = true;
   std::string out = Write(frame);
-  EXPECT_EQ(out.find("\x1b[0;3"), std::string::npos);
-  EXPECT_EQ(out.find(";4"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[0;7m"), std::string::npos);  // 70h: reverse
+  // No SGR parameter names a colour (30..49, 90..107).
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    std::string parameters = out.substr(at + 2, end - at - 2) + ";";
+    for (std::size_t from = 0, semicolon; (semicolon = parameters.find(';', from)) != std::string::npos;
+         from = semicolon + 1) {
+      const int code = semicolon == from ? 0 : std::stoi(parameters.substr(from, semicolon - from));
+      EXPECT_FALSE((code >= 30 && code <= 49) || (code >= 90 && code <= 107)) << ::testing::PrintToString(out);
+    }
+  }
+  EXPECT_NE(out.find("\x1b[;7m"), std::string::npos);  // 70h: reverse, from the reset
 }
 
 }  // namespace
@@ -533,12 +542,12 @@ TEST_F(FrameWriterTest, SgrChangesAreTheShortest) {
       {false, false, 0x1F, 0x1E, "\x1b[93m"},         // foreground only
       {false, false, 0x1E, 0x4E, "\x1b[41m"},         // background only
       {false, false, 0x1F, 0x17, "\x1b[37m"},         // bright to dark foreground
-      {false, true, 0x1F, 0x17, "\x1b[0;37;44m"},     // the same on the Linux console
+      {false, true, 0x1F, 0x17, "\x1b[;37;44m"},      // the same on the Linux console, from the reset (empty: 0)
       {false, true, 0x17, 0x1F, "\x1b[97m"},          // dark to bright there
-      {true, false, 0x0F, 0x07, "\x1b[0m"},           // bold off: 0 is shorter than 22
+      {true, false, 0x0F, 0x07, "\x1b[m"},            // bold off: the reset (3 bytes) is shorter than 22 (5)
       {true, false, 0x09, 0x01, "\x1b[22m"},          // bold off, underline stays
       {true, false, 0x70, 0x78, "\x1b[1m"},           // reverse gains bold
-      {true, false, 0x01, 0x70, "\x1b[0;7m"},         // underline to reverse: 0 is shorter than 24
+      {true, false, 0x01, 0x70, "\x1b[;7m"},          // underline to reverse: reset and 7 (5) beat 24;7 (7)
   };
   for (const SgrCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.sgr)));
@@ -878,11 +887,11 @@ struct PenCase {
 
 TEST(SgrCodes, LooksGoInTheCodesTheTerminalKnows) {
   const PenCase cases[] = {
-      {"16: white on blue afresh", true, false, std::nullopt, 0x1F, "\x1b[0;97;44m"},
+      {"16: white on blue afresh", true, false, std::nullopt, 0x1F, "\x1b[;97;44m"},
       {"16: to a bright background", true, false, 0x17, 0x9F, "\x1b[97;104m"},
-      {"16, Linux console: bright to dark starts afresh", true, true, 0x1F, 0x17, "\x1b[0;37;44m"},
-      {"8: white is bold grey", false, false, std::nullopt, 0x1F, "\x1b[0;37;44;1m"},
-      {"8: yellow on light blue is bold brown on blue", false, false, std::nullopt, 0x9E, "\x1b[0;33;44;1m"},
+      {"16, Linux console: bright to dark starts afresh", true, true, 0x1F, 0x17, "\x1b[;37;44m"},
+      {"8: white is bold grey", false, false, std::nullopt, 0x1F, "\x1b[;37;44;1m"},
+      {"8: yellow on light blue is bold brown on blue", false, false, std::nullopt, 0x9E, "\x1b[;33;44;1m"},
       {"8: grey to white is bold only", false, false, 0x17, 0x1F, "\x1b[1m"},
       {"8: white to grey turns bold off", false, false, 0x1F, 0x17, "\x1b[22m"},
       {"8: white to red turns bold off", false, false, 0x1F, 0x14, "\x1b[31;22m"},

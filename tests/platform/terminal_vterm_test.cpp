@@ -851,4 +851,143 @@ TEST_P(VtermScreen, FramesOfThePcCompareOnlyTheRowsItWrote) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, VtermScreen, ::testing::Values(25, 50));
 
+// Small frames whose bytes are worked out by hand from what each sequence
+// does, each showing one way the writer saves bytes. The emulator is first
+// brought, by bytes of the test's own, to what the writer is told the
+// terminal shows; then one frame goes out, is compared with the bytes worked
+// out, and the emulator must show the frame cell for cell.
+//   0x1F: white on blue, SGR 97;44.  0x1E: yellow on blue, 93;44.
+//   0x70: black on light grey, 30;47.
+constexpr CellStyle kWhiteOnBlue{true, 15, 4, false, false, false, false};
+constexpr CellStyle kBlackOnGrey{true, 0, 7, false, false, false, false};
+
+struct HandWorkedFrame {
+  const char* name;
+  const char* shown;         // bytes that make the emulator show what the writer is told below
+  std::uint8_t statusFirst;  // the status row's first cell in the frame before: 0 for a text-area blank row
+  const char* rowLetters;    // letters at column 1 of rows 2.. before (the old page); empty: none
+  int cursorRow;             // where shown leaves the cursor, with the pen 30;47 if statusFirst else 97;44
+  int cursorColumn;
+  ScrollEvent scroll;        // the PC's scroll before the frame; lines 0: none
+  void (*draw)(TerminalFrame&);  // the frame, over blank white-on-blue rows and a grey status row
+  RowSet written;            // the rows the PC wrote
+  const char* expected;      // the frame's bytes on a terminal that erases in colour
+};
+
+void BlankPage(TerminalFrame& frame, bool statusRow) {
+  ClearFrame(frame, 25);
+  frame.blinkEnabled = false;
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) SetCell(frame, r, c, ' ', statusRow && r == 25 ? 0x70 : 0x1F);
+  }
+}
+
+const HandWorkedFrame kHandWorkedFrames[] = {
+    // A yellow X, an unchanged blank, a white y: the pen set to white first
+    // makes the blank printable again (1 byte) instead of CUF (3):
+    // CUP 5;10 (7) + SGR 93 (5) + X + SGR 97 (5) + blank + y = 20; 22 the other way.
+    {"pen set before the move over a blank", "\x1b[97;44m\x1b[2J\x1b[H\x1b[?25l", 0, "", 1, 1, {0, 0, 0},
+     [](TerminalFrame& frame) {
+       BlankPage(frame, false);
+       SetCell(frame, 5, 10, 'X', 0x1E);
+       SetCell(frame, 5, 12, 'y', 0x1F);
+     },
+     kEveryRow, "\x1b[5;10H\x1b[93mX\x1b[97m y"},
+    // A line down: the pen is the status row's, so its digit goes first (1),
+    // then SGR 97;44 for the blank row the scroll brings in (8), SU (3), CUU
+    // and CR to row 24 (4), the new line (3) = 19; 35 with the status row last
+    // (that needs CUP 25;10 (8) and SGR 30;47 (8) more).
+    {"status row before the PC's scroll",
+     "\x1b[97;44m\x1b[2J\x1b[25H\x1b[30;47m\x1b[K\x1b[2;24r\x1b[25;10H\x1b[?25l", 1, "", 25, 10, {2, 24, 1},
+     [](TerminalFrame& frame) {
+       BlankPage(frame, true);
+       SetCell(frame, 24, 1, 'n', 0x1F);
+       SetCell(frame, 24, 2, 'e', 0x1F);
+       SetCell(frame, 24, 3, 'w', 0x1F);
+       SetCell(frame, 25, 10, '7', 0x70);
+     },
+     RowOf(24) | RowOf(25), "7\x1b[97;44m\x1b[S\x1b[A\rnew"},
+    // A page down to the last page, redrawn whole: row 24's W moves to row 2,
+    // the rest of the text area is blank. BS and the new digit in the status
+    // row's pen (2), SGR 97;44 (8), SU 22 (5) = 15; 23 with the status row
+    // after the scroll (SGR 30;47 (8) more).
+    {"status row before a found scroll",
+     "\x1b[97;44m\x1b[2J"
+     "\x1b[2HA\x1b[3HB\x1b[4HC\x1b[5HD\x1b[6HE\x1b[7HF\x1b[8HG\x1b[9HH\x1b[10HI\x1b[11HJ\x1b[12HK\x1b[13HL"
+     "\x1b[14HM\x1b[15HN\x1b[16HO\x1b[17HP\x1b[18HQ\x1b[19HR\x1b[20HS\x1b[21HT\x1b[22HU\x1b[23HV\x1b[24HW"
+     "\x1b[25H\x1b[30;47m\x1b[K\x1b[10G1\x1b[2;24r\x1b[25;11H\x1b[?25l",
+     1, "ABCDEFGHIJKLMNOPQRSTUVW", 25, 11, {0, 0, 0},
+     [](TerminalFrame& frame) {
+       BlankPage(frame, true);
+       SetCell(frame, 2, 1, 'W', 0x1F);
+       SetCell(frame, 25, 10, '2', 0x70);
+     },
+     kEveryRow, "\b2\x1b[97;44m\x1b[22S"},
+};
+
+class HandWorkedFrames : public VtermScreen {
+ protected:
+  // What the test's own bytes made the emulator show, as the writer is to know it.
+  void KnowShown(const HandWorkedFrame& c) {
+    std::string shown = c.shown;
+    vterm_input_write(vt_, shown.data(), shown.size());
+    picture_.valid = true;
+    picture_.rows = 25;
+    picture_.rowStale.fill(false);
+    picture_.looks.fill(CellLook{' ', kWhiteOnBlue});
+    for (int i = 0; c.rowLetters[i] != 0; ++i) {
+      LookAt(picture_, 2 + i, 1) = CellLook{static_cast<std::uint8_t>(c.rowLetters[i]), kWhiteOnBlue};
+    }
+    if (c.statusFirst) {
+      for (int col = 1; col <= kScreenColumns; ++col) LookAt(picture_, 25, col) = CellLook{' ', kBlackOnGrey};
+      if (c.rowLetters[0] != 0) LookAt(picture_, 25, 10) = CellLook{'1', kBlackOnGrey};
+    }
+    picture_.penKnown = true;
+    picture_.pen = c.statusFirst ? kBlackOnGrey : kWhiteOnBlue;
+    picture_.cursorKnown = true;
+    picture_.cursorRow = static_cast<std::uint8_t>(c.cursorRow);
+    picture_.cursorColumn = static_cast<std::uint8_t>(c.cursorColumn);
+    picture_.regionKnown = true;
+    picture_.regionTop = c.statusFirst ? 2 : 1;
+    picture_.regionBottom = c.statusFirst ? 24 : 0;
+    picture_.cursorShownKnown = true;
+    picture_.cursorShown = false;
+    picture_.looksMonochrome = false;
+    picture_.looksBlink = false;
+  }
+
+  // The frame before, as the emulator shows it, to check the setup against.
+  static TerminalFrame FrameBefore(const HandWorkedFrame& c) {
+    TerminalFrame frame;
+    BlankPage(frame, c.statusFirst != 0);
+    for (int i = 0; c.rowLetters[i] != 0; ++i) SetCell(frame, 2 + i, 1, static_cast<std::uint8_t>(c.rowLetters[i]), 0x1F);
+    if (c.rowLetters[0] != 0) SetCell(frame, 25, 10, '1', 0x70);
+    return frame;
+  }
+};
+
+TEST_P(HandWorkedFrames, SendTheBytesWorkedOutAndShowTheFrame) {
+  for (const HandWorkedFrame& c : kHandWorkedFrames) {
+    for (const auto& [variant, options] : WriterVariants()) {
+      // The bytes that set the screen up are worked out in sixteen colours.
+      if (!options.brightColours) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + variant);
+      Reopen(options);
+      KnowShown(c);
+      ExpectShows(FrameBefore(c), "before");
+      TerminalFrame frame;
+      c.draw(frame);
+      std::vector<ScrollEvent> scrolls;
+      if (c.scroll.lines != 0) scrolls.push_back(c.scroll);
+      Show(frame, scrolls, c.written);
+      ExpectShows(frame, "after");
+      if (std::string(variant) == "bce") {
+        EXPECT_EQ(sent_, c.expected);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HandWorkedFrames, ::testing::Values(25));
+
 }  // namespace
