@@ -1,7 +1,13 @@
 #include "docstore/document_validator.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
@@ -197,10 +203,59 @@ ByteCosts MakeByteCosts(const DocumentHeader& header, bool phrasesExpand) {
 struct LineCosts {
   ByteCosts coded;  // lines whose phrase codes expand
   ByteCosts plain;  // literal lines, and every line of a document without phrase codes
+  // A first byte after which the line is plain text with nothing hidden:
+  // neither a run line, a literal line nor a screen-only marker or program tag.
+  std::array<bool, 256> plainStart;
+  // Bytes a plain line may have and still be within the limits whatever
+  // they stand for, the margin counted.
+  std::size_t surelyShortBytes;
 
   explicit LineCosts(const DocumentHeader& header)
-      : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {}
+      : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {
+    std::size_t most = 1;
+    for (unsigned b = 0; b < 256; ++b) {
+      plainStart[b] = b != kRunPlainKind && b != kRunColouredKind && !(header.phraseCoded != 0 && b == kLiteralMarker) &&
+                      !coded.opensPrefix[b];
+      most = std::max<std::size_t>(most, coded.characters[b]);
+    }
+    surelyShortBytes = (kMaxLineText - header.leftMargin) / most;
+  }
 };
+
+// The offset of the first CR at or after pos in a chunk of size bytes, or
+// size when there is none. Sixteen bytes a step where the machine can: most
+// lines are short, and every line of an attached image is looked at.
+std::size_t NextCR(const std::uint8_t* chunk, std::size_t size, std::size_t pos) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + pos));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  for (; pos < size; ++pos)
+    if (chunk[pos] == kCR) return pos;
+  return size;
+}
+
+// Whether the line at pos is plain text within the limits, told without
+// measuring it in full; crPos is then set to its CR. False says only that
+// the line must be measured.
+bool IsSurelySound(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos, const DocumentHeader& header,
+                   const LineCosts& costs, std::uint32_t& crPos) {
+  if (!costs.plainStart[chunk[pos]]) return false;
+  const std::size_t cr = NextCR(chunk, chunkSize, pos);
+  if (cr == chunkSize) return false;
+  if (cr - pos > costs.surelyShortBytes) {
+    // Columns never exceed characters, so the characters with the margin decide.
+    std::size_t characters = 0;
+    for (std::size_t p = pos; p < cr; ++p) characters += costs.coded.characters[chunk[p]];
+    if (characters + header.leftMargin > kMaxLineText) return false;
+  }
+  crPos = static_cast<std::uint32_t>(cr);
+  return true;
+}
 
 LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
                             const DocumentHeader& header, const LineCosts& costs);
@@ -227,7 +282,13 @@ void CheckLines(Problems& problems, const DocumentImage& image, std::size_t last
       problems.Add(name() + " starts at " + std::to_string(start) + ", past the end of its chunk");
       continue;
     }
-    LineMeasure m = MeasureLineWith(image.chunks[k]->data(), kChunkBytes, start, h, costs);
+    const std::uint8_t* chunk = image.chunks[k]->data();
+    std::uint32_t crPos = 0;
+    if (IsSurelySound(chunk, kChunkBytes, start, h, costs, crPos)) {
+      previousEnd = crPos + 1;
+      continue;
+    }
+    LineMeasure m = MeasureLineWith(chunk, kChunkBytes, start, h, costs);
     if (!m.fault.empty()) problems.Add(name() + ": " + m.fault);
     if (!m.ended) {
       problems.Add(name() + " has no CR before the end of its chunk");
@@ -241,7 +302,6 @@ void CheckLines(Problems& problems, const DocumentImage& image, std::size_t last
       problems.Add(name() + " takes " + std::to_string(m.columns + h.leftMargin) + " columns with the margin, over 255");
   }
 }
-
 
 LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
                             const DocumentHeader& header, const LineCosts& costs) {
