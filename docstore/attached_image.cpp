@@ -1,6 +1,5 @@
 #include "docstore/attached_image.h"
 
-#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -9,24 +8,6 @@
 #include "platform/process.h"
 
 namespace {
-
-// Eight tables for eight bytes a step (slicing by eight): table 0 is the
-// byte-wise one, table k that of a byte followed by k zero bytes. The
-// viewer checks a whole image at every start, so the check must be quick.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-constexpr CrcTables MakeCrcTables() {
-  CrcTables tables{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    tables[0][n] = c;
-  }
-  for (std::size_t t = 1; t < tables.size(); ++t)
-    for (std::uint32_t n = 0; n < 256; ++n)
-      tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
-  return tables;
-}
-constexpr CrcTables kCrcTables = MakeCrcTables();
 
 std::uint32_t ReadLe32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -112,21 +93,6 @@ struct FileCloser {
 };
 
 }  // namespace
-
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
-  const auto& t = kCrcTables;
-  std::uint32_t c = 0xFFFFFFFFu;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    const std::uint8_t* p = bytes + i;
-    const std::uint32_t low = c ^ (static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-    c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][p[4]] ^
-        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-  }
-  for (; i < size; ++i) c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 std::string MakeTrailer(const std::uint8_t* image, std::size_t size) {
   std::string trailer;

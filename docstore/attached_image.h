@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docstore/crc32.h"  // the trailer's checksum
 #include "docstore/document_header.h"
 
 class FileSystem;
@@ -41,9 +42,6 @@ struct AttachedImage {
   // bytes is neither changed nor destroyed.
   std::optional<DocumentImage> View() const;
 };
-
-// CRC-32 of bytes (polynomial EDB88320, initial and final value FFFFFFFF).
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size);
 
 // The trailer that follows an image of these bytes.
 std::string MakeTrailer(const std::uint8_t* image, std::size_t size);
