@@ -5,6 +5,17 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define VIEWER_CRC_FOLDING 1
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#if defined(__clang__)
+#define _Bool bool  // the header is written for C, whose _Bool clang's C++ does not take
+#endif
+#include <sys/platform/x86.h>  // the C library's record of the processor's features
+#if defined(__clang__)
+#undef _Bool
+#endif
+#else
+#include <cpuid.h>
+#endif
 #endif
 
 namespace {
@@ -130,7 +141,17 @@ __attribute__((target("pclmul,sse2"))) std::uint32_t UpdateByFolding(std::uint32
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(x0, 4)));
 }
 
-bool HasCarrylessMultiply() { return __builtin_cpu_supports("pclmul"); }
+// The C library has asked the processor at its start; asking again costs
+// microseconds under a hypervisor, which traps the question. The compiler's
+// own feature test links in a start-up probe that costs resident memory.
+bool HasCarrylessMultiply() {
+#if __has_include(<sys/platform/x86.h>)
+  return CPU_FEATURE_ACTIVE(PCLMULQDQ);
+#else
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_PCLMUL) != 0;
+#endif
+}
 
 #endif
 
