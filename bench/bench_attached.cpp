@@ -2,10 +2,15 @@
 // the largest image the builder makes (16800 lines, both chunks full): the
 // CRC over the image, the validator, and the whole load from a program file
 // (a stand-in program of the generic viewer's size, the image and its
-// trailer), as the generic viewer does it before its first screen.
+// trailer), as the generic viewer does it before its first screen, in this
+// process and in a fresh one each round.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,5 +87,42 @@ void BM_LoadLargestAttached(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLargestAttached)->Unit(benchmark::kMicrosecond);
+
+// The same in a process of its own each round, as the generic viewer loads
+// at its start: the image's memory is fresh (a page fault a page) and the
+// caches hold none of the check's code or tables. The child times its load
+// and sends the time back.
+void BM_LoadLargestAttachedFresh(benchmark::State& state) {
+  if (!Usable(state)) return;
+  const AttachedProgramFile file;
+  const std::string path = file.path.string();
+  for (auto _ : state) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const auto start = std::chrono::steady_clock::now();
+      const AttachedImage loaded = LoadAttachedImage(path);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double sent = loaded.status == AttachedStatus::kFound ? seconds : -1;
+      const bool written = ::write(pipeEnds[1], &sent, sizeof sent) == sizeof sent;
+      ::_exit(written ? 0 : 1);
+    }
+    double seconds = -1;
+    const bool read = ::read(pipeEnds[0], &seconds, sizeof seconds) == sizeof seconds;
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    ::waitpid(child, nullptr, 0);
+    if (!read || seconds < 0) {
+      state.SkipWithError("the child did not load the image");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_LoadLargestAttachedFresh)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
