@@ -37,10 +37,11 @@ std::string Hex(unsigned value) {
   return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
 }
 
-template <std::size_t N>
-void CheckString(Problems& problems, const PString<N>& s, const std::string& name) {
+// name gives the string's name in words, made only for a problem.
+template <std::size_t N, typename Name>
+void CheckString(Problems& problems, const PString<N>& s, const Name& name) {
   if (s.length > N)
-    problems.Add(name + " has length " + std::to_string(s.length) + ", over its capacity of " + std::to_string(N));
+    problems.Add(name() + " has length " + std::to_string(s.length) + ", over its capacity of " + std::to_string(N));
 }
 
 void CheckOptions(Problems& problems, const DocumentHeader& h) {
@@ -55,18 +56,18 @@ void CheckOptions(Problems& problems, const DocumentHeader& h) {
 }
 
 void CheckStrings(Problems& problems, const DocumentHeader& h) {
-  CheckString(problems, h.title, "the title");
+  CheckString(problems, h.title, [] { return std::string("the title"); });
   if (h.headingCount > kMaxHeadings)
     problems.Add("the heading count is " + std::to_string(h.headingCount) + ", over 3");
   for (std::size_t t = 1; t <= h.headingCount && t <= kMaxHeadings; ++t)
-    CheckString(problems, h.heading[t], "heading " + std::to_string(t));
+    CheckString(problems, h.heading[t], [t] { return "heading " + std::to_string(t); });
   if (h.menuCount > kMaxMenuEntries)
     problems.Add("the menu count is " + std::to_string(h.menuCount) + ", over 56");
   for (std::size_t i = 1; i <= h.menuCount && i <= kMaxMenuEntries; ++i)
-    CheckString(problems, h.menuEntry[i], "menu entry " + std::to_string(i));
+    CheckString(problems, h.menuEntry[i], [i] { return "menu entry " + std::to_string(i); });
   if (h.infoCount > kMaxInfoLines) problems.Add("the info count is " + std::to_string(h.infoCount) + ", over 10");
   for (std::size_t i = 1; i <= h.infoCount && i <= kMaxInfoLines; ++i)
-    CheckString(problems, h.infoLine[i], "info line " + std::to_string(i));
+    CheckString(problems, h.infoLine[i], [i] { return "info line " + std::to_string(i); });
 }
 
 void CheckSections(Problems& problems, const DocumentHeader& h) {
