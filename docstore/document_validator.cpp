@@ -207,37 +207,90 @@ struct LineCosts {
   // A first byte after which the line is plain text with nothing hidden:
   // neither a run line, a literal line nor a screen-only marker or program tag.
   std::array<bool, 256> plainStart;
-  // Bytes a plain line may have and still be within the limits whatever
-  // they stand for, the margin counted.
-  std::size_t surelyShortBytes;
+  // The characters a TAB and the most a byte from 7F up stand for beyond
+  // the one of every other byte, when no other byte stands for more than
+  // one (boundedByKind); a line's bytes then bound its characters by kind.
+  std::uint8_t tabExtra = 0;
+  std::uint8_t highExtra = 0;
+  bool boundedByKind = true;
+  // The bytes a line may have and still be within the limits with the
+  // margin, whatever they stand for.
+  std::size_t surelyShortBytes = 0;
 
   explicit LineCosts(const DocumentHeader& header)
       : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {
-    std::size_t most = 1;
+    std::size_t mostPerByte = 1;
     for (unsigned b = 0; b < 256; ++b) {
       plainStart[b] = b != kRunPlainKind && b != kRunColouredKind && !(header.phraseCoded != 0 && b == kLiteralMarker) &&
                       !coded.opensPrefix[b];
-      most = std::max<std::size_t>(most, coded.characters[b]);
+      const std::uint8_t characters = coded.characters[b];
+      if (b == kTab)
+        tabExtra = static_cast<std::uint8_t>(characters - 1);
+      else if (b >= kFirstHighByte)
+        highExtra = std::max(highExtra, static_cast<std::uint8_t>(characters - 1));
+      else if (characters > 1)
+        boundedByKind = false;
+      mostPerByte = std::max<std::size_t>(mostPerByte, characters);
     }
-    surelyShortBytes = (kMaxLineText - header.leftMargin) / most;
+    surelyShortBytes = (kMaxLineText - header.leftMargin) / mostPerByte;
   }
+
+  static constexpr std::uint8_t kFirstHighByte = kFirstPhraseCode;
 };
 
-// The offset of the first CR at or after pos in a chunk of size bytes, or
-// size when there is none. Sixteen bytes a step where the machine can: most
-// lines are short, and every line of an attached image is looked at.
-std::size_t NextCR(const std::uint8_t* chunk, std::size_t size, std::size_t pos) {
+// Where a line ends: the offset of its CR (the chunk's size when it has
+// none), and a number its characters do not exceed.
+struct LineEnd {
+  std::size_t cr;
+  std::size_t mostCharacters;
+};
+
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
-  for (; pos + 16 <= size; pos += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + pos));
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found));
+// Loaded from 16 - n: n lanes kept, the rest cleared.
+constexpr std::uint8_t kFirstLanes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+#endif
+
+// The end of the line at pos in a chunk of size bytes. Sixteen bytes a step
+// where the machine can, counting TABs and high bytes on the way for the
+// bound: every line of an attached image is looked at, at every start.
+LineEnd FindLineEnd(const std::uint8_t* chunk, std::size_t size, std::size_t pos, const LineCosts& costs) {
+  const std::size_t start = pos;
+  std::size_t characters = 0;  // of the bytes before pos
+#if defined(__SSE2__)
+  if (costs.boundedByKind) {
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
+    const __m128i tab = _mm_set1_epi8(static_cast<char>(kTab));
+    const __m128i firstHigh = _mm_set1_epi8(static_cast<char>(LineCosts::kFirstHighByte));
+    const __m128i tabExtra = _mm_set1_epi8(static_cast<char>(costs.tabExtra));
+    const __m128i highExtra = _mm_set1_epi8(static_cast<char>(costs.highExtra));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i extra = zero;  // two sums of the extra characters
+    auto total = [&](std::size_t end) {
+      const __m128i both = _mm_add_epi64(extra, _mm_srli_si128(extra, 8));
+      return end - start + static_cast<std::uint32_t>(_mm_cvtsi128_si32(both));
+    };
+    // The extra characters of sixteen bytes, one sum a lane.
+    auto extraOf = [&](__m128i bytes) {
+      const __m128i isHigh = _mm_cmpeq_epi8(_mm_max_epu8(bytes, firstHigh), bytes);
+      return _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, tab), tabExtra), _mm_and_si128(isHigh, highExtra));
+    };
+    for (; pos + 16 <= size; pos += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + pos));
+      const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+      if (found != 0) {
+        const auto n = static_cast<std::size_t>(std::countr_zero(found));
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstLanes + 16 - n));
+        extra = _mm_add_epi64(extra, _mm_sad_epu8(_mm_and_si128(extraOf(bytes), kept), zero));
+        return {pos + n, total(pos + n)};
+      }
+      extra = _mm_add_epi64(extra, _mm_sad_epu8(extraOf(bytes), zero));
+    }
+    characters = total(pos);
   }
 #endif
-  for (; pos < size; ++pos)
-    if (chunk[pos] == kCR) return pos;
-  return size;
+  for (; pos < size && chunk[pos] != kCR; ++pos) characters += costs.coded.characters[chunk[pos]];
+  return {pos, characters};
 }
 
 // Whether the line at pos is plain text within the limits, told without
@@ -246,15 +299,29 @@ std::size_t NextCR(const std::uint8_t* chunk, std::size_t size, std::size_t pos)
 bool IsSurelySound(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos, const DocumentHeader& header,
                    const LineCosts& costs, std::uint32_t& crPos) {
   if (!costs.plainStart[chunk[pos]]) return false;
-  const std::size_t cr = NextCR(chunk, chunkSize, pos);
-  if (cr == chunkSize) return false;
-  if (cr - pos > costs.surelyShortBytes) {
-    // Columns never exceed characters, so the characters with the margin decide.
+#if defined(__SSE2__)
+  // Most lines end within sixteen bytes, short enough to be within the
+  // limits whatever their bytes stand for.
+  if (pos + 16 <= chunkSize) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + pos));
+    const auto found =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kCR)))));
+    const auto length = static_cast<std::size_t>(std::countr_zero(found));
+    if (found != 0 && length <= costs.surelyShortBytes) {
+      crPos = pos + static_cast<std::uint32_t>(length);
+      return true;
+    }
+  }
+#endif
+  const LineEnd end = FindLineEnd(chunk, chunkSize, pos, costs);
+  if (end.cr == chunkSize) return false;
+  // Columns never exceed characters, so the characters with the margin decide.
+  if (end.mostCharacters + header.leftMargin > kMaxLineText) {
     std::size_t characters = 0;
-    for (std::size_t p = pos; p < cr; ++p) characters += costs.coded.characters[chunk[p]];
+    for (std::size_t p = pos; p < end.cr; ++p) characters += costs.coded.characters[chunk[p]];
     if (characters + header.leftMargin > kMaxLineText) return false;
   }
-  crPos = static_cast<std::uint32_t>(cr);
+  crPos = static_cast<std::uint32_t>(end.cr);
   return true;
 }
 
