@@ -40,6 +40,7 @@ bool Usable(benchmark::State& state) {
   return true;
 }
 
+// The fastest form this processor runs.
 void BM_Crc32LargestImage(benchmark::State& state) {
   if (!Usable(state)) return;
   const std::vector<std::uint8_t>& image = Largest().image;
@@ -47,6 +48,15 @@ void BM_Crc32LargestImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 BENCHMARK(BM_Crc32LargestImage)->Unit(benchmark::kMicrosecond);
+
+// The table form, which processors without carry-less multiply run.
+void BM_Crc32ByTablesLargestImage(benchmark::State& state) {
+  if (!Usable(state)) return;
+  const std::vector<std::uint8_t>& image = Largest().image;
+  for (auto _ : state) benchmark::DoNotOptimize(Crc32ByTables(image.data(), image.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_Crc32ByTablesLargestImage)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidateLargestImage(benchmark::State& state) {
   if (!Usable(state)) return;
