@@ -224,10 +224,11 @@ struct LineCosts {
       plainStart[b] = b != kRunPlainKind && b != kRunColouredKind && !(header.phraseCoded != 0 && b == kLiteralMarker) &&
                       !coded.opensPrefix[b];
       const std::uint8_t characters = coded.characters[b];
+      const auto beyondOne = static_cast<std::uint8_t>(characters > 1 ? characters - 1 : 0);
       if (b == kTab)
-        tabExtra = static_cast<std::uint8_t>(characters - 1);
+        tabExtra = beyondOne;
       else if (b >= kFirstHighByte)
-        highExtra = std::max(highExtra, static_cast<std::uint8_t>(characters - 1));
+        highExtra = std::max(highExtra, beyondOne);
       else if (characters > 1)
         boundedByKind = false;
       mostPerByte = std::max<std::size_t>(mostPerByte, characters);
