@@ -52,4 +52,6 @@ AttachedImage FindAttachedImage(std::string_view fileBytes);
 // Reads a file and looks for an image at its end; a file that cannot be
 // read is reported as damaged, saying so.
 AttachedImage LoadAttachedImage(FileSystem& files, const std::string& path);
-AttachedImage LoadAttachedImage(const std::string& path);  // the host file, read directly
+// The host file, read directly: only a regular file; of one that ends in a
+// sound trailer, only the trailer and the image.
+AttachedImage LoadAttachedImage(const std::string& path);
