@@ -1,32 +1,18 @@
 #include "docstore/attached_image.h"
 
-#include <array>
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "docstore/document_image.h"
 #include "docstore/document_validator.h"
 #include "platform/process.h"
 
 namespace {
-
-// Eight tables for eight bytes a step (slicing by eight): table 0 is the
-// byte-wise one, table k that of a byte followed by k zero bytes. The
-// viewer checks a whole image at every start, so the check must be quick.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-constexpr CrcTables MakeCrcTables() {
-  CrcTables tables{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    tables[0][n] = c;
-  }
-  for (std::size_t t = 1; t < tables.size(); ++t)
-    for (std::uint32_t n = 0; n < 256; ++n)
-      tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
-  return tables;
-}
-constexpr CrcTables kCrcTables = MakeCrcTables();
 
 std::uint32_t ReadLe32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -76,25 +62,72 @@ AttachedImage ChangedAfterAttaching(std::size_t added) {
   return result;
 }
 
-// Reads size bytes at offset of an open file; false when it cannot.
-bool ReadAt(std::FILE* file, std::size_t offset, void* into, std::size_t size) {
-  return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(into, 1, size, file) == size;
+// An open file, closed when the load ends, whichever way.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  // The size of a regular file; empty when it is none or cannot be asked.
+  std::optional<std::size_t> RegularFileSize() const {
+    struct stat about {};
+    if (fd_ < 0 || ::fstat(fd_, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size < 0) return std::nullopt;
+    return static_cast<std::size_t>(about.st_size);
+  }
+
+  // Reads size bytes at offset straight into place; false when it cannot.
+  bool ReadAt(std::size_t offset, void* into, std::size_t size) const {
+    auto* to = static_cast<char*>(into);
+    while (size > 0) {
+      const ssize_t got = ::pread(fd_, to, size, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      to += got;
+      offset += static_cast<std::size_t>(got);
+      size -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;  // the descriptor; negative when the file did not open
+};
+
+// Memory just allocated costs a page fault on the first touch of each page:
+// a trap, then a cleared page. Asked for at once, the kernel maps them in
+// one call (Linux 5.14 on; elsewhere they fault in as they are written).
+void MapPagesInAdvance(std::uint8_t* from, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + size) & ~(page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)from;
+  (void)size;
+#endif
 }
 
 // The image of a file of fileSize bytes that ends in a sound trailer, read
 // without the rest of the file: found, or damaged when the image breaks a
 // rule of the document. Nothing when the file ends otherwise.
-std::optional<AttachedImage> ReadWholeAttachment(std::FILE* file, std::size_t fileSize) {
+std::optional<AttachedImage> ReadWholeAttachment(const OpenFile& file, std::size_t fileSize) {
   if (fileSize < kTrailerBytes) return std::nullopt;
   unsigned char trailer[kTrailerBytes];
-  if (!ReadAt(file, fileSize - kTrailerBytes, trailer, kTrailerBytes)) return std::nullopt;
+  if (!file.ReadAt(fileSize - kTrailerBytes, trailer, kTrailerBytes)) return std::nullopt;
   if (std::string_view(reinterpret_cast<const char*>(trailer) + 8, kTrailerMagic.size()) != kTrailerMagic)
     return std::nullopt;
   const std::uint32_t length = ReadLe32(trailer);
   if (length > fileSize - kTrailerBytes || (length != ImageBytes(1) && length != ImageBytes(2))) return std::nullopt;
   AttachedImage result;
+  result.bytes.reserve(length);
+  MapPagesInAdvance(result.bytes.data(), length);
   result.bytes.resize(length);
-  if (!ReadAt(file, fileSize - kTrailerBytes - length, result.bytes.data(), length)) return std::nullopt;
+  if (!file.ReadAt(fileSize - kTrailerBytes - length, result.bytes.data(), length)) return std::nullopt;
   if (Crc32(result.bytes.data(), length) != ReadLe32(trailer + 4)) return std::nullopt;
   result.problems = ValidateImageBytes(result.bytes.data(), length);
   if (!result.problems.empty()) {
@@ -106,27 +139,7 @@ std::optional<AttachedImage> ReadWholeAttachment(std::FILE* file, std::size_t fi
   return result;
 }
 
-// Closes the file when the load ends, whichever way.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
-
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
-  const auto& t = kCrcTables;
-  std::uint32_t c = 0xFFFFFFFFu;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    const std::uint8_t* p = bytes + i;
-    const std::uint32_t low = c ^ (static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-    c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][p[4]] ^
-        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-  }
-  for (; i < size; ++i) c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 std::string MakeTrailer(const std::uint8_t* image, std::size_t size) {
   std::string trailer;
@@ -173,20 +186,18 @@ AttachedImage LoadAttachedImage(FileSystem& files, const std::string& path) {
 }
 
 AttachedImage LoadAttachedImage(const std::string& path) {
-  // C's files rather than a stream: the generic viewer opens this one file
-  // before anything else, and the stream library would double the code it
-  // touches at start.
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return Damaged("the program file " + path + " cannot be read");
-  const long size = std::ftell(file.get());
-  if (size < 0) return Damaged("the program file " + path + " cannot be read");
+  // The system's own calls rather than a stream or C's files: the generic
+  // viewer opens this one file before anything else, and reads the image
+  // straight into the memory it keeps, without a buffer between.
+  const OpenFile file(path);
+  const std::optional<std::size_t> size = file.RegularFileSize();
+  if (!size) return Damaged("the program file " + path + " cannot be read");
   // The program's own bytes are megabytes and the image a small part at the
   // end: read the trailer, then only the image it points to. Anything else
   // (no trailer, a damaged one, bytes after it) is told by the whole file.
-  if (std::optional<AttachedImage> found = ReadWholeAttachment(file.get(), static_cast<std::size_t>(size)))
-    return *found;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!ReadAt(file.get(), 0, bytes.data(), bytes.size()))
-    return Damaged("the program file " + path + " cannot be read");
+  // Moved out, not copied: a copy would be a second image's memory, page by page.
+  if (std::optional<AttachedImage> found = ReadWholeAttachment(file, *size)) return std::move(*found);
+  std::string bytes(*size, '\0');
+  if (!file.ReadAt(0, bytes.data(), bytes.size())) return Damaged("the program file " + path + " cannot be read");
   return FindAttachedImage(bytes);
 }

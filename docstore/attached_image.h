@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docstore/crc32.h"  // the trailer's checksum
 #include "docstore/document_header.h"
 
 class FileSystem;
@@ -42,9 +43,6 @@ struct AttachedImage {
   std::optional<DocumentImage> View() const;
 };
 
-// CRC-32 of bytes (polynomial EDB88320, initial and final value FFFFFFFF).
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size);
-
 // The trailer that follows an image of these bytes.
 std::string MakeTrailer(const std::uint8_t* image, std::size_t size);
 
@@ -54,4 +52,6 @@ AttachedImage FindAttachedImage(std::string_view fileBytes);
 // Reads a file and looks for an image at its end; a file that cannot be
 // read is reported as damaged, saying so.
 AttachedImage LoadAttachedImage(FileSystem& files, const std::string& path);
-AttachedImage LoadAttachedImage(const std::string& path);  // the host file, read directly
+// The host file, read directly: only a regular file; of one that ends in a
+// sound trailer, only the trailer and the image.
+AttachedImage LoadAttachedImage(const std::string& path);

@@ -1,7 +1,13 @@
 #include "docstore/document_validator.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
@@ -31,10 +37,11 @@ std::string Hex(unsigned value) {
   return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
 }
 
-template <std::size_t N>
-void CheckString(Problems& problems, const PString<N>& s, const std::string& name) {
+// name gives the string's name in words, made only for a problem.
+template <std::size_t N, typename Name>
+void CheckString(Problems& problems, const PString<N>& s, const Name& name) {
   if (s.length > N)
-    problems.Add(name + " has length " + std::to_string(s.length) + ", over its capacity of " + std::to_string(N));
+    problems.Add(name() + " has length " + std::to_string(s.length) + ", over its capacity of " + std::to_string(N));
 }
 
 void CheckOptions(Problems& problems, const DocumentHeader& h) {
@@ -49,18 +56,18 @@ void CheckOptions(Problems& problems, const DocumentHeader& h) {
 }
 
 void CheckStrings(Problems& problems, const DocumentHeader& h) {
-  CheckString(problems, h.title, "the title");
+  CheckString(problems, h.title, [] { return std::string("the title"); });
   if (h.headingCount > kMaxHeadings)
     problems.Add("the heading count is " + std::to_string(h.headingCount) + ", over 3");
   for (std::size_t t = 1; t <= h.headingCount && t <= kMaxHeadings; ++t)
-    CheckString(problems, h.heading[t], "heading " + std::to_string(t));
+    CheckString(problems, h.heading[t], [t] { return "heading " + std::to_string(t); });
   if (h.menuCount > kMaxMenuEntries)
     problems.Add("the menu count is " + std::to_string(h.menuCount) + ", over 56");
   for (std::size_t i = 1; i <= h.menuCount && i <= kMaxMenuEntries; ++i)
-    CheckString(problems, h.menuEntry[i], "menu entry " + std::to_string(i));
+    CheckString(problems, h.menuEntry[i], [i] { return "menu entry " + std::to_string(i); });
   if (h.infoCount > kMaxInfoLines) problems.Add("the info count is " + std::to_string(h.infoCount) + ", over 10");
   for (std::size_t i = 1; i <= h.infoCount && i <= kMaxInfoLines; ++i)
-    CheckString(problems, h.infoLine[i], "info line " + std::to_string(i));
+    CheckString(problems, h.infoLine[i], [i] { return "info line " + std::to_string(i); });
 }
 
 void CheckSections(Problems& problems, const DocumentHeader& h) {
@@ -197,10 +204,127 @@ ByteCosts MakeByteCosts(const DocumentHeader& header, bool phrasesExpand) {
 struct LineCosts {
   ByteCosts coded;  // lines whose phrase codes expand
   ByteCosts plain;  // literal lines, and every line of a document without phrase codes
+  // A first byte after which the line is plain text with nothing hidden:
+  // neither a run line, a literal line nor a screen-only marker or program tag.
+  std::array<bool, 256> plainStart;
+  // The characters a TAB and the most a byte from 7F up stand for beyond
+  // the one of every other byte, when no other byte stands for more than
+  // one (boundedByKind); a line's bytes then bound its characters by kind.
+  std::uint8_t tabExtra = 0;
+  std::uint8_t highExtra = 0;
+  bool boundedByKind = true;
+  // The bytes a line may have and still be within the limits with the
+  // margin, whatever they stand for.
+  std::size_t surelyShortBytes = 0;
 
   explicit LineCosts(const DocumentHeader& header)
-      : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {}
+      : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {
+    std::size_t mostPerByte = 1;
+    for (unsigned b = 0; b < 256; ++b) {
+      plainStart[b] = b != kRunPlainKind && b != kRunColouredKind && !(header.phraseCoded != 0 && b == kLiteralMarker) &&
+                      !coded.opensPrefix[b];
+      const std::uint8_t characters = coded.characters[b];
+      const auto beyondOne = static_cast<std::uint8_t>(characters > 1 ? characters - 1 : 0);
+      if (b == kTab)
+        tabExtra = beyondOne;
+      else if (b >= kFirstHighByte)
+        highExtra = std::max(highExtra, beyondOne);
+      else if (characters > 1)
+        boundedByKind = false;
+      mostPerByte = std::max<std::size_t>(mostPerByte, characters);
+    }
+    surelyShortBytes = (kMaxLineText - header.leftMargin) / mostPerByte;
+  }
+
+  static constexpr std::uint8_t kFirstHighByte = kFirstPhraseCode;
 };
+
+// Where a line ends: the offset of its CR (the chunk's size when it has
+// none), and a number its characters do not exceed.
+struct LineEnd {
+  std::size_t cr;
+  std::size_t mostCharacters;
+};
+
+#if defined(__SSE2__)
+// Loaded from 16 - n: n lanes kept, the rest cleared.
+constexpr std::uint8_t kFirstLanes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+#endif
+
+// The end of the line at pos in a chunk of size bytes. Sixteen bytes a step
+// where the machine can, counting TABs and high bytes on the way for the
+// bound: every line of an attached image is looked at, at every start.
+LineEnd FindLineEnd(const std::uint8_t* chunk, std::size_t size, std::size_t pos, const LineCosts& costs) {
+  const std::size_t start = pos;
+  std::size_t characters = 0;  // of the bytes before pos
+#if defined(__SSE2__)
+  if (costs.boundedByKind) {
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
+    const __m128i tab = _mm_set1_epi8(static_cast<char>(kTab));
+    const __m128i firstHigh = _mm_set1_epi8(static_cast<char>(LineCosts::kFirstHighByte));
+    const __m128i tabExtra = _mm_set1_epi8(static_cast<char>(costs.tabExtra));
+    const __m128i highExtra = _mm_set1_epi8(static_cast<char>(costs.highExtra));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i extra = zero;  // two sums of the extra characters
+    auto total = [&](std::size_t end) {
+      const __m128i both = _mm_add_epi64(extra, _mm_srli_si128(extra, 8));
+      return end - start + static_cast<std::uint32_t>(_mm_cvtsi128_si32(both));
+    };
+    // The extra characters of sixteen bytes, one sum a lane.
+    auto extraOf = [&](__m128i bytes) {
+      const __m128i isHigh = _mm_cmpeq_epi8(_mm_max_epu8(bytes, firstHigh), bytes);
+      return _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, tab), tabExtra), _mm_and_si128(isHigh, highExtra));
+    };
+    for (; pos + 16 <= size; pos += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + pos));
+      const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+      if (found != 0) {
+        const auto n = static_cast<std::size_t>(std::countr_zero(found));
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstLanes + 16 - n));
+        extra = _mm_add_epi64(extra, _mm_sad_epu8(_mm_and_si128(extraOf(bytes), kept), zero));
+        return {pos + n, total(pos + n)};
+      }
+      extra = _mm_add_epi64(extra, _mm_sad_epu8(extraOf(bytes), zero));
+    }
+    characters = total(pos);
+  }
+#endif
+  for (; pos < size && chunk[pos] != kCR; ++pos) characters += costs.coded.characters[chunk[pos]];
+  return {pos, characters};
+}
+
+// Whether the line at pos is plain text within the limits, told without
+// measuring it in full; crPos is then set to its CR. False says only that
+// the line must be measured.
+bool IsSurelySound(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos, const DocumentHeader& header,
+                   const LineCosts& costs, std::uint32_t& crPos) {
+  if (!costs.plainStart[chunk[pos]]) return false;
+#if defined(__SSE2__)
+  // Most lines end within sixteen bytes, short enough to be within the
+  // limits whatever their bytes stand for.
+  if (pos + 16 <= chunkSize) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + pos));
+    const auto found =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kCR)))));
+    const auto length = static_cast<std::size_t>(std::countr_zero(found));
+    if (found != 0 && length <= costs.surelyShortBytes) {
+      crPos = pos + static_cast<std::uint32_t>(length);
+      return true;
+    }
+  }
+#endif
+  const LineEnd end = FindLineEnd(chunk, chunkSize, pos, costs);
+  if (end.cr == chunkSize) return false;
+  // Columns never exceed characters, so the characters with the margin decide.
+  if (end.mostCharacters + header.leftMargin > kMaxLineText) {
+    std::size_t characters = 0;
+    for (std::size_t p = pos; p < end.cr; ++p) characters += costs.coded.characters[chunk[p]];
+    if (characters + header.leftMargin > kMaxLineText) return false;
+  }
+  crPos = static_cast<std::uint32_t>(end.cr);
+  return true;
+}
 
 LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
                             const DocumentHeader& header, const LineCosts& costs);
@@ -227,7 +351,13 @@ void CheckLines(Problems& problems, const DocumentImage& image, std::size_t last
       problems.Add(name() + " starts at " + std::to_string(start) + ", past the end of its chunk");
       continue;
     }
-    LineMeasure m = MeasureLineWith(image.chunks[k]->data(), kChunkBytes, start, h, costs);
+    const std::uint8_t* chunk = image.chunks[k]->data();
+    std::uint32_t crPos = 0;
+    if (IsSurelySound(chunk, kChunkBytes, start, h, costs, crPos)) {
+      previousEnd = crPos + 1;
+      continue;
+    }
+    LineMeasure m = MeasureLineWith(chunk, kChunkBytes, start, h, costs);
     if (!m.fault.empty()) problems.Add(name() + ": " + m.fault);
     if (!m.ended) {
       problems.Add(name() + " has no CR before the end of its chunk");
@@ -241,7 +371,6 @@ void CheckLines(Problems& problems, const DocumentImage& image, std::size_t last
       problems.Add(name() + " takes " + std::to_string(m.columns + h.leftMargin) + " columns with the margin, over 255");
   }
 }
-
 
 LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
                             const DocumentHeader& header, const LineCosts& costs) {

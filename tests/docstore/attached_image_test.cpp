@@ -170,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                AttachedStatus::kDamaged, "holds only"}),
     [](const ::testing::TestParamInfo<OnDisk>& info) { return std::string(info.param.name); });
 
+// Only a regular file is read: a directory's size is no count of its bytes.
+TEST(AttachedImage, ADirectoryCannotBeRead) {
+  AttachedImage loaded = LoadAttachedImage(::testing::TempDir());
+  EXPECT_EQ(loaded.status, AttachedStatus::kDamaged);
+  ASSERT_FALSE(loaded.problems.empty());
+  EXPECT_NE(loaded.problems[0].find("cannot be read"), std::string::npos) << loaded.problems[0];
+}
+
 // A sound checksum over a document that breaks a rule: damaged, from the
 // end of the file as from its bytes.
 TEST(AttachedImage, InvalidDocumentOnDiskIsDamaged) {

@@ -158,6 +158,47 @@ TEST(DocumentValidator, LineLimits) {
   EXPECT_EQ(Joined(ValidateImageBytes(phrased.bytes.data(), phrased.bytes.size())), "");
 }
 
+// Lines of TABs (8 characters each) and phrase codes (81 stands for "an")
+// close to the limits, with and without a margin: a line within them is
+// taken however many bytes it has, and one past them is refused with its
+// count.
+struct NearLimit {
+  const char* name;       // the case, for the test's name
+  std::size_t tabs;       // TABs in the line
+  std::string after;      // bytes after them
+  std::uint8_t margin;    // the document's left margin
+  const char* expected;   // the problem; empty when the line is within the limits
+};
+
+class LinesNearTheLimits : public ::testing::TestWithParam<NearLimit> {};
+
+TEST_P(LinesNearTheLimits, AreTakenOrRefusedByTheirCount) {
+  const NearLimit& c = GetParam();
+  HandImage image = MakeHandImage({"", std::string(c.tabs, '\t') + c.after, ""});  // empty beside it, for any margin
+  image.header().leftMargin = c.margin;
+  const std::string problems = Joined(ValidateImageBytes(image.bytes.data(), image.bytes.size()));
+  if (*c.expected == '\0')
+    EXPECT_EQ(problems, "");
+  else
+    EXPECT_NE(problems.find(c.expected), std::string::npos) << problems;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TabsAndPhrases, LinesNearTheLimits,
+    ::testing::Values(NearLimit{"ThirtyOneWithMarginSeven", 31, "", 7, ""},
+                      NearLimit{"ThirtyOneAndOneWithMarginSeven", 31, "x", 7, "line 2 takes 256 columns with the margin"},
+                      NearLimit{"ThirtyOneAndSevenWithoutMargin", 31, "1234567", 0, ""},
+                      NearLimit{"ThirtyTwoWithoutMargin", 32, "", 0, "line 2 has 256 characters"},
+                      NearLimit{"ThirtyOneAndSevenEmphasisCodes", 31, Bytes({6, 5, 6, 5, 6, 5, 6}), 0, ""},
+                      NearLimit{"OneWithTheWidestMargin", 1, "", 255, "line 2 takes 263 columns with the margin"},
+                      NearLimit{"NoneWithTheWidestMargin", 0, "", 255, ""},
+                      NearLimit{"FiftyShortPhrases", 0, std::string(50, '\x81'), 0, ""},
+                      NearLimit{"TwentyAndFiftyShortPhrases", 20, std::string(50, '\x81'), 0, "line 2 has 260 characters"},
+                      NearLimit{"NineteenAndFiftyShortPhrasesWithMarginThree", 19, std::string(50, '\x81'), 3, ""},
+                      NearLimit{"NineteenAndFiftyShortPhrasesWithMarginFour", 19, std::string(50, '\x81'), 4,
+                                "line 2 takes 256 columns with the margin"}),
+    [](const ::testing::TestParamInfo<NearLimit>& info) { return std::string(info.param.name); });
+
 TEST(DocumentValidator, TwoChunkRules) {
   HandImage image = MakeHandImage({"a", "b", "c"}, true, 2);
   image.header().lineStart[3] = 2;
