@@ -69,6 +69,11 @@ void DocumentMenu::SelectMenuEntry() {
     return;
   }
   if (run.menuSelection < 1 || run.menuSelection > count) run.menuSelection = 1;
+  // A resize draws the menu again over the new screen, highlight and all.
+  const OpenLayer layer(c_.keyboard.layers(), [this] {
+    c_.windows.FillArea(1, 1, 80, c_.run.screenRows, state_.colours.fg, state_.colours.bg, ' ');
+    DrawMenuScreen();
+  });
   for (;;) {
     ComputeLayout();
     DrawMenuScreen();
@@ -172,19 +177,29 @@ void DocumentMenu::DrawMenuEntry(std::uint8_t n, bool highlighted) {
 void DocumentMenu::QuitBox() {
   const ViewerState& run = c_.run;
   const MenuColours& colours = state_.colours;
-  const int r = run.screenRows / 2 - (run.header.headingCount < 3 ? 1 : 0);
-  const auto top = static_cast<std::uint8_t>(r - 1), bottom = static_cast<std::uint8_t>(r + 5);
-  c_.windows.FillArea(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, ' ');
-  c_.output.DrawFrame(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, kDoubleFrame);
-  c_.output.PutCells(kQuitTextColumn, static_cast<std::uint8_t>(r + 2), ComposeAttr(colours.fg, colours.bg),
-                     kMenuQuitQuestion);
+  // The box's rows follow the screen's height, which a resize may change.
+  const auto rowOfQuestion = [&] { return run.screenRows / 2 - (run.header.headingCount < 3 ? 1 : 0); };
+  const auto drawBox = [&] {
+    const int r = rowOfQuestion();
+    const auto top = static_cast<std::uint8_t>(r - 1), bottom = static_cast<std::uint8_t>(r + 5);
+    c_.windows.FillArea(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, ' ');
+    c_.output.DrawFrame(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, kDoubleFrame);
+    c_.output.PutCells(kQuitTextColumn, static_cast<std::uint8_t>(r + 2), ComposeAttr(colours.fg, colours.bg),
+                       kMenuQuitQuestion);
+  };
+  drawBox();
   std::uint8_t answer = 0;
-  do {
-    // The extended flag is not looked at: PgDn reads as Q, Shift-F6 as Y.
-    answer = UpperCasedCode(c_.keyboard.NextKey());
-  } while (!OneOf(kQuitAnswers, answer));
+  {
+    const OpenLayer layer(c_.keyboard.layers(), drawBox);
+    do {
+      // The extended flag is not looked at: PgDn reads as Q, Shift-F6 as Y.
+      answer = UpperCasedCode(c_.keyboard.NextKey());
+    } while (!OneOf(kQuitAnswers, answer));
+  }
   if (answer == 'Y' || answer == 'Q') Quit();
-  c_.windows.FillArea(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, ' ');
+  const int r = rowOfQuestion();
+  c_.windows.FillArea(kQuitBoxLeft, static_cast<std::uint8_t>(r - 1), kQuitBoxRight, static_cast<std::uint8_t>(r + 5),
+                      colours.fg, colours.bg, ' ');
 }
 
 void DocumentMenu::Quit() {

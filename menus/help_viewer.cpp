@@ -27,28 +27,35 @@ void HelpViewer::ShowHelp() {
     display_.ShowMessage(kHelpMissingText);
     return;
   }
-  const std::uint8_t rows = run.screenRows;
   const CellAttr label = ComposeAttr(kPopupLabelColour, colours.bg);
   const CellAttr text = ComposeAttr(colours.fg, colours.bg);
-  c_.windows.FillArea(1, 1, 80, rows, colours.fg, colours.bg, ' ');
-  c_.output.DrawFrame(1, 1, 80, rows, colours.fg, colours.bg, kSingleFrame);
-  display_.PutCentred(1, 80, 1, label, " Help ");
+  // The help fills the screen: a resize draws it again at the new height.
+  const auto drawHelp = [&] {
+    const std::uint8_t rows = run.screenRows;
+    c_.windows.FillArea(1, 1, 80, rows, colours.fg, colours.bg, ' ');
+    c_.output.DrawFrame(1, 1, 80, rows, colours.fg, colours.bg, kSingleFrame);
+    display_.PutCentred(1, 80, 1, label, " Help ");
 
-  std::uint8_t row = kFirstHelpRow;
-  for (const std::string& line : HelpScreenLines(*bytes, rows > kFramesAndGaps ? rows - kFramesAndGaps : 0)) {
-    // Lines are not cut: a long one runs on over the frame into the next row.
-    const std::size_t p = HelpLabelLength(line);
-    c_.output.PutCells(kLabelColumn, row, label, std::string_view(line).substr(0, p));
-    // The rest starts right after the label, which may itself have run on
-    // past column 80: a column past 255 would wrap in 8 bits.
-    const std::size_t restCell = kLabelColumn - 1 + p;
-    c_.output.PutCells(static_cast<std::uint8_t>(restCell % 80 + 1), static_cast<std::uint8_t>(row + restCell / 80),
-                       text, std::string_view(line).substr(p));
-    ++row;
+    std::uint8_t row = kFirstHelpRow;
+    for (const std::string& line : HelpScreenLines(*bytes, rows > kFramesAndGaps ? rows - kFramesAndGaps : 0)) {
+      // Lines are not cut: a long one runs on over the frame into the next row.
+      const std::size_t p = HelpLabelLength(line);
+      c_.output.PutCells(kLabelColumn, row, label, std::string_view(line).substr(0, p));
+      // The rest starts right after the label, which may itself have run on
+      // past column 80: a column past 255 would wrap in 8 bits.
+      const std::size_t restCell = kLabelColumn - 1 + p;
+      c_.output.PutCells(static_cast<std::uint8_t>(restCell % 80 + 1), static_cast<std::uint8_t>(row + restCell / 80),
+                         text, std::string_view(line).substr(p));
+      ++row;
+    }
+
+    display_.PutCentred(1, 80, rows, label, " Press any key ");
+  };
+  drawHelp();
+  {
+    const OpenLayer layer(c_.keyboard.layers(), drawHelp);
+    c_.keyboard.NextKey();
   }
-
-  display_.PutCentred(1, 80, rows, label, " Press any key ");
-  c_.keyboard.NextKey();
   display_.DrawStatusLines();
   display_.DrawPage();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "screen/last_row_layer.h"
+
 void WriteQuestion(OutputServices& s, std::string_view text, char defaultLetter) {
   std::string line(text);
   line.push_back(defaultLetter);
@@ -12,6 +14,7 @@ void WriteQuestion(OutputServices& s, std::string_view text, char defaultLetter)
 }
 
 std::uint8_t ReadAnswerKey(OutputServices& s, std::string_view allowed) {
+  const LastRowLayer question(s.c.keyboard, s.c.windows, s.c.run.screenRows);
   for (;;) {
     const std::uint8_t key = UpperCasedCode(s.c.keyboard.NextKey());
     if (s.c.keyboard.KeyIsExtended()) continue;

@@ -57,6 +57,11 @@ void ProgramList::MoveProgramHighlight(std::uint16_t& line, bool down) {
     StepProgramLine(line, down);
     if (IsProgramLine(line)) break;
   }
+  HighlightProgramLine(line);
+}
+
+void ProgramList::HighlightProgramLine(std::uint16_t line) {
+  const ViewState& view = c_.run.view;
   const CellAttr highlight = c_.output.IsColourDisplay() ? ComposeAttr(0, 3) : ComposeAttr(0, 7);
   const auto row = static_cast<std::uint8_t>(line - view.linesAbove + 1);
   std::string shown(kScreenColumns, ' ');
@@ -75,9 +80,21 @@ void ProgramList::ProgramListCommand() {
 
   if (count > 1) {
     const CellAttr promptAttr = c_.output.IsColourDisplay() ? ComposeAttr(14, 4) : ComposeAttr(0, 7);
-    c_.output.PutCells(1, c_.run.screenRows, promptAttr, kProgramListPrompt);
+    const auto drawPrompt = [&] { c_.output.PutCells(1, c_.run.screenRows, promptAttr, kProgramListPrompt); };
+    drawPrompt();
     std::uint16_t line = static_cast<std::uint16_t>(view.topLine - 1);
     MoveProgramHighlight(line, true);
+    // A resize draws the page again: the prompt and the highlight go back on
+    // it; a highlight that the shorter page lost moves to its first program.
+    const OpenLayer layer(c_.keyboard.layers(), [&] {
+      drawPrompt();
+      if (line <= LastPageLine()) {
+        HighlightProgramLine(line);
+      } else {
+        line = static_cast<std::uint16_t>(view.topLine - 1);
+        MoveProgramHighlight(line, true);
+      }
+    });
     std::uint8_t key = 0;
     bool picked = false;
     do {

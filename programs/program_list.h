@@ -27,6 +27,7 @@ class ProgramList {
   bool IsProgramLine(std::uint16_t line);
   void StepProgramLine(std::uint16_t& line, bool down);
   void MoveProgramHighlight(std::uint16_t& line, bool down);
+  void HighlightProgramLine(std::uint16_t line);  // shows line on the page in the highlight
   // text: the whole line text of a program line; holds the program name afterwards.
   void RunTaggedProgram(String255& text);
 

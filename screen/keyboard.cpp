@@ -39,7 +39,9 @@ std::uint8_t Keyboard::NextKey() {
     machine_.keyboard.Idle();
     if (const std::uint8_t rows = machine_.video.TextRows(); rows != state_.rowsSeen) {
       state_.rowsSeen = rows;
-      if (rowsChanged_) rowsChanged_();
+      const std::uint8_t attr = machine_.console.TextAttr();
+      layers_.RedrawAll(rowsChanged_);
+      machine_.console.SetTextAttr(attr);
     }
   } while (!machine_.keyboard.KeyWaiting());
   const BiosKey key = machine_.keyboard.ReadKey();
@@ -50,6 +52,8 @@ std::uint8_t Keyboard::NextKey() {
   state_.KeyIsExtended = true;
   return key.scanCode;
 }
+
+std::uint8_t Keyboard::ScreenRows() { return machine_.video.TextRows(); }
 
 bool Keyboard::KeyWaiting() { return machine_.keyboard.KeyWaiting(); }
 
@@ -65,6 +69,11 @@ void Keyboard::ShowNormalCursor() {
 
 String255 Keyboard::EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t maxLen, std::string_view initial,
                              std::uint8_t& exitKey) {
+  return EditLineOn(col, row, maxLen, initial, exitKey, {});
+}
+
+String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_t maxLen, std::string_view initial,
+                               std::uint8_t& exitKey, const std::function<void()>& drawLabel) {
   ConsoleRuntime& console = machine_.console;
   auto cursorTo = [&](int column) { windows_.MoveCursor(static_cast<std::uint8_t>(column), windows_.CursorRow()); };
   String255 s(initial);
@@ -73,6 +82,19 @@ String255 Keyboard::EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t m
   ShowNormalCursor();
   std::size_t pos = s.size() + 1;
   bool firstKey = true;
+
+  const bool onLastRow = row == machine_.video.TextRows();
+  const std::uint8_t fieldAttr = console.TextAttr();
+  const OpenLayer layer(
+      layers_,
+      [&] {
+        if (onLastRow) row = machine_.video.TextRows();
+        if (drawLabel) drawLabel();
+        console.SetTextAttr(fieldAttr);
+        WriteAtCursor(col, row, s);
+        if (s.size() < maxLen) console.Write(Blanks(maxLen - s.size()));
+      },
+      [&] { windows_.MoveCursor(windows_.CursorColumn(), row); });
 
   // Del: take out the character at pos, show the rest and one blank behind it.
   auto deleteAtPos = [&] {
@@ -181,13 +203,16 @@ String255 Keyboard::EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t m
 void Keyboard::PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t maxLen, std::string_view prompt,
                           String255& text, std::uint8_t& exitKey) {
   ConsoleRuntime& console = machine_.console;
-  windows_.MoveCursor(col, row);
   const std::uint8_t saved = console.TextAttr();
-  console.SetTextAttr(static_cast<std::uint8_t>((saved & 0x70) | 0x0F));
-  console.Write(prompt);
-  console.SetTextAttr(state_.MonoMode ? kMonoFieldColour : kFieldColour);
-  console.Write(Blanks(maxLen));
-  text = EditLine(static_cast<std::uint8_t>(col + prompt.size()), row, maxLen, text, exitKey);
+  const auto drawPromptAndField = [&] {
+    windows_.MoveCursor(col, row);
+    console.SetTextAttr(static_cast<std::uint8_t>((saved & 0x70) | 0x0F));
+    console.Write(prompt);
+    console.SetTextAttr(state_.MonoMode ? kMonoFieldColour : kFieldColour);
+    console.Write(Blanks(maxLen));
+  };
+  drawPromptAndField();
+  text = EditLineOn(static_cast<std::uint8_t>(col + prompt.size()), row, maxLen, text, exitKey, drawPromptAndField);
   console.SetTextAttr(saved);
   WriteAtCursor(col, row, std::string(prompt) + text.str());
   if (text.size() < maxLen) console.Write(Blanks(maxLen - text.size()));

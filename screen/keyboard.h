@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/pstring.h"
+#include "screen/redraw_layers.h"
 #include "screen/window_stack.h"
 
 // Scan codes the viewer compares with (extended keys).
@@ -43,13 +44,21 @@ class Keyboard {
   bool KeyIsExtended() const { return state_.KeyIsExtended; }
   // Called while a key is awaited when the screen's text rows have changed
   // under the program (the terminal it is shown on was resized).
+  // Whatever is open over the page is then drawn again by its layer.
   void OnScreenRowsChanged(std::function<void()> handler) { rowsChanged_ = std::move(handler); }
+  RedrawLayers& layers() { return layers_; }
+  std::uint8_t ScreenRows();  // the text rows the screen has now
   KeyboardState& state() { return state_; }
 
  private:
+  // A field on the screen's last row stays on the last row when the rows change.
+  String255 EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_t maxLen, std::string_view initial,
+                       std::uint8_t& exitKey, const std::function<void()>& drawLabel);
+
   Machine& machine_;
   ScreenOutput& output_;
   WindowStack& windows_;
   KeyboardState& state_;
   std::function<void()> rowsChanged_;  // sets the video up again and redraws
+  RedrawLayers layers_{windows_};      // modals open over the page, bottom first
 };

@@ -143,3 +143,11 @@ void WindowStack::CloseWindow() {
   state_.slots[state_.depth - 1] = HeapBlock{};
   --state_.depth;
 }
+
+void WindowStack::SaveUnderAgain(std::uint8_t from, std::uint8_t to) {
+  for (std::uint8_t i = from; i < to && i < state_.depth; ++i) {
+    SavedWindow saved;
+    std::memcpy(&saved, machine_.heap.Bytes(state_.slots[i]).data(), sizeof saved);
+    SaveRect(saved.left, saved.top, saved.right, saved.bottom, machine_.heap.Bytes(saved.cells).data());
+  }
+}

@@ -62,6 +62,9 @@ class WindowStack {
   void OpenWindow(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom, std::uint8_t fg,
                   std::uint8_t bg, std::uint8_t frameStyle);
   void CloseWindow();
+  // Windows from+1..to (1-based) save the screen now under their areas, so
+  // that closing them shows the screen as drawn again after a resize.
+  void SaveUnderAgain(std::uint8_t from, std::uint8_t to);
   std::uint8_t depth() const { return state_.depth; }
 
  private:

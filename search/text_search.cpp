@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "screen/last_row_layer.h"
 #include "search/ask_line.h"
 #include "search/line_match.h"
 
@@ -77,7 +78,7 @@ void TextSearch::AskRange() {
   display_.PutAtCursor(s_.globalSearch ? "G " : "L ");
   c_.windows.MoveCursor(static_cast<std::uint8_t>(c_.windows.CursorColumn() - 2), row);
   c_.windows.CursorOn();
-  for (;;) {
+  for (const LastRowLayer question(c_.keyboard, c_.windows, row);;) {
     const std::uint8_t key = UpperCasedCode(c_.keyboard.NextKey());
     if (c_.keyboard.KeyIsExtended()) continue;
     if (key == kEsc) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "screen/last_row_layer.h"
 #include "viewer/line_layout.h"
 
 namespace {
@@ -156,6 +157,9 @@ void PageDisplay::ShowMessage(std::string_view text) {
   row += ".  Press any key.  ";
   row.resize(std::min<std::size_t>(row.size(), kScreenColumns));
   c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, row);
-  c_.keyboard.NextKey();
+  {
+    const LastRowLayer message(c_.keyboard, c_.windows, c_.run.screenRows);
+    c_.keyboard.NextKey();
+  }
   DrawStatusLines();
 }

@@ -1,5 +1,6 @@
 #include "viewer/app/main_loop.h"
 
+#include "screen/last_row_layer.h"
 #include "viewer/colour_schemes.h"
 
 namespace {
@@ -119,9 +120,12 @@ void MainLoop::QuitPrompt() {
   c_.windows.MoveCursor(kQuitAnswerColumn, row);
   c_.windows.CursorOn();
   std::uint8_t answer = 0;
-  do {
-    answer = UpperCasedCode(c_.keyboard.NextKey());
-  } while (answer != kEnter && answer != kEsc && answer != 'N' && answer != 'Y');
+  {
+    const LastRowLayer question(c_.keyboard, c_.windows, row);
+    do {
+      answer = UpperCasedCode(c_.keyboard.NextKey());
+    } while (answer != kEnter && answer != kEsc && answer != 'N' && answer != 'Y');
+  }
   if (answer == kEnter || answer == 'Y') {
     startup_.RestoreScreen();
     c_.machine.process.Exit(0);
