@@ -1,0 +1,109 @@
+// The built indexview in a real terminal resized while something is open
+// over the page: the menu, the find prompt and the info box come back at the
+// new height, keys still go to them, and the page under the box is the page
+// at the new height.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/tmux_pane.h"
+
+namespace {
+
+bool Holds(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+constexpr const char* kMenuPrompt = "Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit";
+
+class ResizeOverPageInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tree = std::getenv("VIEWER_BUILD_DIR");
+    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+    program_ = std::filesystem::path(tree) / "indexview";
+    if (!std::filesystem::exists(program_)) GTEST_SKIP() << program_ << " is not built";
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  }
+  // indexview on a 50-row terminal, waiting on its menu.
+  void StartOnMenu() {
+    pane_.Start("TERM=xterm-256color " + ShellQuote(program_.string()) + "; sleep 30");
+    const std::string screen = pane_.WaitFor(kMenuPrompt);
+    ASSERT_TRUE(Holds(ScreenRow(screen, 50), kMenuPrompt)) << screen;
+  }
+  void ResizeTo25() const { pane_.Tmux("resize-window -t v -x 80 -y 25"); }
+  std::string Cursor() const { return pane_.Tmux("display -p -t v '#{cursor_x},#{cursor_y}'"); }
+
+  std::filesystem::path program_;
+  TmuxPane pane_{80, 50};
+};
+
+TEST_F(ResizeOverPageInTmux, MenuStaysAndEnterOpensTheHighlightedEntry) {
+  StartOnMenu();
+  pane_.Keys("Down");  // from "Using this index" to "Issues of 1987"
+  ResizeTo25();
+  const std::string screen = pane_.WaitUntil([](const std::string& s) { return Holds(ScreenRow(s, 25), kMenuPrompt); });
+  ASSERT_TRUE(Holds(ScreenRow(screen, 25), kMenuPrompt)) << screen;
+  for (const char* entry : {"Using this index", "Issues of 1987", "Index by author"}) {
+    EXPECT_TRUE(Holds(screen, entry)) << entry << "\n" << screen;
+  }
+  EXPECT_FALSE(Holds(screen, "<R>epeat")) << "the status line over the menu\n" << screen;
+
+  pane_.Keys("Enter");
+  const std::string page = pane_.WaitFor("<R>epeat");
+  EXPECT_TRUE(Holds(ScreenRow(page, 1), "Issues of 1987")) << page;
+  EXPECT_TRUE(Holds(ScreenRow(page, 2), "ARTICLES BY ISSUE: 1987")) << page;
+  EXPECT_EQ(ScreenRow(page, 25).substr(0, 3), " L:") << page;
+}
+
+TEST_F(ResizeOverPageInTmux, FindPromptKeepsItsTextAndTheFindGoesOn) {
+  StartOnMenu();
+  pane_.Keys("Enter");
+  pane_.WaitFor("<R>epeat");
+  pane_.Keys("f");
+  pane_.WaitFor("Text to find:");
+  pane_.Keys("Okafo");
+  pane_.WaitFor("Text to find: Okafo");
+  ResizeTo25();
+  std::string screen =
+      pane_.WaitUntil([](const std::string& s) { return ScreenRow(s, 25).starts_with(" Text to find: Okafo"); });
+  ASSERT_TRUE(ScreenRow(screen, 25).starts_with(" Text to find: Okafo")) << screen;
+  // The cursor after the five letters: " Text to find: " takes 15 columns.
+  EXPECT_EQ(Cursor(), "20,24\n");
+
+  pane_.Keys("r");
+  pane_.Keys("Enter");
+  screen = pane_.WaitFor("<G>lobal or <L>ocal search?");
+  EXPECT_TRUE(Holds(ScreenRow(screen, 25), "<G>lobal or <L>ocal search?")) << screen;
+  pane_.Keys("g");
+  screen = pane_.WaitFor(" L:");
+  EXPECT_TRUE(Holds(screen, "Sandra Okafor")) << screen;
+  EXPECT_EQ(ScreenRow(screen, 25).substr(0, 3), " L:") << screen;
+}
+
+TEST_F(ResizeOverPageInTmux, InfoBoxStaysAndClosesOnThePageAtTheNewHeight) {
+  StartOnMenu();
+  pane_.Keys("Enter");
+  pane_.WaitFor("<R>epeat");
+  pane_.Keys("i");
+  pane_.WaitFor("Press any key to return to the index");
+  ResizeTo25();
+  std::string screen = pane_.WaitUntil([](const std::string& s) { return ScreenRow(s, 25).starts_with(" L:"); });
+  ASSERT_TRUE(ScreenRow(screen, 25).starts_with(" L:   24")) << screen;
+  EXPECT_TRUE(Holds(screen, "Press any key to return to the index")) << screen;
+  EXPECT_TRUE(Holds(screen, "PC CRAFTSMAN - CUMULATIVE INDEX OF ARTICLES")) << screen;
+
+  pane_.Keys("x");
+  screen = pane_.WaitFor("Press any key to return to the index", true);
+  const std::string closed = ScreenLook(pane_.ScreenWithColours());
+  // The same page drawn afresh: a line down and back up.
+  pane_.Keys("Down");
+  pane_.WaitFor(" L:   25");
+  pane_.Keys("Up");
+  pane_.WaitFor(" L:   24");
+  EXPECT_EQ(closed, ScreenLook(pane_.ScreenWithColours()));
+  EXPECT_TRUE(Holds(ScreenRow(screen, 2), "USING THIS INDEX")) << screen;
+}
+
+}  // namespace
