@@ -31,7 +31,11 @@ TestDocument DocumentFor(const ResizeCase& c) {
     doc.header().outputLevel = 2;  // sending to a file is allowed
     return doc;
   }
-  TestDocument doc(NumberedLines(300));
+  std::vector<std::string> lines = NumberedLines(300);
+  lines[2] = "[X:THREE] run three";  // program lines at 3, 10 and 20
+  lines[9] = "[X:TEN] run ten";
+  lines[19] = "[X:TWENTY] run twenty";
+  TestDocument doc(lines);
   doc.header().infoCount = 2;
   doc.header().infoLine[1] = PString<58>("About these lines");
   doc.header().infoLine[2] = PString<58>("Numbered one by one");
@@ -119,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "s<C>reen, or <M>arked text? (or Esc) "},
         ResizeCase{"FileNamePrompt", true, [](ScriptedKeyboard& k) { k.Enter().Type("twout"); },
                    [](ScriptedKeyboard& k) { k.Type(".txt"); }, " Filename to send to: out.txt"},
+        // The program list keeps its prompt and the line highlighted.
+        ResizeCase{"ProgramList", false, [](ScriptedKeyboard& k) { k.Type("x").Extended(scan::Down); }, kNone,
+                   " Select program to execute with arrow keys"},
         // The box stays; closed, it shows the page as the new height draws it.
         ResizeCase{"InfoBox", false, [](ScriptedKeyboard& k) { k.Type("i"); }, kNone, "About these lines"},
         ResizeCase{"InfoBoxClosed", false, [](ScriptedKeyboard& k) { k.Type("i"); },
