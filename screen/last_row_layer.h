@@ -15,8 +15,8 @@ class LastRowLayer {
   LastRowLayer(Keyboard& keyboard, WindowStack& windows, std::uint8_t row);
 
  private:
-  Keyboard& keyboard_;
-  WindowStack& windows_;
+  Keyboard& keyboard_;    // whose layers hold this one; tells the rows the screen has
+  WindowStack& windows_;  // reads and writes the row's cells
   std::array<std::uint8_t, 160> cells_{};  // the row's 80 cells, character and attribute each
-  OpenLayer layer_;
+  OpenLayer layer_;  // open while this lasts; made last, after the cells it redraws
 };

@@ -1,7 +1,7 @@
 // The built indexview in a real terminal resized while something is open
-// over the page: the menu, the find prompt and the info box come back at the
-// new height, keys still go to them, and the page under the box is the page
-// at the new height.
+// over the page: the menu, the find prompt, the info box and the help come
+// back at the new height, keys still go to them, and the page they leave is
+// the page at the new height.
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,23 @@ class ResizeOverPageInTmux : public ::testing::Test {
   void SetUp() override {
     const char* tree = std::getenv("VIEWER_BUILD_DIR");
     if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
+    tree_ = tree;
     program_ = std::filesystem::path(tree) / "indexview";
     if (!std::filesystem::exists(program_)) GTEST_SKIP() << program_ << " is not built";
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   }
-  // indexview on a 50-row terminal, waiting on its menu.
+  // indexview on a 50-row terminal, waiting on its menu; HELP.DOC, when the
+  // tree has it, beside it.
   void StartOnMenu() {
-    pane_.Start("TERM=xterm-256color " + ShellQuote(program_.string()) + "; sleep 30");
+    pane_.Start("cd " + ShellQuote(tree_.string()) + " && TERM=xterm-256color " + ShellQuote(program_.string()) +
+                "; sleep 30");
     const std::string screen = pane_.WaitFor(kMenuPrompt);
     ASSERT_TRUE(Holds(ScreenRow(screen, 50), kMenuPrompt)) << screen;
   }
   void ResizeTo25() const { pane_.Tmux("resize-window -t v -x 80 -y 25"); }
   std::string Cursor() const { return pane_.Tmux("display -p -t v '#{cursor_x},#{cursor_y}'"); }
 
+  std::filesystem::path tree_;
   std::filesystem::path program_;
   TmuxPane pane_{80, 50};
 };
@@ -104,6 +108,26 @@ TEST_F(ResizeOverPageInTmux, InfoBoxStaysAndClosesOnThePageAtTheNewHeight) {
   pane_.WaitFor(" L:   24");
   EXPECT_EQ(closed, ScreenLook(pane_.ScreenWithColours()));
   EXPECT_TRUE(Holds(ScreenRow(screen, 2), "USING THIS INDEX")) << screen;
+}
+
+TEST_F(ResizeOverPageInTmux, HelpFillsTheNewHeightAndGivesThePageBack) {
+  if (!std::filesystem::exists(tree_ / "HELP.DOC")) GTEST_SKIP() << "no HELP.DOC in the tree";
+  StartOnMenu();
+  pane_.Keys("Enter");
+  pane_.WaitFor("<R>epeat");
+  pane_.Keys("h");
+  std::string screen = pane_.WaitFor("Press any key");
+  ASSERT_TRUE(Holds(ScreenRow(screen, 50), " Press any key ")) << screen;
+  ResizeTo25();
+  screen = pane_.WaitUntil([](const std::string& s) { return Holds(ScreenRow(s, 25), " Press any key "); });
+  ASSERT_TRUE(Holds(ScreenRow(screen, 25), " Press any key ")) << screen;
+  EXPECT_TRUE(Holds(ScreenRow(screen, 1), " Help ")) << screen;
+  EXPECT_FALSE(Holds(screen, "<R>epeat")) << "the page over the help\n" << screen;
+
+  pane_.Keys("x");
+  screen = pane_.WaitFor("<R>epeat");
+  EXPECT_TRUE(Holds(ScreenRow(screen, 2), "USING THIS INDEX")) << screen;
+  EXPECT_EQ(ScreenRow(screen, 25).substr(0, 8), " L:   24") << screen;
 }
 
 }  // namespace
