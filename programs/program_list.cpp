@@ -153,17 +153,22 @@ void ProgramList::RunTaggedProgram(String255& text) {
 
 void ProgramList::ShowFailure(std::string_view name) {
   startup_.InitVideo();
-  c_.windows.FillArea(1, 1, kScreenColumns, c_.run.screenRows, 7, 0, ' ');
-  const auto centred = [&](std::uint8_t row, std::string_view text) {
-    c_.output.WriteCentred(1, kScreenColumns, row, 14, 0, text);
+  const auto drawFailure = [&] {
+    c_.windows.FillArea(1, 1, kScreenColumns, c_.run.screenRows, 7, 0, ' ');
+    const auto centred = [&](std::uint8_t row, std::string_view text) {
+      c_.output.WriteCentred(1, kScreenColumns, row, 14, 0, text);
+    };
+    if (state_.launchResult == kLaunchNotFound) {
+      centred(kFailureRow, std::string(name) + " not found.  " + std::string(kPressAnyKeyText));
+    } else if (state_.launchResult == kLaunchNoMemory) {
+      for (const FailureLine& line : kNoMemoryLines) centred(line.row, line.text);
+    } else {
+      centred(kFailureRow, "Cannot execute " + std::string(name) + "   " + std::string(kPressAnyKeyText));
+    }
   };
-  if (state_.launchResult == kLaunchNotFound) {
-    centred(kFailureRow, std::string(name) + " not found.  " + std::string(kPressAnyKeyText));
-  } else if (state_.launchResult == kLaunchNoMemory) {
-    for (const FailureLine& line : kNoMemoryLines) centred(line.row, line.text);
-  } else {
-    centred(kFailureRow, "Cannot execute " + std::string(name) + "   " + std::string(kPressAnyKeyText));
-  }
+  drawFailure();
+  // The notice fills the screen: a resize draws it again over the new one.
+  const OpenLayer layer(c_.keyboard.layers(), drawFailure);
   c_.keyboard.NextKey();
 }
 

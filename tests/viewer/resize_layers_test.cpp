@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The program list keeps its prompt and the line highlighted.
         ResizeCase{"ProgramList", false, [](ScriptedKeyboard& k) { k.Type("x").Extended(scan::Down); }, kNone,
                    " Select program to execute with arrow keys"},
+        // The notice of a program that could not run fills the new screen.
+        ResizeCase{"ProgramNotFound", false, [](ScriptedKeyboard& k) { k.Type("x").Enter(); }, kNone,
+                   "THREE not found.  Press any key."},
         // The box stays; closed, it shows the page as the new height draws it.
         ResizeCase{"InfoBox", false, [](ScriptedKeyboard& k) { k.Type("i"); }, kNone, "About these lines"},
         ResizeCase{"InfoBoxClosed", false, [](ScriptedKeyboard& k) { k.Type("i"); },
