@@ -83,7 +83,8 @@ String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_
   std::size_t pos = s.size() + 1;
   bool firstKey = true;
 
-  const bool onLastRow = row == machine_.video.TextRows();
+  // The rows the screen was drawn with, not any change not yet seen.
+  const bool onLastRow = row == state_.rowsSeen;
   const std::uint8_t fieldAttr = console.TextAttr();
   const OpenLayer layer(
       layers_,
