@@ -18,10 +18,6 @@ struct Rect {
 };
 constexpr Rect kLower{10, 5, 30, 10}, kUpper{20, 8, 40, 12};
 
-bool Inside(const Rect& r, std::uint8_t column, std::uint8_t row) {
-  return column >= r.left && column <= r.right && row >= r.top && row <= r.bottom;
-}
-
 class RedrawLayersTest : public ::testing::Test {
  protected:
   RedrawLayersTest() : rig({.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = 50}) {}
