@@ -15,6 +15,7 @@
 #include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
 #include "docstore/attached_image.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -50,10 +51,10 @@ TEST_F(Attach, LibraryRoundTripReplacesAnEarlierImage) {
 }
 
 TEST_F(Attach, ToolMakesARunnableProgram) {
-  const char* tree = std::getenv("VIEWER_BUILD_DIR");
-  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
-  std::string tool = std::string(tree) + "/docbuild/docbuild";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
+  const BuiltTree found = FindBuiltTree({"docbuild/docbuild"});
+  if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+  const std::string tree = found.dir.string();
+  std::string tool = tree + "/docbuild/docbuild";
   std::filesystem::path source = dir_ / "doc.txt";
   std::ofstream(source) << kSource;
   std::filesystem::path program = dir_ / "docview";

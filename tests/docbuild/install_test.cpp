@@ -18,6 +18,8 @@
 
 #include "docstore/attached_image.h"
 
+#include "tests/support/built_tree.h"
+
 namespace {
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -63,11 +65,9 @@ bool HasSymbols(const std::set<std::string>& sections) {
 constexpr const char* kPrograms[] = {"docbuild", "docview", "indexview", "manualview"};
 
 TEST(Install, GivesStrippedProgramsThatStillWork) {
-  const char* tree = std::getenv("VIEWER_BUILD_DIR");
-  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
-  const std::filesystem::path build(tree);
-  for (const char* program : {"docview", "indexview", "manualview", "docbuild/docbuild"})
-    if (!std::filesystem::exists(build / program)) GTEST_SKIP() << program << " is not built";
+  const BuiltTree found = FindBuiltTree({"docview", "indexview", "manualview", "docbuild/docbuild"});
+  if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+  const std::filesystem::path build = found.dir;
   const std::filesystem::path prefix =
       std::filesystem::path(::testing::TempDir()) / ("install_" + std::to_string(getpid()));
   std::filesystem::remove_all(prefix);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/built_tree.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -16,12 +17,9 @@ namespace {
 bool Holds(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 TEST(MarkdownInTmux, TheReadmeReadsWithItsSectionsInTheMenu) {
-  const char* tree = std::getenv("VIEWER_BUILD_DIR");
-  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-  const std::filesystem::path build(tree);
-  const std::filesystem::path docbuild = build / "docbuild" / "docbuild", docview = build / "docview";
-  if (!std::filesystem::exists(docbuild) || !std::filesystem::exists(docview)) GTEST_SKIP() << "docbuild or docview not built";
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const BuiltTree found = FindBuiltTree({"docbuild/docbuild", "docview"}, NeedsTmux::Yes);
+  if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+  const std::filesystem::path docbuild = found.dir / "docbuild" / "docbuild", docview = found.dir / "docview";
 
   TmuxPane pane(80, 25);
   const std::filesystem::path program = pane.directory() / "readme";

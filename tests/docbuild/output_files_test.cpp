@@ -21,6 +21,7 @@
 
 #include "docbuild/build_outputs.h"
 #include "docbuild/document_builder.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -39,11 +40,10 @@ struct Outcome {
 class ToolOutputs : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
-    tree_ = tree;
+    const BuiltTree found = FindBuiltTree({"docbuild/docbuild", "docview"});
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    tree_ = found.dir;
     tool_ = tree_ / "docbuild" / "docbuild";
-    if (!fs::exists(tool_) || !fs::exists(tree_ / "docview")) GTEST_SKIP() << "docbuild or docview is not built";
     dir_ = fs::path(::testing::TempDir()) /
            ("docbuild_outputs_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());

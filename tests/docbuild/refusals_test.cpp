@@ -12,6 +12,7 @@
 #include "docbuild/build_outputs.h"
 #include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -232,11 +233,10 @@ TEST(Refusals, TheFaultsListedAreTheFirstInTheSource) {
 class ToolRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (run through ctest)";
-    tool_ = std::string(tree) + "/docbuild/docbuild";
-    if (!std::filesystem::exists(tool_)) GTEST_SKIP() << tool_ << " is not built";
-    docview_ = std::string(tree) + "/docview";
+    const BuiltTree found = FindBuiltTree({"docbuild/docbuild"});
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    tool_ = (found.dir / "docbuild" / "docbuild").string();
+    docview_ = (found.dir / "docview").string();
     dir_ = std::filesystem::path(::testing::TempDir()) / ("docbuild_tool_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
   }

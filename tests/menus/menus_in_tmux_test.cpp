@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/built_tree.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -21,12 +22,10 @@ using namespace std::chrono_literals;
 bool Holds(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 TEST(MenusInTmux, MenuSectionHelpInfoAndQuit) {
-  const char* tree = std::getenv("VIEWER_BUILD_DIR");
-  if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-  const std::filesystem::path program = std::filesystem::path(tree) / "indexview";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-  if (!std::filesystem::exists(std::filesystem::path(tree) / "HELP.DOC")) GTEST_SKIP() << "no HELP.DOC in the tree";
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const BuiltTree found = FindBuiltTree({"indexview", "HELP.DOC"}, NeedsTmux::Yes);
+  if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+  const std::string tree = found.dir.string();
+  const std::filesystem::path program = found.dir / "indexview";
 
   TmuxPane pane;
   const std::filesystem::path status = pane.directory() / "status";

@@ -11,8 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/tmux_pane.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
@@ -21,13 +22,9 @@ namespace fs = std::filesystem;
 class OutputInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    build = tree;
-    if (!fs::exists(build / "docview") || !fs::exists(build / "docbuild" / "docbuild")) {
-      GTEST_SKIP() << "docview and docbuild are not built";
-    }
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const BuiltTree found = FindBuiltTree({"docview", "docbuild/docbuild"}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    build = found.dir;
   }
   fs::path build;     // the build tree
   TmuxPane pane;      // its own server, removed with the test

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_charset.h"
 #include "platform/utf8.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -48,11 +49,9 @@ char32_t Vt100LineOf(char32_t c) {
 class CharsetInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    program_ = std::filesystem::path(tree) / "indexview";
-    if (!std::filesystem::exists(program_)) GTEST_SKIP() << program_ << " is not built";
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const BuiltTree found = FindBuiltTree({"indexview"}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    program_ = found.dir / "indexview";
   }
 
   // The menu screen of indexview run with these variables; alternate tells

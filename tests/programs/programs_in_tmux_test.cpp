@@ -15,8 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/tmux_pane.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
@@ -50,10 +51,9 @@ std::string WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
 class ProgramsInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    build_ = tree;
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const BuiltTree found = FindBuiltTree({}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    build_ = found.dir;
   }
   fs::path build_;  // the build tree
 };

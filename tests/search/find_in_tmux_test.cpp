@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/built_tree.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -27,12 +28,10 @@ std::string Lower(std::string text) {
 class FindInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    buildDir = tree;
-    program = std::filesystem::path(buildDir) / "manualview";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const BuiltTree found = FindBuiltTree({"manualview"}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    buildDir = found.dir.string();
+    program = found.dir / "manualview";
   }
 
   // Row 12 with its colours: the word must stand out from the cells around it.

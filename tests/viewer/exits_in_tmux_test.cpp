@@ -27,8 +27,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/tmux_pane.h"
+#include "tests/support/built_tree.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
@@ -99,13 +100,9 @@ bool Stopped(int pid) {
 class ExitsInTmux : public testing::TestWithParam<WayOut> {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    build_ = tree;
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    for (const char* program : {"indexview", "docview", "docbuild/docbuild"}) {
-      if (!fs::exists(build_ / program)) GTEST_SKIP() << program << " is not built";
-    }
+    const BuiltTree found = FindBuiltTree({"indexview", "docview", "docbuild/docbuild"}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    build_ = found.dir;
   }
 
   fs::path build_;  // the build tree

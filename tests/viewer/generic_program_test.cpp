@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/built_tree.h"
+
 namespace {
 
 struct Outcome {
@@ -37,10 +39,9 @@ Outcome RunProgram(const std::string& command) {
 class GenericProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("VIEWER_BUILD_DIR");
-    if (dir == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    build_ = dir;
-    if (!std::filesystem::exists(build_ / "docview")) GTEST_SKIP() << "docview is not built";
+    const BuiltTree found = FindBuiltTree({"docview"});
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    build_ = found.dir;
     work_ = std::filesystem::temp_directory_path() / ("viewer-generic-" + std::to_string(getpid()));
     std::filesystem::create_directories(work_);
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/built_tree.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -39,12 +40,10 @@ void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 class IndexviewInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    buildDir = tree;
-    program = std::filesystem::path(buildDir) / "indexview";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const BuiltTree found = FindBuiltTree({"indexview"}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    buildDir = found.dir.string();
+    program = found.dir / "indexview";
   }
   // A viewer of lines "Plain line 1" to "Plain line <lines>", without a menu:
   // the document attached to the generic viewer; empty when docview is not built.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/built_tree.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -20,12 +21,10 @@ constexpr const char* kMenuPrompt = "Select with arrow keys, Enter to accept, <C
 class ResizeOverPageInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tree = std::getenv("VIEWER_BUILD_DIR");
-    if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
-    tree_ = tree;
-    program_ = std::filesystem::path(tree) / "indexview";
-    if (!std::filesystem::exists(program_)) GTEST_SKIP() << program_ << " is not built";
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const BuiltTree found = FindBuiltTree({"indexview"}, NeedsTmux::Yes);
+    if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+    tree_ = found.dir;
+    program_ = found.dir / "indexview";
   }
   // indexview on a 50-row terminal, waiting on its menu; HELP.DOC, when the
   // tree has it, beside it.
