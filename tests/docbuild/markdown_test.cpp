@@ -13,8 +13,11 @@
 #include "docbuild/markdown_builder.h"
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 // A Markdown document built, with a decoder over it.
 struct BuiltMarkdown {

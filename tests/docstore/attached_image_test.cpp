@@ -9,8 +9,11 @@
 
 #include "docstore/line_decoder.h"
 #include "tests/docstore/image_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -262,6 +262,8 @@ TEST(DocumentValidator, SurvivesArbitraryDamage) {
 // character take none, a TAB takes 8, a phrase code its phrase (" you" for
 // 7F, " of " for 80) except in a literal line, and the screen-only marker
 // and a program tag are not shown.
+using case_names::PrintTo;
+
 struct Measured {
   const char* name;   // the case, for the test's name
   std::string line;   // the stored line, without its CR

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "menus/help_text.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 struct LinesCase {
   const char* name;

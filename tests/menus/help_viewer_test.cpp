@@ -11,8 +11,11 @@
 #include <string>
 
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 constexpr std::uint8_t kText = 0x1F, kLabel = 0x1E;  // white and yellow on blue
 

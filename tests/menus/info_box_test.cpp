@@ -6,8 +6,11 @@
 #include <string>
 
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 constexpr std::uint8_t kBox = 0x1F;  // white on blue
 

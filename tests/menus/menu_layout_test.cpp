@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 constexpr std::uint8_t kNormal = 0x1F, kBar = 0x30;  // the test menu's colours (style 1)
 

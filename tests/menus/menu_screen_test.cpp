@@ -7,8 +7,11 @@
 #include <string>
 
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 const std::string kPrompt = " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
 const std::string kUpperHalves(41, '\xDF'), kLowerHalves(41, '\xDC'), kBlanks41(41, ' ');

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/command_tail.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 using namespace std::string_literals;
 

@@ -10,8 +10,11 @@
 
 #include "platform/host/fault_injecting_dos.h"
 #include "platform/model/model_dos.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 struct FaultCase {
   std::string label;  // test name

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "platform/file_control_block.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 std::string Name(const FcbName& fcb) { return std::string(fcb.name.data(), fcb.name.size()); }
 std::string Extension(const FcbName& fcb) { return std::string(fcb.extension.data(), fcb.extension.size()); }

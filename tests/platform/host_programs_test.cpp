@@ -15,8 +15,11 @@
 #include "platform/terminal/host_programs.h"
 
 #include "tests/support/temp_files.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "platform/terminal/test_settings.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 TestSettingsResult Read(const std::map<std::string, std::string>& variables) {
   return ReadTestSettings([&](const char* name) -> std::optional<std::string> {

@@ -17,8 +17,11 @@
 #include "programs/launcher.h"
 #include "programs/program_search.h"
 #include "tests/support/test_pc.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 // A path as DOS names it, with "/" between its parts and in capitals.
 std::string Normal(std::string path) {

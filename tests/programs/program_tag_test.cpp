@@ -6,8 +6,11 @@
 #include <string>
 
 #include "programs/program_tag.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 struct TagCase {
   std::string label;       // test name

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "tests/viewer/viewer_rig.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 constexpr CellAttr kYellowOnBlack = 0x0E;
 
@@ -219,6 +222,10 @@ struct RowsCase {
   AdapterModel adapter;  // an EGA shows 43 rows, a VGA 43 or 50
   std::uint8_t rows;     // the viewer's rows before the program
 };
+
+void PrintTo(const RowsCase& c, std::ostream* os) {
+  *os << (c.adapter == AdapterModel::EgaColour ? "Ega" : "Vga") << int(c.rows);
+}
 
 class ManyRowsComeBack : public testing::TestWithParam<RowsCase> {};
 

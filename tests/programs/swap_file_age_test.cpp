@@ -6,8 +6,11 @@
 #include <string>
 
 #include "programs/swap_file_name.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 struct AgeCase {
   std::string label;   // test name

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "tests/search/search_rig.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 constexpr std::uint8_t kCtrlL = 0x0C;
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_names.h"
 
 namespace {
+
+using case_names::PrintTo;
 
 struct TagCase {
   const char* name;
