@@ -38,7 +38,7 @@ trap 'rm -rf "$work"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 
 for need in less most python3 c++; do
-  command -v "$need" >/dev/null || { echo "compare_less: $need is not installed (.ci/install-deps installs it)" >&2; exit 1; }
+  command -v "$need" >/dev/null || { echo "compare_less: $need is not installed (.ci/install-deps bench installs it)" >&2; exit 1; }
 done
 for program in indexview manualview; do
   [ -x "$build/$program" ] || { echo "compare_less: $build/$program is not built" >&2; exit 1; }
