@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ThreeColumnsLeftFromTheThird", 34, 24, true, scan::Left, 13},
         MoveCase{"ThreeColumnsLeftFromTheSecond", 34, 13, true, scan::Left, 1},
         MoveCase{"ThreeColumnsRightFromTheSecond", 34, 13, true, scan::Right, 24},
-        MoveCase{"ThreeColumnsRightFromTheSecondBottom", 34, 23, true, scan::Right, 34}),
+        MoveCase{"ThreeColumnsRightFromTheSecondBottom", 34, 23, true, scan::Right, 34},
+        // 35 entries: h = 12, k = 24; 24 - 12 + 24 = 36 is cut to the last.
+        MoveCase{"ThreeColumnsRightFromTheSecondIsCut", 35, 24, true, scan::Right, 35}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

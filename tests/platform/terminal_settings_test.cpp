@@ -54,7 +54,7 @@ TEST(TerminalSettings, AdapterFollowsTheSettingOrTheTerminalsColours) {
 
 TEST(TerminalSettings, WrongSettingsAreReportedByName) {
   EXPECT_NE(Read({{"VIEWER_ADAPTER", "hercules"}}).error.find("VIEWER_ADAPTER=hercules"), std::string::npos);
-  for (const char* value : {"abc", "-5", "10x", "99999"}) {
+  for (const char* value : {"abc", "-5", "10x", "99999", "5001"}) {
     EXPECT_NE(Read({{"VIEWER_ESC_TIMEOUT_MS", value}}).error.find("VIEWER_ESC_TIMEOUT_MS"), std::string::npos)
         << value;
   }
@@ -64,6 +64,8 @@ TEST(TerminalSettings, EscTimeout) {
   EXPECT_EQ(Read({}).settings.escTimeoutMs, 50u);
   EXPECT_EQ(Read({{"VIEWER_ESC_TIMEOUT_MS", "120"}}).settings.escTimeoutMs, 120u);
   EXPECT_EQ(Read({{"VIEWER_ESC_TIMEOUT_MS", "0"}}).settings.escTimeoutMs, 0u);
+  // The README's range ends at 5000, and that value is taken.
+  EXPECT_EQ(Read({{"VIEWER_ESC_TIMEOUT_MS", "5000"}}).settings.escTimeoutMs, 5000u);
 }
 
 TEST(TerminalSettings, TerminalFamilyAndCursorShapesFromTerm) {

@@ -132,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, CaseFoldTest,
                                            CaseFoldCase{"BraceIsNotBracket", "a [b] c", "{b}", false},
                                            CaseFoldCase{"BacktickIsNotAt", "me@home", "me`home", false},
                                            CaseFoldCase{"AccentedOnlyItself", "caf\x82 au lait", "CAFE", false},
-                                           CaseFoldCase{"OtherCharactersExactly", "x=1;y=2", "X=1;Y=2", true}),
+                                           CaseFoldCase{"OtherCharactersExactly", "x=1;y=2", "X=1;Y=2", true},
+                                           // Every letter past the first one typed, both ways round.
+                                           CaseFoldCase{"WholeAlphabetTypedLower", "QABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                                        "qabcdefghijklmnopqrstuvwxyz", true},
+                                           CaseFoldCase{"WholeAlphabetTypedCapital", "qabcdefghijklmnopqrstuvwxyz",
+                                                        "QABCDEFGHIJKLMNOPQRSTUVWXYZ", true}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(FindTest, OnlyTheFirstOccurrenceInALineCountsAndRepeatGoesOnAfterIt) {

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"EndShowsTheLastLineOnTheLastRow", 100, 1, {Ext(scan::End), Ext(scan::CtrlPgDn)}, {78, 78}},
         MoveCase{"PgUpFrom24", 100, 24, {Ext(scan::PgUp), Ext(scan::PgUp)}, {2, 1}},
         MoveCase{"PgUpFrom23", 100, 23, {Ext(scan::PgUp)}, {1}},
+        MoveCase{"PgUpFrom22", 100, 22, {Ext(scan::PgUp)}, {1}},  // a page step from here would pass line 1
         MoveCase{"PgUpAtTheTop", 100, 1, {Ext(scan::PgUp)}, {1}},
         MoveCase{"HomeAndCtrlPgUp", 100, 50, {Ext(scan::Home), Ext(scan::End), Ext(scan::CtrlPgUp)}, {1, 78, 1}},
         MoveCase{"ShortDocumentStays", 20, 1, {Ext(scan::End), Ext(scan::PgDn), Ext(scan::Down), Plain(' ')},
