@@ -46,7 +46,11 @@ TEST_F(ResizeOverPageInTmux, MenuStaysAndEnterOpensTheHighlightedEntry) {
   StartOnMenu();
   pane_.Keys("Down");  // from "Using this index" to "Issues of 1987"
   ResizeTo25();
-  const std::string screen = pane_.WaitUntil([](const std::string& s) { return Holds(ScreenRow(s, 25), kMenuPrompt); });
+  // tmux keeps the old top or bottom rows of a pane that shrinks: only the
+  // redrawn menu has both the banner on row 1 and the prompt on row 25.
+  const std::string screen = pane_.WaitUntil([](const std::string& s) {
+    return Holds(ScreenRow(s, 25), kMenuPrompt) && Holds(ScreenRow(s, 1), "\u2580") && Holds(s, "Issues of 1987");
+  });
   ASSERT_TRUE(Holds(ScreenRow(screen, 25), kMenuPrompt)) << screen;
   for (const char* entry : {"Using this index", "Issues of 1987", "Index by author"}) {
     EXPECT_TRUE(Holds(screen, entry)) << entry << "\n" << screen;
@@ -69,8 +73,11 @@ TEST_F(ResizeOverPageInTmux, FindPromptKeepsItsTextAndTheFindGoesOn) {
   pane_.Keys("Okafo");
   pane_.WaitFor("Text to find: Okafo");
   ResizeTo25();
-  std::string screen =
-      pane_.WaitUntil([](const std::string& s) { return ScreenRow(s, 25).starts_with(" Text to find: Okafo"); });
+  // The old bottom row alone would pass for row 25: the redrawn screen also
+  // has the title row on row 1.
+  std::string screen = pane_.WaitUntil([](const std::string& s) {
+    return ScreenRow(s, 25).starts_with(" Text to find: Okafo") && Holds(ScreenRow(s, 1), "<M>enu");
+  });
   ASSERT_TRUE(ScreenRow(screen, 25).starts_with(" Text to find: Okafo")) << screen;
   // The cursor after the five letters: " Text to find: " takes 15 columns.
   EXPECT_EQ(Cursor(), "20,24\n");
@@ -92,7 +99,8 @@ TEST_F(ResizeOverPageInTmux, InfoBoxStaysAndClosesOnThePageAtTheNewHeight) {
   pane_.Keys("i");
   pane_.WaitFor("Press any key to return to the index");
   ResizeTo25();
-  std::string screen = pane_.WaitUntil([](const std::string& s) { return ScreenRow(s, 25).starts_with(" L:"); });
+  // At 50 rows the status row reads " L:   49": only the redraw gives 24.
+  std::string screen = pane_.WaitUntil([](const std::string& s) { return ScreenRow(s, 25).starts_with(" L:   24"); });
   ASSERT_TRUE(ScreenRow(screen, 25).starts_with(" L:   24")) << screen;
   EXPECT_TRUE(Holds(screen, "Press any key to return to the index")) << screen;
   EXPECT_TRUE(Holds(screen, "PC CRAFTSMAN - CUMULATIVE INDEX OF ARTICLES")) << screen;
@@ -118,7 +126,10 @@ TEST_F(ResizeOverPageInTmux, HelpFillsTheNewHeightAndGivesThePageBack) {
   std::string screen = pane_.WaitFor("Press any key");
   ASSERT_TRUE(Holds(ScreenRow(screen, 50), " Press any key ")) << screen;
   ResizeTo25();
-  screen = pane_.WaitUntil([](const std::string& s) { return Holds(ScreenRow(s, 25), " Press any key "); });
+  // The old bottom row holds the footer too: wait for the help's own title
+  // row above it as well.
+  screen = pane_.WaitUntil(
+      [](const std::string& s) { return Holds(ScreenRow(s, 25), " Press any key ") && Holds(ScreenRow(s, 1), " Help "); });
   ASSERT_TRUE(Holds(ScreenRow(screen, 25), " Press any key ")) << screen;
   EXPECT_TRUE(Holds(ScreenRow(screen, 1), " Help ")) << screen;
   EXPECT_FALSE(Holds(screen, "<R>epeat")) << "the page over the help\n" << screen;
