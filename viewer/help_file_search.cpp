@@ -41,6 +41,10 @@ String255 FindHelpFile(const Process& process, FileSystem& files) {
   const std::string programDirectory = process.ProgramDirectory();
   if (!programDirectory.empty()) {
     if (auto found = Try(files, JoinPath(programDirectory, separator))) return *found;
+    std::string installed = programDirectory;
+    if (installed.back() != separator) installed += separator;
+    for (const char* c = kInstalledHelpDirectory; *c != '\0'; ++c) installed += *c == '/' ? separator : *c;
+    if (auto found = Try(files, JoinPath(installed, separator))) return *found;
   }
   return String255();
 }

@@ -87,7 +87,9 @@ TEST(Install, GivesStrippedProgramsThatStillWork) {
     EXPECT_TRUE(sections->count(".text")) << program;
     EXPECT_FALSE(HasSymbols(*sections)) << program << " is installed with its symbols";
   }
-  EXPECT_TRUE(std::filesystem::exists(prefix / "bin" / "HELP.DOC"));
+  // The help file goes with the data of Unix programs, not among the programs.
+  EXPECT_TRUE(std::filesystem::exists(prefix / "share" / "docviewer" / "HELP.DOC"));
+  EXPECT_FALSE(std::filesystem::exists(prefix / "bin" / "HELP.DOC"));
 
   // The installed builder attaches a document to the installed generic viewer.
   const std::filesystem::path source = prefix / "doc.txt", viewer = prefix / "myviewer";

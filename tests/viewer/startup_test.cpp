@@ -244,7 +244,8 @@ class HelpFiles : public ::testing::Test {
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() / ("viewer-help-" + std::to_string(getpid()));
     std::filesystem::remove_all(root_);
-    for (const char* d : {"cwd", "a", "b", "prog"}) std::filesystem::create_directories(root_ / d);
+    for (const char* d : {"cwd", "a", "b", "prog", "usr/bin", "usr/share/docviewer"})
+      std::filesystem::create_directories(root_ / d);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_ / "cwd");
   }
@@ -280,6 +281,15 @@ TEST_F(HelpFiles, ThenPathLeftToRightThenTheProgramsDirectory) {
   EXPECT_EQ(FindHelpFile(process_, files_).str(), inB);
   const std::string inA = Put("a");
   EXPECT_EQ(FindHelpFile(process_, files_).str(), inA);
+}
+
+TEST_F(HelpFiles, LastTheInstalledDataDirectoryBesideTheProgramsBin) {
+  process_.UnsetEnvironment("PATH");
+  process_.SetProgramDirectory(Dir("usr/bin"));
+  const std::string installed = Put("usr/share/docviewer");
+  EXPECT_EQ(std::filesystem::path(FindHelpFile(process_, files_).str()), std::filesystem::path(installed));
+  const std::string beside = Put("usr/bin");
+  EXPECT_EQ(FindHelpFile(process_, files_).str(), beside);
 }
 
 TEST_F(HelpFiles, NoneWithoutPathAndADirectoryNamedLikeItDoesNotCount) {
