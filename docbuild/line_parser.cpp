@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 #include "docbuild/line_encoder.h"
 #include "docstore/line_decoder.h"
+#include "docstore/line_prefix.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool CheckLimits(const std::string& text, const std::vector<std::uint32_t>& colu
                  const BuildSettings& settings, Diagnostics& diags) {
   std::size_t chars = 0;
   std::size_t columns = settings.leftMargin;
-  const std::size_t prefix = PrefixLength(text);
+  const std::size_t prefix = HiddenPrefixLength(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::uint8_t b = static_cast<std::uint8_t>(text[i]);
     std::size_t width = b == kTab ? kTabWidth : 1;
@@ -70,8 +71,8 @@ struct TagFault {
 
 std::optional<TagFault> CheckProgramTag(const std::string& text) {
   constexpr std::size_t kMaxParameters = 80;
-  const std::size_t close = text.find(']');
-  const std::size_t colon = text.find(':', 2);
+  const std::size_t close = text.find(kProgramTagEnd, kProgramTagStart.size());
+  const std::size_t colon = text.find(':', kProgramTagStart.size());
   if (colon == std::string::npos || colon > close)
     return TagFault{close, "the program tag has no : before its ]; write [X:PROGRAM parameters]"};
   const std::string program = text.substr(colon + 1, close - colon - 1);
@@ -170,11 +171,11 @@ std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePositi
     put(std::string(1, static_cast<char>(*b)), column);
   }
   if (!ok) return std::nullopt;
-  if (text.starts_with("[X") && text.find(']') == std::string::npos) {
+  if (StartsProgramTag(text) && !ProgramTagClosed(text)) {
     diags.Error(first, "the program tag [X... is not closed by a ] in this line");
     return std::nullopt;
   }
-  if (text.starts_with("[X")) {
+  if (StartsProgramTag(text)) {
     if (std::optional<TagFault> fault = CheckProgramTag(text)) {
       diags.Error({first.line, columnOf[fault->at]}, fault->message);
       return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
+#include "docstore/line_prefix.h"
 #include "docstore/phrase_table.h"
 
 namespace {
@@ -111,44 +112,45 @@ void CheckChunkTable(Problems& problems, const DocumentHeader& h, std::size_t ch
     if (h.chunkLastLine[k] != 0) problems.Add("chunk table entry " + std::to_string(k) + " is not 0");
 }
 
-// What the page display hides at the start of a line: the screen-only
-// marker "-C-", or a program tag "[X...]" with the columns it takes up to its
-// "]". Fed the line's decoded characters (codes kept) in order while
-// Watching(), so that no line is copied on the way.
+// What the page display hides at the start of a line (the rule of
+// line_prefix.h), fed the line's decoded characters (codes kept) in order
+// while Watching(), so that no line is copied on the way. It counts the
+// tag's screen columns rather than its characters: the validator measures
+// lines in columns.
 class HiddenPrefix {
  public:
   explicit HiddenPrefix(const DocumentHeader& header) : header_(header) {}
 
   bool Watching() const { return seen_ < sizeof first_ || inTag_; }
   void Append(std::uint8_t c) {
-    if (seen_ < sizeof first_) first_[seen_] = c;
-    if (seen_ == 1 && first_[0] == '[' && c == 'X') {
+    if (seen_ < sizeof first_) first_[seen_] = static_cast<char>(c);
+    ++seen_;
+    if (seen_ == kProgramTagStart.size() && StartsProgramTag(Seen())) {
       inTag_ = true;
-      tagColumns_ = Shown(first_[0]) + Shown(c);
+      for (char t : kProgramTagStart) tagColumns_ += Shown(static_cast<std::uint8_t>(t));
     } else if (inTag_) {
       tagColumns_ += Shown(c);
-      if (c == ']') {
+      if (c == kProgramTagEnd) {
         inTag_ = false;
         tagClosed_ = true;
       }
     }
-    ++seen_;
   }
   void Append(std::string_view part) {
     for (std::size_t i = 0; i < part.size() && Watching(); ++i) Append(static_cast<std::uint8_t>(part[i]));
   }
 
-  bool IsScreenOnlyMarker() const { return seen_ >= 3 && first_[0] == '-' && first_[1] == 'C' && first_[2] == '-'; }
-  bool IsProgramTag() const { return seen_ >= 2 && first_[0] == '[' && first_[1] == 'X'; }
+  LinePrefix Prefix() const { return PrefixOf(Seen()); }
   bool ProgramTagClosed() const { return tagClosed_; }
   std::size_t ProgramTagColumns() const { return tagColumns_; }
 
  private:
   std::size_t Shown(std::uint8_t c) const { return !IsEmphasisCode(c) && c != header_.hiddenChar ? 1 : 0; }
+  std::string_view Seen() const { return std::string_view(first_, std::min(seen_, sizeof first_)); }
 
   const DocumentHeader& header_;  // its hidden character
   std::size_t seen_ = 0;          // characters fed so far
-  std::uint8_t first_[3] = {};    // the first three characters
+  char first_[kScreenOnlyMarker.size()] = {};  // the first characters, enough to tell the prefix
   bool inTag_ = false;            // the text starts a program tag whose "]" has not come yet
   bool tagClosed_ = false;        // the program tag's "]" came
   std::size_t tagColumns_ = 0;    // columns of the tag up to and with its "]"
@@ -172,7 +174,7 @@ static_assert(kTabBlanks.size() == kTabWidth);
 struct ByteCosts {
   std::array<std::uint8_t, 256> characters;  // characters a byte stands for
   std::array<std::uint8_t, 256> columns;     // columns it takes on the screen
-  std::array<bool, 256> opensPrefix;         // it stands for a text that starts with "-" or "["
+  std::array<bool, 256> opensPrefix;         // it stands for a text that may start a line prefix
 };
 
 ByteCosts MakeByteCosts(const DocumentHeader& header, bool phrasesExpand) {
@@ -192,7 +194,7 @@ ByteCosts MakeByteCosts(const DocumentHeader& header, bool phrasesExpand) {
                                       ? phrases[c - kFirstPhraseCode].view()
                                       : std::string_view(&self, 1);
     // An empty phrase leaves the start to the next byte: looked at closely too.
-    costs.opensPrefix[b] = text.empty() || text[0] == '-' || text[0] == '[';
+    costs.opensPrefix[b] = text.empty() || text[0] == kScreenOnlyMarker[0] || text[0] == kProgramTagStart[0];
     costs.characters[b] = static_cast<std::uint8_t>(characters);
     costs.columns[b] = static_cast<std::uint8_t>(columns);
   }
@@ -432,7 +434,7 @@ LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, st
   if (cr == end) return m;
   const PhraseTable& phrases = ThePhraseTable();
   HiddenPrefix prefix(header);
-  // Most lines start with neither "-C-" nor "[X": only those are looked at closely.
+  // Most lines start with no prefix: only those that may are looked at closely.
   for (const std::uint8_t* p = chunk + pos; p < cr && cost.opensPrefix[chunk[pos]] && prefix.Watching(); ++p) {
     const std::uint8_t c = *p;
     if (c == kTab)
@@ -447,9 +449,9 @@ LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, st
   m.characters = characters;
   // The page display hides the screen-only marker and a program tag.
   std::size_t hidden = 0;
-  if (prefix.IsScreenOnlyMarker()) {
-    hidden = 3;
-  } else if (prefix.IsProgramTag()) {
+  if (prefix.Prefix() == LinePrefix::kScreenOnly) {
+    hidden = kScreenOnlyMarker.size();
+  } else if (prefix.Prefix() == LinePrefix::kProgramTag) {
     if (!prefix.ProgramTagClosed())
       m.fault = "its program tag has no closing ]";
     else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "docstore/line_prefix.h"
 #include "docstore/phrase_table.h"
 
 namespace {
@@ -45,13 +46,6 @@ class RowWriter {
   RowCells& cells_;
 };
 
-bool StartsWith(const LineDecoder& decoder, std::uint16_t pos, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (decoder.Byte(pos + i) != static_cast<std::uint8_t>(text[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 RowCells LayOutLine(LineDecoder& decoder, const ViewerState& run, std::uint16_t n) {
@@ -86,13 +80,8 @@ RowCells LayOutLine(LineDecoder& decoder, const ViewerState& run, std::uint16_t 
       ds.literalLine = true;
       ++pos;
     }
-    if (StartsWith(decoder, pos, "-C-")) {
-      pos += 3;
-    } else if (StartsWith(decoder, pos, "[X")) {
-      pos += 2;
-      while (decoder.Byte(pos) != ']' && decoder.Byte(pos) != kCR) ++pos;
-      if (decoder.Byte(pos) == ']') ++pos;
-    }
+    // The prefix is plain bytes, so its length in bytes is what is hidden.
+    pos = static_cast<std::uint16_t>(pos + HiddenPrefixLength(decoder.BytesToCR(pos)));
     indent = header.leftMargin;
   }
   const bool phrases = header.phraseCoded != 0 && !ds.literalLine;
