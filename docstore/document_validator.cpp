@@ -140,9 +140,20 @@ class HiddenPrefix {
     for (std::size_t i = 0; i < part.size() && Watching(); ++i) Append(static_cast<std::uint8_t>(part[i]));
   }
 
-  LinePrefix Prefix() const { return PrefixOf(Seen()); }
-  bool ProgramTagClosed() const { return tagClosed_; }
-  std::size_t ProgramTagColumns() const { return tagColumns_; }
+  // A program tag whose "]" never came: the line is damaged.
+  bool TagLeftOpen() const { return PrefixOf(Seen()) == LinePrefix::kProgramTag && !tagClosed_; }
+  // The columns the page display hides; none for a tag left open.
+  std::size_t HiddenColumns() const {
+    switch (PrefixOf(Seen())) {
+      case LinePrefix::kScreenOnly:
+        return kScreenOnlyMarker.size();
+      case LinePrefix::kProgramTag:
+        return tagClosed_ ? tagColumns_ : 0;
+      case LinePrefix::kNone:
+        break;
+    }
+    return 0;
+  }
 
  private:
   std::size_t Shown(std::uint8_t c) const { return !IsEmphasisCode(c) && c != header_.hiddenChar ? 1 : 0; }
@@ -374,51 +385,82 @@ void CheckLines(Problems& problems, const DocumentImage& image, std::size_t last
   }
 }
 
-LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
+// One field of a run item at pos, a raw byte or a run escape, into value;
+// pos goes past it. False when the line or the chunk ends inside it; m then
+// says how.
+bool ReadRunField(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t& pos, std::uint8_t& value,
+                  LineMeasure& m) {
+  auto at = [&](std::uint32_t p) -> int { return p < chunkSize ? chunk[p] : -1; };
+  const int b = at(pos);
+  if (b < 0) return false;
+  if (b == kCR) {
+    m.fault = "a run item is cut short by the line's CR";
+    m.ended = true;
+    m.crPos = pos;
+    return false;
+  }
+  if (b != 0 || at(pos + 1) != 0) {
+    value = static_cast<std::uint8_t>(b);
+    pos += 1;
+    return true;
+  }
+  const int digit = at(pos + 2);
+  if (digit < 0) return false;
+  if (digit == kCR) {
+    m.fault = "a run escape ends in a CR";
+    m.ended = true;
+    m.crPos = pos + 2;
+    return false;
+  }
+  value = RunEscapeValue(static_cast<std::uint8_t>(digit));
+  pos += 3;
+  return true;
+}
+
+// A run line: the counts of its items are its characters and its columns.
+LineMeasure MeasureRunLine(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos) {
+  LineMeasure m;
+  const int fields = chunk[pos] == kRunColouredKind ? 3 : 2;
+  ++pos;
+  while (pos < chunkSize && chunk[pos] != kCR) {
+    std::uint8_t values[3] = {0, 0, 0};
+    for (int f = 0; f < fields; ++f) {
+      if (!ReadRunField(chunk, chunkSize, pos, values[f], m)) return m;
+    }
+    m.characters += values[fields - 1];
+    m.columns += values[fields - 1];
+  }
+  m.ended = pos < chunkSize && chunk[pos] == kCR;
+  m.crPos = pos;
+  return m;
+}
+
+// The prefix of the text from `from` up to the CR, fed its decoded characters.
+HiddenPrefix ReadPrefix(const std::uint8_t* from, const std::uint8_t* cr, const DocumentHeader& header,
+                        const ByteCosts& cost, bool expands) {
+  const PhraseTable& phrases = ThePhraseTable();
+  HiddenPrefix prefix(header);
+  // Most lines start with no prefix: only those that may are looked at closely.
+  if (from == cr || !cost.opensPrefix[*from]) return prefix;
+  for (const std::uint8_t* p = from; p < cr && prefix.Watching(); ++p) {
+    const std::uint8_t c = *p;
+    if (c == kTab)
+      prefix.Append(kTabBlanks);
+    else if (expands && c >= kFirstPhraseCode && c <= kLastPhraseCode)
+      prefix.Append(phrases[c - kFirstPhraseCode].view());
+    else
+      prefix.Append(c);
+  }
+  return prefix;
+}
+
+// A text line: its characters with the codes kept, and the columns it takes
+// once the page display has hidden its prefix.
+LineMeasure MeasureTextLine(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
                             const DocumentHeader& header, const LineCosts& costs) {
   LineMeasure m;
-  auto at = [&](std::uint32_t p) -> int { return p < chunkSize ? chunk[p] : -1; };
-  std::uint8_t kind = pos < chunkSize ? chunk[pos] : kCR;
-  if (kind == kRunColouredKind || kind == kRunPlainKind) {
-    const int fields = kind == kRunColouredKind ? 3 : 2;
-    ++pos;
-    while (at(pos) >= 0 && at(pos) != kCR) {
-      std::uint8_t values[3] = {0, 0, 0};
-      for (int f = 0; f < fields; ++f) {
-        int b = at(pos);
-        if (b < 0) return m;
-        if (b == kCR) {
-          m.fault = "a run item is cut short by the line's CR";
-          m.ended = true;
-          m.crPos = pos;
-          return m;
-        }
-        if (b == 0 && at(pos + 1) == 0) {
-          int digit = at(pos + 2);
-          if (digit < 0) return m;
-          if (digit == kCR) {
-            m.fault = "a run escape ends in a CR";
-            m.ended = true;
-            m.crPos = pos + 2;
-            return m;
-          }
-          values[f] = RunEscapeValue(static_cast<std::uint8_t>(digit));
-          pos += 3;
-        } else {
-          values[f] = static_cast<std::uint8_t>(b);
-          pos += 1;
-        }
-      }
-      m.characters += values[fields - 1];
-      m.columns += values[fields - 1];
-    }
-    m.ended = at(pos) == kCR;
-    m.crPos = pos;
-    return m;
-  }
-
   const bool phrased = header.phraseCoded != 0;
-  const bool literal = phrased && kind == kLiteralMarker;
+  const bool literal = phrased && pos < chunkSize && chunk[pos] == kLiteralMarker;
   if (literal) ++pos;
   if (pos >= chunkSize) return m;
   // Lines are short: one walk to the CR that sums the costs on the way.
@@ -432,33 +474,21 @@ LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, st
     columns += cost.columns[*cr];
   }
   if (cr == end) return m;
-  const PhraseTable& phrases = ThePhraseTable();
-  HiddenPrefix prefix(header);
-  // Most lines start with no prefix: only those that may are looked at closely.
-  for (const std::uint8_t* p = chunk + pos; p < cr && cost.opensPrefix[chunk[pos]] && prefix.Watching(); ++p) {
-    const std::uint8_t c = *p;
-    if (c == kTab)
-      prefix.Append(kTabBlanks);
-    else if (expands && c >= kFirstPhraseCode && c <= kLastPhraseCode)
-      prefix.Append(phrases[c - kFirstPhraseCode].view());
-    else
-      prefix.Append(c);
-  }
+  const HiddenPrefix prefix = ReadPrefix(chunk + pos, cr, header, cost, expands);
   m.ended = true;
   m.crPos = static_cast<std::uint32_t>(cr - chunk);
   m.characters = characters;
-  // The page display hides the screen-only marker and a program tag.
-  std::size_t hidden = 0;
-  if (prefix.Prefix() == LinePrefix::kScreenOnly) {
-    hidden = kScreenOnlyMarker.size();
-  } else if (prefix.Prefix() == LinePrefix::kProgramTag) {
-    if (!prefix.ProgramTagClosed())
-      m.fault = "its program tag has no closing ]";
-    else
-      hidden = prefix.ProgramTagColumns();
-  }
+  if (prefix.TagLeftOpen()) m.fault = "its program tag has no closing ]";
+  const std::size_t hidden = prefix.HiddenColumns();
   m.columns = columns >= hidden ? columns - hidden : 0;
   return m;
+}
+
+LineMeasure MeasureLineWith(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
+                            const DocumentHeader& header, const LineCosts& costs) {
+  const std::uint8_t kind = pos < chunkSize ? chunk[pos] : kCR;
+  if (kind == kRunColouredKind || kind == kRunPlainKind) return MeasureRunLine(chunk, chunkSize, pos);
+  return MeasureTextLine(chunk, chunkSize, pos, header, costs);
 }
 
 }  // namespace
