@@ -10,6 +10,7 @@
 
 #include "docstore/document_image.h"
 #include "docstore/line_decoder.h"
+#include "docstore/line_prefix.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -30,11 +31,8 @@ int main(int argc, char** argv) {
   LineDecoder decoder(*image->header, *image, state, textColour);
   for (std::uint16_t n = 1; n <= image->header->lineCount; ++n) {
     std::string text(decoder.LineText(n, false).view());
-    if (text.rfind("-C-", 0) == 0) {
-      text.erase(0, 3);
-    } else if (text.rfind("[X", 0) == 0 && text.find(']') != std::string::npos) {
-      text.erase(0, text.find(']') + 1);
-    }
+    // The prefix the page hides; an open tag, which no built document has, stays.
+    if (IsScreenOnly(text) || ProgramTagClosed(text)) text.erase(0, HiddenPrefixLength(text));
     std::string shown;
     for (const char c : text) {
       const auto b = static_cast<unsigned char>(c);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "docstore/line_decoder.h"
+#include "docstore/line_prefix.h"
 
 PhraseChoice UsablePhrases(std::uint8_t hiddenChar) {
   PhraseChoice choice;
@@ -91,15 +92,6 @@ std::string EncodePhrases(std::string_view text, const PhraseChoice& phrases, Ph
   return parse == PhraseParse::kOptimal ? EncodeOptimal(text, phrases) : EncodeGreedy(text, phrases);
 }
 
-std::size_t PrefixLength(std::string_view text) {
-  if (text.starts_with("-C-")) return 3;
-  if (text.starts_with("[X")) {
-    std::size_t close = text.find(']');
-    return close == std::string_view::npos ? text.size() : close + 1;
-  }
-  return 0;
-}
-
 bool NeedsLiteralMarker(std::string_view text) {
   if (!text.empty()) {
     std::uint8_t first = static_cast<std::uint8_t>(text[0]);
@@ -113,7 +105,7 @@ bool NeedsLiteralMarker(std::string_view text) {
 std::string EncodeTextLine(std::string_view text, bool phraseCoded, const PhraseChoice& phrases, PhraseParse parse) {
   if (!phraseCoded) return std::string(text);
   if (NeedsLiteralMarker(text)) return static_cast<char>(kLiteralMarker) + std::string(text);
-  std::size_t prefix = PrefixLength(text);
+  const std::size_t prefix = HiddenPrefixLength(text);
   return std::string(text.substr(0, prefix)) + EncodePhrases(text.substr(prefix), phrases, parse);
 }
 

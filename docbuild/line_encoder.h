@@ -31,16 +31,13 @@ enum class PhraseParse {
 // Phrase-codes text that holds no byte 0x7F..0xFE.
 std::string EncodePhrases(std::string_view text, const PhraseChoice& phrases, PhraseParse parse);
 
-// Length of the line's plain prefix: 3 for the screen-only marker "-C-", up
-// to and including the first "]" for a program tag "[X...", else 0.
-std::size_t PrefixLength(std::string_view text);
-
 // In a phrase-coded document: the line must be stored literally, because it
 // holds a byte in the phrase code range or begins with a byte that would be
 // taken for a run line's kind or the literal marker.
 bool NeedsLiteralMarker(std::string_view text);
 
-// A text line's stored bytes. text is what LineText gives with codes kept
+// A text line's stored bytes. Its prefix (HiddenPrefixLength of
+// docstore/line_prefix.h) is stored as plain bytes, the rest phrase-coded. text is what LineText gives with codes kept
 // (TAB as the byte 9). In a document without phrase coding the text is
 // stored as it is.
 std::string EncodeTextLine(std::string_view text, bool phraseCoded, const PhraseChoice& phrases,

@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 #include "docbuild/line_encoder.h"
 #include "docstore/line_decoder.h"
+#include "docstore/line_prefix.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool CheckLimits(const std::string& text, const std::vector<std::uint32_t>& colu
                  const BuildSettings& settings, Diagnostics& diags) {
   std::size_t chars = 0;
   std::size_t columns = settings.leftMargin;
-  const std::size_t prefix = PrefixLength(text);
+  const std::size_t prefix = HiddenPrefixLength(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::uint8_t b = static_cast<std::uint8_t>(text[i]);
     std::size_t width = b == kTab ? kTabWidth : 1;
@@ -70,8 +71,8 @@ struct TagFault {
 
 std::optional<TagFault> CheckProgramTag(const std::string& text) {
   constexpr std::size_t kMaxParameters = 80;
-  const std::size_t close = text.find(']');
-  const std::size_t colon = text.find(':', 2);
+  const std::size_t close = text.find(kProgramTagEnd, kProgramTagStart.size());
+  const std::size_t colon = text.find(':', kProgramTagStart.size());
   if (colon == std::string::npos || colon > close)
     return TagFault{close, "the program tag has no : before its ]; write [X:PROGRAM parameters]"};
   const std::string program = text.substr(colon + 1, close - colon - 1);
@@ -86,107 +87,141 @@ std::optional<TagFault> CheckProgramTag(const std::string& text) {
   return std::nullopt;
 }
 
-}  // namespace
+// The line's bytes as they are read, each with the source column it came from.
+struct LineBytes {
+  std::string text;                    // CP437 bytes so far
+  std::vector<std::uint32_t> columnOf;  // the source column of each byte of text
+  bool ok = true;                      // no fault yet; a fault that lets the reading go on clears it
 
-std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePosition first,
-                                         const BuildSettings& settings, Diagnostics& diags) {
-  std::string text;
-  std::vector<std::uint32_t> columnOf;
-  bool ok = true;
-  auto put = [&](std::string_view bytes, std::uint32_t column) {
+  void Put(std::string_view bytes, std::uint32_t column) {
     text.append(bytes);
     columnOf.insert(columnOf.end(), bytes.size(), column);
-  };
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    const std::uint32_t column = first.column + static_cast<std::uint32_t>(i);
-    const SourcePosition at{first.line, column};
-    char32_t c = chars[i];
-    if (c == '\t') {
-      put("\t", column);
-      continue;
-    }
-    if (c == '{') {
-      if (i + 1 < chars.size() && chars[i + 1] == '{') {
-        put("{", column);
-        ++i;
-        continue;
-      }
-      std::size_t close = chars.find(U'}', i + 1);
-      if (close == std::u32string_view::npos) {
-        diags.Error(at, "a { without its closing }; write {{ for a { of the text");
-        return std::nullopt;
-      }
-      std::u32string_view name = chars.substr(i + 1, close - i - 1);
-      bool known = false;
-      for (const Marker& m : kMarkers) {
-        if (!Equals(name, m.name)) continue;
-        known = true;
-        if (m.bytes.empty()) {
-          put(std::string(1, static_cast<char>(settings.hiddenChar)), column);
-        } else if (m.bytes.size() == 1 && static_cast<std::uint8_t>(m.bytes[0]) == settings.hiddenChar) {
-          // Only {break} may give the page-break mark (hidden-char: 0C makes {ff} one).
-          diags.Error(at, "{" + std::string(m.name) + "} is this document's page-break mark; write {break}");
-          ok = false;
-        } else {
-          put(m.bytes, column);
-        }
-      }
-      if (!known && name.size() == 3 && (name[0] == 'x' || name[0] == 'X')) {
-        if (std::optional<std::uint8_t> b = ReadHexByte(name.substr(1))) {
-          known = true;
-          if (*b == kCR) {
-            diags.Error(at, "{x0D} is the end of a line and cannot stand in one");
-            ok = false;
-          } else if (*b == settings.hiddenChar) {
-            diags.Error(at, "{x" + HexByte(*b) + "} is this document's page-break mark; write {break}");
-            ok = false;
-          } else {
-            put(std::string(1, static_cast<char>(*b)), column);
-          }
-        }
-      }
-      if (!known) {
-        diags.Error(at, "unknown marker {" + Printable(name) + "}");
-        return std::nullopt;
-      }
-      i = close;
-      continue;
-    }
-    std::optional<std::uint8_t> b = Cp437FromUnicode(c);
-    if (!b) {
-      diags.Error(at, c < 0x20 || c == 0x7F ? "the control character " + CodePointName(c) +
-                                                  " cannot stand in the text; write it as {xHH}"
-                                            : "the character " + CodePointName(c) + " has no code page 437 form");
-      ok = false;
-      continue;
-    }
-    if (const char* meaning = CodeMeaning(*b, settings.hiddenChar)) {
-      diags.Error(at, "the character " + Printable(chars.substr(i, 1)) + " is the byte " + HexByte(*b) + ", " +
-                          meaning + (*b == settings.hiddenChar ? "; write {break} for a page break"
-                                                               : "; write the marker for it, or {xHH}"));
-      ok = false;
-      continue;
-    }
-    put(std::string(1, static_cast<char>(*b)), column);
   }
-  if (!ok) return std::nullopt;
-  if (text.starts_with("[X") && text.find(']') == std::string::npos) {
-    diags.Error(first, "the program tag [X... is not closed by a ] in this line");
+  void PutByte(std::uint8_t b, std::uint32_t column) { Put(std::string(1, static_cast<char>(b)), column); }
+};
+
+// A named marker ({1}, {tab}, {break} and the rest) into line; false when
+// name is none of them.
+bool PutNamedMarker(std::u32string_view name, SourcePosition at, const BuildSettings& settings, Diagnostics& diags,
+                    LineBytes& line) {
+  for (const Marker& m : kMarkers) {
+    if (!Equals(name, m.name)) continue;
+    if (m.bytes.empty()) {
+      line.PutByte(settings.hiddenChar, at.column);
+    } else if (m.bytes.size() == 1 && static_cast<std::uint8_t>(m.bytes[0]) == settings.hiddenChar) {
+      // Only {break} may give the page-break mark (hidden-char: 0C makes {ff} one).
+      diags.Error(at, "{" + std::string(m.name) + "} is this document's page-break mark; write {break}");
+      line.ok = false;
+    } else {
+      line.Put(m.bytes, at.column);
+    }
+    return true;
+  }
+  return false;
+}
+
+// A marker {xHH} into line; false when name is not one.
+bool PutHexMarker(std::u32string_view name, SourcePosition at, const BuildSettings& settings, Diagnostics& diags,
+                  LineBytes& line) {
+  if (name.size() != 3 || (name[0] != 'x' && name[0] != 'X')) return false;
+  const std::optional<std::uint8_t> b = ReadHexByte(name.substr(1));
+  if (!b) return false;
+  if (*b == kCR) {
+    diags.Error(at, "{x0D} is the end of a line and cannot stand in one");
+    line.ok = false;
+  } else if (*b == settings.hiddenChar) {
+    diags.Error(at, "{x" + HexByte(*b) + "} is this document's page-break mark; write {break}");
+    line.ok = false;
+  } else {
+    line.PutByte(*b, at.column);
+  }
+  return true;
+}
+
+// The marker whose "{" is chars[i], into line. Gives the index of its "}",
+// or nothing after a fault that ends the reading of the line.
+std::optional<std::size_t> ReadMarker(std::u32string_view chars, std::size_t i, SourcePosition at,
+                                      const BuildSettings& settings, Diagnostics& diags, LineBytes& line) {
+  const std::size_t close = chars.find(U'}', i + 1);
+  if (close == std::u32string_view::npos) {
+    diags.Error(at, "a { without its closing }; write {{ for a { of the text");
     return std::nullopt;
   }
-  if (text.starts_with("[X")) {
+  const std::u32string_view name = chars.substr(i + 1, close - i - 1);
+  if (!PutNamedMarker(name, at, settings, diags, line) && !PutHexMarker(name, at, settings, diags, line)) {
+    diags.Error(at, "unknown marker {" + Printable(name) + "}");
+    return std::nullopt;
+  }
+  return close;
+}
+
+// The plain character chars[i], into line as its CP437 byte.
+void ReadCharacter(std::u32string_view chars, std::size_t i, SourcePosition at, const BuildSettings& settings,
+                   Diagnostics& diags, LineBytes& line) {
+  const char32_t c = chars[i];
+  const std::optional<std::uint8_t> b = Cp437FromUnicode(c);
+  if (!b) {
+    diags.Error(at, c < 0x20 || c == 0x7F ? "the control character " + CodePointName(c) +
+                                                " cannot stand in the text; write it as {xHH}"
+                                          : "the character " + CodePointName(c) + " has no code page 437 form");
+    line.ok = false;
+    return;
+  }
+  if (const char* meaning = CodeMeaning(*b, settings.hiddenChar)) {
+    diags.Error(at, "the character " + Printable(chars.substr(i, 1)) + " is the byte " + HexByte(*b) + ", " + meaning +
+                        (*b == settings.hiddenChar ? "; write {break} for a page break"
+                                                   : "; write the marker for it, or {xHH}"));
+    line.ok = false;
+    return;
+  }
+  line.PutByte(*b, at.column);
+}
+
+// The rules on the line as a whole: its program tag, its first byte, its limits.
+bool CheckWholeLine(const LineBytes& line, SourcePosition first, const BuildSettings& settings, Diagnostics& diags) {
+  const std::string& text = line.text;
+  if (StartsProgramTag(text) && !ProgramTagClosed(text)) {
+    diags.Error(first, "the program tag [X... is not closed by a ] in this line");
+    return false;
+  }
+  if (StartsProgramTag(text)) {
     if (std::optional<TagFault> fault = CheckProgramTag(text)) {
-      diags.Error({first.line, columnOf[fault->at]}, fault->message);
-      return std::nullopt;
+      diags.Error({first.line, line.columnOf[fault->at]}, fault->message);
+      return false;
     }
   }
   if (!settings.phraseCoding && !text.empty() && (text[0] == 0 || text[0] == 27)) {
     diags.Error(first, "without phrase coding a text line cannot begin with the byte 00 or 1B (it would be read as "
                        "a run line)");
-    return std::nullopt;
+    return false;
   }
-  if (!CheckLimits(text, columnOf, first.line, settings, diags)) return std::nullopt;
-  return text;
+  return CheckLimits(text, line.columnOf, first.line, settings, diags);
+}
+
+}  // namespace
+
+std::optional<std::string> ParseTextLine(std::u32string_view chars, SourcePosition first,
+                                         const BuildSettings& settings, Diagnostics& diags) {
+  LineBytes line;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const std::uint32_t column = first.column + static_cast<std::uint32_t>(i);
+    const SourcePosition at{first.line, column};
+    const char32_t c = chars[i];
+    if (c == '\t') {
+      line.Put("\t", column);
+    } else if (c == '{' && i + 1 < chars.size() && chars[i + 1] == '{') {
+      line.Put("{", column);
+      ++i;
+    } else if (c == '{') {
+      const std::optional<std::size_t> close = ReadMarker(chars, i, at, settings, diags, line);
+      if (!close) return std::nullopt;
+      i = *close;
+    } else {
+      ReadCharacter(chars, i, at, settings, diags, line);
+    }
+  }
+  if (!line.ok || !CheckWholeLine(line, first, settings, diags)) return std::nullopt;
+  return std::move(line.text);
 }
 
 std::optional<std::vector<RunItem>> ParseRunItems(std::u32string_view chars, SourcePosition first, bool coloured,

@@ -20,16 +20,3 @@ std::vector<std::string> ValidateImageBytes(const std::uint8_t* bytes, std::size
 
 // The same for an image already viewed as header and chunks.
 std::vector<std::string> ValidateDocument(const DocumentImage& image);
-
-// What one stored line decodes to, measured without the 255 limit.
-struct LineMeasure {
-  bool ended = false;          // a CR ends the line inside its chunk
-  std::uint32_t crPos = 0;     // offset of that CR
-  std::size_t characters = 0;  // characters of its text, emphasis codes kept
-  std::size_t columns = 0;     // screen columns it takes, without the margin
-  std::string fault;           // a damaged run item, in words; empty if none
-};
-
-// Measures the line at pos in a chunk of chunkSize bytes.
-LineMeasure MeasureLine(const std::uint8_t* chunk, std::size_t chunkSize, std::uint32_t pos,
-                        const DocumentHeader& header);

@@ -1,5 +1,7 @@
 #include "docstore/line_decoder.h"
 
+#include <cstring>
+
 #include "docstore/phrase_table.h"
 
 namespace {
@@ -54,6 +56,15 @@ std::uint8_t LineDecoder::Byte(std::uint32_t pos) const {
   const TextChunk* chunk = state_.currentChunk < kMaxChunks ? image_.chunks[state_.currentChunk] : nullptr;
   if (chunk == nullptr || pos >= kChunkBytes) return kCR;
   return (*chunk)[pos];
+}
+
+std::string_view LineDecoder::BytesToCR(std::uint32_t pos) const {
+  const TextChunk* chunk = state_.currentChunk < kMaxChunks ? image_.chunks[state_.currentChunk] : nullptr;
+  if (chunk == nullptr || pos >= kChunkBytes) return {};
+  const char* from = reinterpret_cast<const char*>(chunk->data()) + pos;
+  const void* cr = std::memchr(from, kCR, kChunkBytes - pos);
+  const std::size_t length = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : kChunkBytes - pos;
+  return std::string_view(from, length);
 }
 
 std::uint16_t LineDecoder::LineStart(std::uint16_t line) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "docstore/document_header.h"
 #include "platform/pstring.h"
@@ -59,6 +60,9 @@ class LineDecoder {
 
   // The byte at pos in the current chunk (past the chunk reads as CR).
   std::uint8_t Byte(std::uint32_t pos) const;
+  // The bytes from pos up to the line's CR, in place in the current chunk;
+  // they end with the chunk, as Byte reads CR past it.
+  std::string_view BytesToCR(std::uint32_t pos) const;
   // Offset of line n in its chunk (0 for n outside the line table).
   std::uint16_t LineStart(std::uint16_t line) const;
   // Lines that exist in the chunks: text lines, then picture lines.

@@ -6,6 +6,7 @@
 
 #include "menus/menu_colours.h"
 #include "menus/menu_layout.h"
+#include "viewer/bottom_prompt.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr std::uint8_t kQuitBoxLeft = 21, kQuitBoxRight = 61, kQuitTextColumn = 
 
 // Plain keys that end the menu's key loop.
 constexpr std::uint8_t kLeavingKeys[] = {kEnter, kEsc, 'C', 'Q'};
-// Answers that end the quit box's question; extended keys count by their scan code.
-constexpr std::uint8_t kQuitAnswers[] = {kEsc, 'N', 'Q', 'Y'};
+// Answers that end the quit box's question.
+constexpr std::string_view kQuitAnswers = "\x1B" "NQY";
 
 template <std::size_t N>
 bool OneOf(const std::uint8_t (&keys)[N], std::uint8_t key) {
@@ -191,10 +192,8 @@ void DocumentMenu::QuitBox() {
   std::uint8_t answer = 0;
   {
     const OpenLayer layer(c_.keyboard.layers(), drawBox);
-    do {
-      // The extended flag is not looked at: PgDn reads as Q, Shift-F6 as Y.
-      answer = UpperCasedCode(c_.keyboard.NextKey());
-    } while (!OneOf(kQuitAnswers, answer));
+    // The extended flag is not looked at: PgDn reads as Q, Shift-F6 as Y.
+    answer = ReadAnswer(c_.keyboard, kQuitAnswers, ExtendedKeys::kByScanCode);
   }
   if (answer == 'Y' || answer == 'Q') Quit();
   const int r = rowOfQuestion();

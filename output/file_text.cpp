@@ -4,6 +4,7 @@
 #include <array>
 
 #include "docstore/line_decoder.h"
+#include "docstore/line_prefix.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr std::array<std::uint8_t, 256> kFileCharacters = [] {
 }  // namespace
 
 bool IsScreenOnlyLine(std::string_view text, bool isRunLine) {
-  return !isRunLine && text.substr(0, kScreenOnlyMarker.size()) == kScreenOnlyMarker;
+  return !isRunLine && IsScreenOnly(text);
 }
 
 std::string WithMargin(std::string_view text, std::uint8_t leftMargin) {

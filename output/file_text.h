@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::string_view kScreenOnlyMarker = "-C-";
 inline constexpr std::string_view kFileLineEnd = "\r\n";
 
 // What the file text of a line depends on besides the line.
@@ -15,7 +14,8 @@ struct FileTextRules {
 };
 
 // Whether a line with this text is left out of files and print: a text line
-// that starts with the screen-only marker. A run line never is.
+// that starts with the screen-only marker. A run line never is, whatever its
+// runs spell.
 bool IsScreenOnlyLine(std::string_view text, bool isRunLine);
 
 // The margin and the text, cut to 255 characters, as print and file take it.

@@ -3,14 +3,13 @@
 #include <charconv>
 #include <string>
 
-#include "output/bottom_question.h"
-#include "search/ask_line.h"
 #include "output/print_run.h"
 #include "output/printer_sequences.h"
+#include "viewer/bottom_prompt.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
 constexpr std::int16_t kDefaultPageLength = 66;
 constexpr std::int16_t kShortestPage = 13, kLongestPage = 199;
 constexpr char kBell[] = "\a";
@@ -27,7 +26,7 @@ class CommandHost : public PrintRunHost {
   }
   bool EscPressed() override {
     if (!s_.c.keyboard.KeyWaiting()) return false;
-    return s_.c.keyboard.NextKey() == kPromptEsc;
+    return s_.c.keyboard.NextKey() == kEsc;
   }
   bool ContinueWithNextPage() override {
     command_.AskYesNo("Continue with next page", s_.state.continueAnswer);
@@ -73,16 +72,11 @@ bool PrintCommand::PrinterReady() {
 }
 
 void PrintCommand::AskYesNo(std::string_view question, bool& answer) {
-  ViewerState& run = s_.c.run;
-  s_.c.machine.console.SetTextAttr(run.colours.message);
-  s_.c.windows.MoveCursor(1, run.screenRows);
-  WriteQuestion(s_, " " + std::string(question) + " ? (Y/N) ", answer ? 'Y' : 'N');
-  s_.c.windows.CursorOn();
-  const std::uint8_t key = ReadAnswerKey(s_, "\rNY");
-  if (key != kEnter) answer = key == 'Y';
-  s_.c.windows.CursorOff();
-  s_.startup.ResetTextAttr();
-  s_.display.DrawStatusLines();
+  const std::string text = " " + std::string(question) + " ? (Y/N) ";
+  const LetterAnswer given = AskLetter(
+      s_.c, s_.display,
+      {.text = text, .defaultLetter = answer ? 'Y' : 'N', .answers = "\rNY", .attr = s_.c.run.colours.message});
+  answer = given.letter == 'Y';
 }
 
 void PrintCommand::ShowBanner() {
@@ -100,24 +94,19 @@ void PrintCommand::PrintRange() {
     return;
   }
 
-  s_.c.windows.MoveCursor(1, run.screenRows);
-  s_.c.machine.console.SetTextAttr(run.colours.message);
-  WriteQuestion(s_, kFamilyQuestion, 'E');
-  s_.c.windows.CursorOn();
-  const std::uint8_t family = ReadAnswerKey(s_, "\r\x1B" "EH");
-  s_.c.windows.CursorOff();
-  s_.display.DrawStatusLines();
-  if (family == kPromptEsc) return;
-  state.family = family == 'H' ? PrinterFamily::kHpLaser : PrinterFamily::kEpson;
+  const LetterAnswer family = AskLetter(
+      s_.c, s_.display,
+      {.text = kFamilyQuestion, .defaultLetter = 'E', .answers = "\r\x1B" "EH", .attr = run.colours.message});
+  if (family.cancelled) return;
+  state.family = family.letter == 'H' ? PrinterFamily::kHpLaser : PrinterFamily::kEpson;
   state.pageLength = kDefaultPageLength;
 
   bool again = true;
   while (again) {
-    range_.ChooseOutputRange();
-    if (s_.search.promptExitKey == kPromptEsc) return;
-    const String255 text = AskLine(s_.c, s_.display, s_.search, kPageLengthPrompt, std::to_string(state.pageLength));
-    if (s_.search.promptExitKey == kPromptEsc) return;
-    const std::optional<std::int16_t> typed = ReadPageLength(text.view());
+    if (!range_.ChooseOutputRange()) return;
+    const LineAnswer length = AskLine(s_.c, s_.display, kPageLengthPrompt, std::to_string(state.pageLength));
+    if (length.cancelled) return;
+    const std::optional<std::int16_t> typed = ReadPageLength(length.text.view());
     state.pageLength = typed.value_or(kDefaultPageLength);
     again = !typed || state.pageLength < kShortestPage || state.pageLength > kLongestPage;
   }

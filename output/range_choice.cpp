@@ -4,13 +4,7 @@
 #include <string>
 
 #include "output/block_rules.h"
-#include "output/bottom_question.h"
-
-namespace {
-
-constexpr std::uint8_t kEnter = 13;
-
-}  // namespace
+#include "viewer/bottom_prompt.h"
 
 void RangeChoice::ToggleMarking() { ToggleMarkingRule(s_.c.run.view, s_.navigation.BottomLine()); }
 
@@ -20,7 +14,7 @@ void RangeChoice::TrackBlock() {
                  BlockLimits{s_.navigation.BottomLine(), run.lineCount, run.header.outputLevel, run.header.blockLimit});
 }
 
-void RangeChoice::ChooseOutputRange() {
+bool RangeChoice::ChooseOutputRange() {
   ViewerState& run = s_.c.run;
   ViewState& view = run.view;
   const DocumentHeader& header = run.header;
@@ -28,17 +22,16 @@ void RangeChoice::ChooseOutputRange() {
   s_.c.windows.MoveCursor(1, run.screenRows);
   s_.c.machine.console.SetTextAttr(run.colours.message);
   s_.c.output.PutCells(1, run.screenRows, run.colours.message, std::string(80, ' '));
-  s_.search.promptExitKey = 0;
+  bool chosen = true;
 
-  const char defaultLetter = view.marking ? 'M' : 'S';
   char choice = 'M';
   if (header.outputLevel != kBlockOnlyOutputLevel) {
-    WriteQuestion(s_, kRangePrompt, defaultLetter);
-    s_.c.windows.CursorOn();
-    const std::uint8_t key = ReadAnswerKey(s_, "\r\x1B" "CMSW");
-    s_.search.promptExitKey = key == kPromptEsc ? kPromptEsc : 0;
-    choice = key == kEnter ? defaultLetter : static_cast<char>(key);
-    s_.c.windows.CursorOff();
+    const LetterAnswer answer =
+        AskLetter(s_.c, s_.display,
+                  {.text = kRangePrompt, .defaultLetter = view.marking ? 'M' : 'S', .answers = "\r\x1B" "CMSW",
+                   .attr = run.colours.message});
+    chosen = !answer.cancelled;
+    choice = answer.letter;
   }
   if (header.sectionCount == 0 && choice == 'S') choice = 'W';
 
@@ -65,7 +58,7 @@ void RangeChoice::ChooseOutputRange() {
       } else {
         s_.display.DrawStatusLines();
         s_.display.ShowMessage(kNoBlockMessage);
-        s_.search.promptExitKey = kPromptEsc;
+        chosen = false;
         s_.startup.ResetTextAttr();
         s_.display.DrawStatusLines();
       }
@@ -75,4 +68,5 @@ void RangeChoice::ChooseOutputRange() {
   }
   s_.startup.ResetTextAttr();
   s_.display.DrawStatusLines();
+  return chosen;
 }

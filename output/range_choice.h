@@ -16,8 +16,9 @@ class RangeChoice : public MoveObserver {
   void ToggleMarking();      // the B key; the caller redraws the page
   void TrackBlock();         // the block after a move of topLine
   void AfterMove() override { TrackBlock(); }
-  // Asks for the range and fills state.range; promptExitKey 27 when cancelled.
-  void ChooseOutputRange();
+  // Asks for the range and fills state.range; false when there is none to
+  // put out (Esc, or the marked text asked for and none marked).
+  bool ChooseOutputRange();
 
  private:
   OutputServices& s_;

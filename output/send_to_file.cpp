@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "output/bottom_question.h"
-#include "search/ask_line.h"
 #include "output/file_buffer.h"
 #include "output/file_text.h"
+#include "viewer/bottom_prompt.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
 
 }  // namespace
 
@@ -26,17 +25,13 @@ bool SendToFileCommand::FileExists(std::string_view name) {
 }
 
 SendToFileCommand::FileAnswer SendToFileCommand::AskExists() {
-  ViewerState& run = s_.c.run;
-  s_.c.windows.CursorOn();
-  s_.c.windows.MoveCursor(1, run.screenRows);
   s_.display.DrawStatusLines();
-  s_.c.machine.console.SetTextAttr(run.colours.message);
-  WriteQuestion(s_, kFileExistsQuestion, s_.state.appendDefault);
-  const std::uint8_t key = ReadAnswerKey(s_, "\r\x1B" "AO");
-  s_.c.windows.CursorOff();
-  s_.display.DrawStatusLines();
-  if (key == kPromptEsc) return FileAnswer::kCancel;
-  if (key != kEnter) s_.state.appendDefault = static_cast<char>(key);
+  const LetterAnswer answer =
+      AskLetter(s_.c, s_.display,
+                {.text = kFileExistsQuestion, .defaultLetter = s_.state.appendDefault, .answers = "\r\x1B" "AO",
+                 .attr = s_.c.run.colours.message});
+  if (answer.cancelled) return FileAnswer::kCancel;
+  s_.state.appendDefault = answer.letter;
   return s_.state.appendDefault == 'A' ? FileAnswer::kAppend : FileAnswer::kOverwrite;
 }
 
@@ -72,20 +67,19 @@ void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) 
 
 bool SendToFileCommand::EscWaiting() {
   if (!s_.c.keyboard.KeyWaiting()) return false;
-  return s_.c.keyboard.NextKey() == kPromptEsc && !s_.c.keyboard.KeyIsExtended();
+  return s_.c.keyboard.NextKey() == kEsc && !s_.c.keyboard.KeyIsExtended();
 }
 
 void SendToFileCommand::SendToFile() {
-  range_.ChooseOutputRange();
-  if (s_.search.promptExitKey == kPromptEsc) return;
-  const String255 name = AskLine(s_.c, s_.display, s_.search, kFileNamePrompt, s_.state.sendFileName.view());
-  s_.state.sendFileName = name.view();
-  if (s_.search.promptExitKey == kPromptEsc) {
+  if (!range_.ChooseOutputRange()) return;
+  const LineAnswer name = AskLine(s_.c, s_.display, kFileNamePrompt, s_.state.sendFileName.view());
+  s_.state.sendFileName = name.text.view();
+  if (name.cancelled) {
     s_.display.DrawStatusLines();
     return;
   }
   Target target;
-  target.path = name.str();
+  target.path = name.text.str();
   if (target.path.empty()) return Fail(kCannotCreate);
   target.existed = FileExists(target.path);
   if (target.existed) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "docstore/line_prefix.h"
 #include "programs/program_tag.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::uint16_t ProgramList::LastPageLine() const {
 
 bool ProgramList::IsProgramLine(std::uint16_t line) {
   const String255 text = c_.decoder.LineText(line, true);
-  return !c_.decoder.state().lineIsRun && text.view().starts_with("[X");
+  return !c_.decoder.state().lineIsRun && StartsProgramTag(text.view());
 }
 
 void ProgramList::StepProgramLine(std::uint16_t& line, bool down) {

@@ -1,5 +1,6 @@
 #include "programs/program_tag.h"
 
+#include "docstore/line_prefix.h"
 #include "screen/keyboard.h"
 
 namespace {
@@ -17,9 +18,9 @@ TagProblem ParseProgramTag(String255& text, String80& params, ProgramState& opti
   options.noPause = false;
   options.noSwap = false;
   const std::string_view line = text.view();
-  if (!line.starts_with("[X")) return TagProblem::kNotATag;
+  if (!StartsProgramTag(line)) return TagProblem::kNotATag;
 
-  std::size_t at = 2;
+  std::size_t at = kProgramTagStart.size();
   for (std::size_t group = 0; group < kOptionGroups; ++group) {
     while (at < line.size() && line[at] == ' ') ++at;
     if (at + 1 < line.size() && line[at] == '-') {
@@ -35,7 +36,7 @@ TagProblem ParseProgramTag(String255& text, String80& params, ProgramState& opti
   if (colon == std::string_view::npos) return TagProblem::kNoColon;
   // The program text is at least one character: the "]" that ends it stands
   // after the first character following the colon.
-  const std::size_t close = colon + 2 <= line.size() ? line.find(']', colon + 2) : std::string_view::npos;
+  const std::size_t close = colon + 2 <= line.size() ? line.find(kProgramTagEnd, colon + 2) : std::string_view::npos;
   if (close == std::string_view::npos) return TagProblem::kNoClosingBracket;
 
   const std::string_view program = line.substr(colon + 1, close - colon - 1);

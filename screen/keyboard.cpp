@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "screen/line_editor.h"
+
 namespace {
-constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
 constexpr std::uint8_t kFieldColour = 0x1F;      // white on blue
 constexpr std::uint8_t kMonoFieldColour = 0x70;  // black on light grey
 
@@ -75,13 +76,8 @@ String255 Keyboard::EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t m
 String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_t maxLen, std::string_view initial,
                                std::uint8_t& exitKey, const std::function<void()>& drawLabel) {
   ConsoleRuntime& console = machine_.console;
-  auto cursorTo = [&](int column) { windows_.MoveCursor(static_cast<std::uint8_t>(column), windows_.CursorRow()); };
-  String255 s(initial);
-  windows_.MoveCursor(col, row);
-  WriteAtCursor(col, row, s);
+  LineEditor editor(console, windows_, state_, col, row, maxLen, initial);
   ShowNormalCursor();
-  std::size_t pos = s.size() + 1;
-  bool firstKey = true;
 
   // The rows the screen was drawn with, not any change not yet seen.
   const bool onLastRow = row == state_.rowsSeen;
@@ -89,114 +85,21 @@ String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_
   const OpenLayer layer(
       layers_,
       [&] {
-        if (onLastRow) row = machine_.video.TextRows();
+        if (onLastRow) {
+          row = machine_.video.TextRows();
+          editor.MoveToRow(row);
+        }
         if (drawLabel) drawLabel();
         console.SetTextAttr(fieldAttr);
-        WriteAtCursor(col, row, s);
-        if (s.size() < maxLen) console.Write(Blanks(maxLen - s.size()));
+        editor.DrawText();
       },
       [&] { windows_.MoveCursor(windows_.CursorColumn(), row); });
 
-  // Del: take out the character at pos, show the rest and one blank behind it.
-  auto deleteAtPos = [&] {
-    const std::uint8_t x = windows_.CursorColumn();
-    if (pos <= s.size()) {
-      std::string rest = s.str();
-      rest.erase(pos - 1, 1);
-      s.Assign(rest);
-    }
-    WriteAtCursor(col, row, s.str() + ' ');
-    cursorTo(x);
-  };
-
   for (;;) {
     const std::uint8_t key = NextKey();
-    const bool plain = !state_.KeyIsExtended;
-    const bool printable = plain && InPrintableSet(key);
-
-    if (firstKey && printable) {
-      // Typing straight away replaces the offered text.
-      s = String255();
-      pos = 1;
-      windows_.MoveCursor(col, row);
-      console.Write(Blanks(maxLen));
-      windows_.MoveCursor(col, row);
-    }
-    firstKey = false;
-
-    if (printable && pos <= maxLen) {
-      if (state_.InsertMode) {
-        if (s.size() < maxLen && !s.Full()) {
-          const std::uint8_t x = windows_.CursorColumn();
-          std::string text = s.str();
-          text.insert(pos - 1, 1, static_cast<char>(key));
-          s.Assign(text);
-          WriteAtCursor(col, row, s);
-          if (pos == maxLen) {
-            cursorTo(x);
-          } else {
-            ++pos;
-            cursorTo(x + 1);
-          }
-        }
-      } else if (pos <= s.size() || !s.Full()) {
-        if (pos == s.size() + 1) s.Append(static_cast<char>(key));
-        else s.at1(pos) = static_cast<char>(key);
-        console.Write(std::string(1, static_cast<char>(key)));
-        if (pos == maxLen) cursorTo(windows_.CursorColumn() - 1);
-        else ++pos;
-      }
-    } else if (plain && key == kBackspace) {
-      if (pos > 1) {
-        --pos;
-        deleteAtPos();
-        cursorTo(windows_.CursorColumn() - 1);
-      }
-    } else if (plain && key == kEsc) {
-      s.Assign(initial);
-      WriteAtCursor(col, row, s);
-      if (s.size() < maxLen) console.Write(Blanks(maxLen - s.size()));
-    } else if (!plain) {
-      switch (key) {
-        case scan::Del:
-          deleteAtPos();
-          break;
-        case scan::Ins:
-          state_.InsertMode = !state_.InsertMode;
-          break;
-        case scan::Left:
-          if (pos > 1) {  // End in a field of width 0 leaves pos at 0
-            cursorTo(windows_.CursorColumn() - 1);
-            --pos;
-          }
-          break;
-        case scan::Right:
-          if (pos < maxLen && pos < s.size() + 1) {
-            cursorTo(windows_.CursorColumn() + 1);
-            ++pos;
-          }
-          break;
-        case scan::Home:
-          cursorTo(col);
-          pos = 1;
-          break;
-        case scan::End:
-          if (s.size() < maxLen) {
-            cursorTo(col + static_cast<int>(s.size()));
-            pos = s.size() + 1;
-          } else {
-            cursorTo(col + static_cast<int>(s.size()) - 1);
-            pos = s.size();
-          }
-          break;
-        default:
-          break;
-      }
-    }
-
-    if ((plain && (key == kEnter || key == kEsc)) || (!plain && (key == scan::Up || key == scan::Down))) {
+    if (editor.Press(key, state_.KeyIsExtended)) {
       exitKey = key;
-      return s;
+      return editor.text();
     }
   }
 }

@@ -4,12 +4,10 @@
 #include <array>
 #include <cstring>
 
+#include "docstore/line_prefix.h"
+
 namespace {
 
-constexpr std::size_t kTagCloseFrom = 4;  // the "]" of a tag is looked for from this position
-constexpr std::size_t kMinTagLength = 3;
-constexpr std::string_view kScreenOnlyPrefix = "-C-";
-constexpr std::string_view kTagStart = "[X";
 constexpr int kFirstColumn = 1, kLastColumn = 80;
 
 constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
@@ -34,14 +32,6 @@ const char* NextCandidate(const char* from, const char* end, std::uint8_t target
 
 }  // namespace
 
-std::uint8_t TagSkipLength(std::string_view text) {
-  if (!text.starts_with(kTagStart)) return 0;
-  for (std::size_t pos = kTagCloseFrom; pos <= text.size(); ++pos) {
-    if (text[pos - 1] == ']') return static_cast<std::uint8_t>(pos);
-  }
-  return static_cast<std::uint8_t>(std::max(text.size(), kMinTagLength) + 1);
-}
-
 std::size_t FirstMatch(std::string_view line, std::string_view key) {
   if (key.empty() || key.size() > line.size()) return 0;
   const char* const begin = line.data();
@@ -60,7 +50,7 @@ std::size_t FirstMatch(std::string_view line, std::string_view key) {
 
 HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar)
     : text_(text),
-      hidden_((text.starts_with(kScreenOnlyPrefix) ? kScreenOnlyPrefix.size() : 0) + TagSkipLength(text)),
+      hidden_(FindHiddenLength(text)),
       margin_(margin),
       hOffset_(hOffset),
       hiddenChar_(hiddenChar) {}

@@ -1,15 +1,11 @@
 #pragma once
 // The pure parts of find: matching a line's plain text against the search
-// key, and where the page display puts the characters of a hit.
+// key, and where the page display puts the characters of a hit. What a line
+// hides at its start is the document store's rule (docstore/line_prefix.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-// The length of a leading program tag, which the page display does not show:
-// for text beginning with "[X", the position of the first "]" at position 4
-// or later, or max(length, 3) + 1 when there is none; otherwise 0.
-std::uint8_t TagSkipLength(std::string_view text);
 
 // The 1-based position of the first occurrence of key in line, comparing a
 // to z without regard to case and every other byte exactly; key must be
@@ -17,8 +13,9 @@ std::uint8_t TagSkipLength(std::string_view text);
 std::size_t FirstMatch(std::string_view line, std::string_view key);
 
 // The screen columns of the characters of a line's plain text: the page
-// display drops the "-C-" prefix or a leading program tag, gives the hidden
-// character no column, and starts at margin + 1 less the horizontal offset.
+// display drops the prefix (as FindHiddenLength measures it), gives the
+// hidden character no column, and starts at margin + 1 less the horizontal
+// offset.
 class HitColumns {
  public:
   // Keeps a view of text, which must outlive it.

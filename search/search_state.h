@@ -1,12 +1,9 @@
 #pragma once
-// What find and repeat keep between commands, and the key that ended the
-// last bottom-row prompt (which the output commands and the menu read too).
+// What find and repeat keep between commands.
 
 #include <cstdint>
 
 #include "platform/pstring.h"
-
-inline constexpr std::uint8_t kPromptCancelled = 27;  // promptExitKey after Esc
 
 struct SearchState {
   String80 searchText;             // the text last entered at the find prompt; empty: nothing to repeat
@@ -16,5 +13,4 @@ struct SearchState {
   std::uint16_t searchTo = 0;      // last line of the range of the last find
   std::uint16_t searchLine = 1;    // the line being tested
   std::uint16_t resumeLine = 0;    // the line after the last hit, where a repeat starts; 0: no hit yet
-  std::uint8_t promptExitKey = 0;  // key that ended the last prompt; kPromptCancelled after Esc
 };

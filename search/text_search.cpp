@@ -5,20 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/last_row_layer.h"
-#include "search/ask_line.h"
 #include "search/line_match.h"
+#include "viewer/bottom_prompt.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+constexpr std::uint8_t kEsc = 27;
 constexpr std::uint16_t kStopped = 0xFFFF;  // Search's answer when Esc stopped it
 constexpr std::uint8_t kProgressColumn = 13;  // inside the brackets of the progress display
 constexpr std::uint8_t kMissForeground = 14, kMissBackground = 0;  // yellow on black
 constexpr std::uint16_t kLinesAboveHit = 10;
 
 constexpr const char* kTextPrompt = "Text to find: ";
-constexpr const char* kRangeQuestion = " <G>lobal or <L>ocal search? ";
+constexpr std::string_view kRangeQuestion = " <G>lobal or <L>ocal search? ";
 constexpr const char* kSearching = " Searching (    ) ";
 
 // The message of a miss, by repeat and mode.
@@ -36,19 +35,17 @@ constexpr MissMessage kMissMessages[] = {
 
 }  // namespace
 
-void TextSearch::ResetTextAttr() { c_.machine.console.SetTextAttr(c_.run.colours.text); }
-
 void TextSearch::Find() {
-  s_.promptExitKey = 0;
   const bool repeat = c_.run.view.repeatingSearch;
+  bool rangeTaken = true;
   if (!repeat) {
     if (!AskText()) {
       display_.DrawStatusLines();
       return;
     }
-    AskRange();
+    rangeTaken = AskRange();
   }
-  if (s_.promptExitKey != kPromptCancelled) {
+  if (rangeTaken) {
     const std::uint16_t hit = Search(repeat);
     if (hit == kStopped) {
       c_.decoder.ResetLineKind();
@@ -63,34 +60,19 @@ void TextSearch::Find() {
 }
 
 bool TextSearch::AskText() {
-  const String255 text = AskLine(c_, display_, s_, kTextPrompt, s_.searchText);
-  if (s_.promptExitKey == kPromptCancelled) return false;
-  s_.searchText = String80(text);
+  const LineAnswer answer = AskLine(c_, display_, kTextPrompt, s_.searchText);
+  if (answer.cancelled) return false;
+  s_.searchText = String80(answer.text);
   s_.searchKey = String80(UpperCased(s_.searchText));
   return true;
 }
 
-void TextSearch::AskRange() {
-  const std::uint8_t row = c_.run.screenRows;
-  c_.machine.console.SetTextAttr(c_.run.colours.message);
-  c_.windows.MoveCursor(1, row);
-  display_.PutAtCursor(kRangeQuestion);
-  display_.PutAtCursor(s_.globalSearch ? "G " : "L ");
-  c_.windows.MoveCursor(static_cast<std::uint8_t>(c_.windows.CursorColumn() - 2), row);
-  c_.windows.CursorOn();
-  for (const LastRowLayer question(c_.keyboard, c_.windows, row);;) {
-    const std::uint8_t key = UpperCasedCode(c_.keyboard.NextKey());
-    if (c_.keyboard.KeyIsExtended()) continue;
-    if (key == kEsc) {
-      s_.promptExitKey = kPromptCancelled;
-      break;
-    }
-    if (key == 'G' || key == 'L') s_.globalSearch = key == 'G';
-    if (key == kEnter || key == 'G' || key == 'L') break;
-  }
-  c_.windows.CursorOff();
-  ResetTextAttr();
-  display_.DrawStatusLines();
+bool TextSearch::AskRange() {
+  const LetterAnswer answer = AskLetter(
+      c_, display_,
+      {.text = kRangeQuestion, .defaultLetter = s_.globalSearch ? 'G' : 'L', .answers = "\r\x1B" "GL",
+       .attr = c_.run.colours.message});
+  if (!answer.cancelled) s_.globalSearch = answer.letter == 'G';
   // The range is taken also after Esc, so that a later repeat uses it.
   if (s_.globalSearch) {
     s_.searchFrom = 1;
@@ -99,6 +81,7 @@ void TextSearch::AskRange() {
     s_.searchFrom = nav_.CurrentSectionStart();
     s_.searchTo = nav_.CurrentSectionEnd();
   }
+  return !answer.cancelled;
 }
 
 std::uint16_t TextSearch::Search(bool repeat) {

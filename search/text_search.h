@@ -24,12 +24,11 @@ class TextSearch {
 
  private:
   bool AskText();                 // false after Esc: nothing changes
-  void AskRange();                // the G/L question, then the range; promptExitKey 27 after Esc
+  bool AskRange();                // the G/L question, then the range; false after Esc
   std::uint16_t Search(bool repeat);  // the hit line, 0 for none, kStopped after Esc
   void ShowProgress();
   void ShowHit(std::uint16_t line, std::size_t pos);
   void ShowMiss(bool repeat);
-  void ResetTextAttr();
 
   ViewerContext& c_;
   PageDisplay& display_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,15 @@ namespace {
 
 // A signal handler reaches no object: the one installed record is kept here.
 TerminalRestore* installedRestore = nullptr;
+
+// The handlers' flags are reached only as atomics; a lock-free one is safe in
+// a handler.
+using SignalFlag = std::atomic_ref<std::sig_atomic_t>;
+static_assert(SignalFlag::is_always_lock_free, "a handler may only touch lock-free atomics");
+static_assert(SignalFlag::required_alignment == alignof(std::sig_atomic_t), "the flags need no extra alignment");
+
+void RaiseFlag(std::sig_atomic_t& flag) { SignalFlag(flag).store(1); }
+bool TakeFlag(std::sig_atomic_t& flag) { return SignalFlag(flag).exchange(0) != 0; }
 
 struct HandledSignal {
   int number;               // the signal
@@ -95,7 +105,7 @@ void OnEndingSignal(int number) {
 void Resume() {
   if (installedRestore) {
     TakeTerminal(*installedRestore);
-    installedRestore->resumed = 1;
+    RaiseFlag(installedRestore->resumed);
     Wake(*installedRestore);
   }
 }
@@ -118,7 +128,7 @@ void OnContinueSignal(int) {
 void OnResizeSignal(int) {
   int savedErrno = errno;
   if (installedRestore) {
-    installedRestore->resized = 1;
+    RaiseFlag(installedRestore->resized);
     Wake(*installedRestore);
   }
   errno = savedErrno;
@@ -251,17 +261,9 @@ void TakeLentTerminal(TerminalRestore& restore) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-bool TakeResized(TerminalRestore& restore) {
-  bool value = restore.resized != 0;
-  restore.resized = 0;
-  return value;
-}
+bool TakeResized(TerminalRestore& restore) { return TakeFlag(restore.resized); }
 
-bool TakeResumed(TerminalRestore& restore) {
-  bool value = restore.resumed != 0;
-  restore.resumed = 0;
-  return value;
-}
+bool TakeResumed(TerminalRestore& restore) { return TakeFlag(restore.resumed); }
 
 void DrainWake(TerminalRestore& restore) {
   char buffer[64];

@@ -30,8 +30,11 @@ struct TerminalRestore {
   int wakeRead = -1;                        // self-pipe: signals wake a loop waiting in poll()
   int wakeWrite = -1;
   volatile std::sig_atomic_t given = 1;     // 1 while the terminal is not the program's
-  volatile std::sig_atomic_t resized = 0;   // SIGWINCH came
-  volatile std::sig_atomic_t resumed = 0;   // SIGCONT came: the terminal may show anything
+  // Set by the handlers and taken by the loop, both through one atomic
+  // operation each, so that a signal between the loop's read and its clear
+  // is not lost.
+  std::sig_atomic_t resized = 0;            // SIGWINCH came
+  std::sig_atomic_t resumed = 0;            // SIGCONT came: the terminal may show anything
   struct sigaction previousActions[kTerminalSignalCount] = {};  // what the handled signals did before
   // Per handled signal, in the handlers' order: the line that says why the
   // process ends, written after the terminal is given back; empty for none.
@@ -74,7 +77,7 @@ void TakeTerminal(TerminalRestore& restore);
 void LendTerminal(TerminalRestore& restore);
 void TakeLentTerminal(TerminalRestore& restore);
 
-// Flags set by the handlers, cleared when read.
+// Flags set by the handlers, read and cleared in one step.
 bool TakeResized(TerminalRestore& restore);
 bool TakeResumed(TerminalRestore& restore);
 // Empties the self-pipe after a wake-up.

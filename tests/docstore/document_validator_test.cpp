@@ -1,4 +1,5 @@
 #include "docstore/document_validator.h"
+#include "docstore/line_measure.h"
 
 #include <gtest/gtest.h>
 

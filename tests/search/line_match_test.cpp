@@ -1,5 +1,5 @@
-// The pure parts of find, on byte strings: the tag length, the first match
-// with a-z folding only, and the columns of a hit.
+// The pure parts of find, on byte strings: the first match with a-z folding
+// only, and the columns of a hit.
 
 #include "search/line_match.h"
 
@@ -11,29 +11,6 @@
 namespace {
 
 using case_names::PrintTo;
-
-struct TagCase {
-  const char* name;
-  std::string text;
-  unsigned expected;
-};
-
-class TagSkipLengthTest : public ::testing::TestWithParam<TagCase> {};
-
-TEST_P(TagSkipLengthTest, MeasuresTheLeadingTag) {
-  EXPECT_EQ(TagSkipLength(GetParam().text), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TagSkipLengthTest,
-    ::testing::Values(TagCase{"ClosedTag", "[X:TOOL.EXE]Run it", 12}, TagCase{"TagAlone", "[X:A]", 5},
-                      TagCase{"FirstCloseCounts", "[X:A]]b]", 5},
-                      // "]" is looked for from position 4 on; without one the whole text, at least 3, plus 1.
-                      TagCase{"CloseAtThreeIsNotSeen", "[X]abc", 7}, TagCase{"ShortUnclosed", "[X", 4},
-                      TagCase{"LongUnclosed", "[X:TOOL", 8}, TagCase{"NoTag", "Plain text", 0},
-                      TagCase{"LowerCaseX", "[x:tool]", 0}, TagCase{"ScreenOnlyFirst", "-C-[X:A]", 0},
-                      TagCase{"Empty", "", 0}),
-    [](const auto& info) { return info.param.name; });
 
 struct MatchCase {
   const char* name;

@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Without phrase coding 01 is no literal marker, so the -C- after it is text.
         LineCase{"LeadingOneIsACharacterWithoutPhraseCoding", "\x01-C-x", 0, 0, "\x01-C-x"},
         LineCase{"ProgramTagWithMarginAndOffset", "[X-P:A B]abcdef", 2, 3, "\xAE" "cdef"},
+        // The tag ends at the first "]" of the line, wherever it stands.
+        LineCase{"ProgramTagEndsAtTheFirstClose", "[X:A]b]c", 0, 0, "b]c"},
+        LineCase{"ProgramTagClosedRightAway", "[X]abc", 0, 0, "abc"},
+        LineCase{"LowerCaseXIsNoTag", "[x:a]b", 0, 0, "[x:a]b"},
         LineCase{"OffsetCountsTabsAndSkipsHiddenChars", "\tab~cdef", 0, 9, "\xAE" "cdef"}),
     [](const auto& info) { return std::string(info.param.name); });
 

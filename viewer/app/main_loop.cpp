@@ -1,12 +1,11 @@
 #include "viewer/app/main_loop.h"
 
-#include "screen/last_row_layer.h"
+#include "viewer/bottom_prompt.h"
 #include "viewer/colour_schemes.h"
 
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kEsc = 27, kTab = 9, kCtrlL = 0x0C, kCtrlS = 0x13;
-constexpr std::uint8_t kQuitAnswerColumn = 15;
 
 // A key code (after upper-casing) and what it does. The two targets let a
 // table name either a movement or one of the loop's own commands.
@@ -113,25 +112,17 @@ void MainLoop::EscapeKey() {
 }
 
 void MainLoop::QuitPrompt() {
-  const std::uint8_t row = c_.run.screenRows;
-  c_.windows.MoveCursor(1, row);
-  c_.machine.console.SetTextAttr(ComposeAttr(7, 0));
-  display_.PutAtCursor("  Quit? (Y/N) Y  ");
-  c_.windows.MoveCursor(kQuitAnswerColumn, row);
-  c_.windows.CursorOn();
-  std::uint8_t answer = 0;
-  {
-    const LastRowLayer question(c_.keyboard, c_.windows, row);
-    do {
-      answer = UpperCasedCode(c_.keyboard.NextKey());
-    } while (answer != kEnter && answer != kEsc && answer != 'N' && answer != 'Y');
-  }
-  if (answer == kEnter || answer == 'Y') {
-    startup_.RestoreScreen();
-    c_.machine.process.Exit(0);
-  }
-  c_.windows.CursorOff();
-  display_.DrawStatusLines();
+  // "  Quit? (Y/N) Y  " in light grey on black. The extended flag is not
+  // looked at, so a scan code that reads as an answer is one.
+  const LetterQuestion quit{.text = "  Quit? (Y/N) ",
+                            .defaultLetter = 'Y',
+                            .answers = "\r\x1B" "NY",
+                            .attr = ComposeAttr(7, 0),
+                            .extended = ExtendedKeys::kByScanCode,
+                            .after = "  "};
+  if (AskLetter(c_, display_, quit).letter != 'Y') return;
+  startup_.RestoreScreen();
+  c_.machine.process.Exit(0);
 }
 
 void MainLoop::FindText() { search_.Find(); }

@@ -39,8 +39,8 @@ Viewer::Viewer(Machine& machine, const DocumentImage& document, std::unique_ptr<
       swapper_(machine.dos, machine.process, *region_, run_->programs.swap),
       launcher_(machine, machine.dos, run_->programs, swapHooks_),
       programList_(context_, display_, startup_, run_->programs, launcher_),
-      outputCommands_(OutputServices{context_, display_, startup_, navigation_, run_->search, run_->output,
-                                     machine.dos.files, machine.dos.printer}),
+      outputCommands_(OutputServices{context_, display_, startup_, navigation_, run_->output, machine.dos.files,
+                                     machine.dos.printer}),
       mainLoop_(context_, *run_, display_, startup_, navigation_, search_, menus_, programList_, outputCommands_) {
   machine.heap.Attach(run_->heap);
   context_.moveObserver = &outputCommands_.range;
