@@ -21,7 +21,7 @@
 #include "platform/printer/file_printer.h"
 #include "tests/support/hand_image.h"
 #include "tests/support/test_pc.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/model/model_dos_programs.h"
 #include "programs/swapper.h"
 #include "tests/support/test_process.h"
-#include "viewer/app/run_state.h"
+#include "app/run_state.h"
 
 namespace {
 

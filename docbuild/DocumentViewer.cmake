@@ -3,7 +3,7 @@
 # Builds the document <source.txt> (relative to the calling directory) with
 # docbuild at build time into ${CMAKE_BINARY_DIR}/<target>.img and a
 # generated C++ source, and makes the viewer program <target> of the viewer's
-# main (viewer/program/main.cpp) and that source, in ${CMAKE_BINARY_DIR}.
+# main (app/program/main.cpp) and that source, in ${CMAKE_BINARY_DIR}.
 # The program links viewer_app (and with it every subsystem), or LIBRARIES when
 # given.
 #
@@ -25,7 +25,7 @@ function(add_document_viewer target source)
     VERBATIM)
   add_custom_target(${target}_image ALL DEPENDS ${image} ${generated})
 
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/viewer/program/main.cpp ${generated})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/app/program/main.cpp ${generated})
   if(ARG_LIBRARIES)
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
   else()

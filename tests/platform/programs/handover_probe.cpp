@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/terminal/run_in_terminal.h"
+#include "app/run_in_terminal.h"
 
 namespace {
 

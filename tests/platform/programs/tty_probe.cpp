@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/terminal/run_in_terminal.h"
+#include "app/run_in_terminal.h"
 
 namespace {
 

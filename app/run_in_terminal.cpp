@@ -1,4 +1,4 @@
-#include "platform/terminal/run_in_terminal.h"
+#include "app/run_in_terminal.h"
 
 #include <unistd.h>
 

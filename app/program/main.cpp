@@ -12,8 +12,8 @@
 #include "docstore/document_image.h"
 #include "docstore/embedded_document.h"
 #include "platform/machine.h"
-#include "platform/terminal/run_in_terminal.h"
-#include "viewer/app/viewer.h"
+#include "app/run_in_terminal.h"
+#include "app/viewer.h"
 
 namespace {
 

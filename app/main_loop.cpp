@@ -1,4 +1,4 @@
-#include "viewer/app/main_loop.h"
+#include "app/main_loop.h"
 
 #include "screen/last_row_layer.h"
 #include "viewer/colour_schemes.h"
