@@ -21,7 +21,7 @@ namespace {
 struct SwapBench {
   explicit SwapBench(std::uint32_t emsKilobytes)
       : host(printer, programs, emsKilobytes),
-        region(sizeof(RunState)),
+        region(sizeof(RunState), host.services().memory),
         swapper(host.services(), process, region, state) {
     for (std::size_t i = 0; i < region.Bytes().size(); ++i) region.Bytes()[i] = static_cast<std::uint8_t>(i);
     directory = std::filesystem::temp_directory_path() / ("viewer-bench-swap-" + std::to_string(getpid()));
