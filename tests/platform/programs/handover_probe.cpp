@@ -54,4 +54,7 @@ void Probe(Machine& m) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunInTerminal(argc, argv, Probe); }
+int main(int argc, char** argv) {
+  NoMachineHooks hooks;
+  return RunInTerminal(argc, argv, hooks, Probe);
+}

@@ -1,4 +1,4 @@
-#include "platform/host/fault_injecting_dos.h"
+#include "app/test_hooks/fault_injecting_dos.h"
 
 namespace {
 
