@@ -16,12 +16,12 @@
 
 #include "docstore/phrase_table.h"
 #include "platform/host/host_dos.h"
-#include "platform/host/no_printer_device.h"
+#include "platform/printer/no_printer_device.h"
 #include "platform/host/no_program_execution.h"
 #include "platform/printer/file_printer.h"
 #include "tests/support/hand_image.h"
 #include "tests/support/test_pc.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 namespace {
 

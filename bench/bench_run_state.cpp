@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host/host_ems.h"
-#include "viewer/app/run_state.h"
+#include "app/run_state.h"
 
 namespace {
 

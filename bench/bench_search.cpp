@@ -11,7 +11,7 @@
 #include "docbuild/document_builder.h"
 #include "docstore/document_image.h"
 #include "tests/support/test_pc.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <string>
 
 #include "platform/host/host_dos.h"
-#include "platform/host/no_printer_device.h"
+#include "platform/printer/no_printer_device.h"
 #include "platform/model/model_dos_programs.h"
 #include "programs/swapper.h"
 #include "tests/support/test_process.h"
-#include "viewer/app/run_state.h"
+#include "app/run_state.h"
 
 namespace {
 
 struct SwapBench {
   explicit SwapBench(std::uint32_t emsKilobytes)
       : host(printer, programs, emsKilobytes),
-        region(sizeof(RunState)),
+        region(sizeof(RunState), host.services().memory),
         swapper(host.services(), process, region, state) {
     for (std::size_t i = 0; i < region.Bytes().size(); ++i) region.Bytes()[i] = static_cast<std::uint8_t>(i);
     directory = std::filesystem::temp_directory_path() / ("viewer-bench-swap-" + std::to_string(getpid()));

@@ -13,7 +13,7 @@
 #include "platform/terminal/terminal_frame.h"
 #include "tests/support/hand_image.h"
 #include "tests/support/test_pc.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ for document in indexview manualview; do
 done
 "$build/docbuild/docbuild" "$build/bench/largest.txt" --attach-to "$work/docview" \
   -o "$work/largestview_attached" >/dev/null
-cp "$source_dir/viewer/program/HELP.DOC" "$work/"
+cp "$source_dir/app/program/HELP.DOC" "$work/"
 
 PYTHONPATH="$here" python3 - "$work" "$runs" <<'PY'
 import os, sys

@@ -51,7 +51,7 @@ c++ -std=c++20 -O2 -I"$source_dir" "$here/dump_document_text.cpp" \
 for program in indexview manualview; do
   "$work/dump_text" "$build/$program.img" > "$work/$program.txt"
 done
-cp "$source_dir/viewer/program/HELP.DOC" "$work/"
+cp "$source_dir/app/program/HELP.DOC" "$work/"
 
 PYTHONPATH="$here" python3 - "$work" "$runs" "$build" <<'PY'
 import os, sys

@@ -3,9 +3,9 @@
 # Builds the document <source.txt> (relative to the calling directory) with
 # docbuild at build time into ${CMAKE_BINARY_DIR}/<target>.img and a
 # generated C++ source, and makes the viewer program <target> of the viewer's
-# main (viewer/program/main.cpp) and that source, in ${CMAKE_BINARY_DIR}.
-# The program links viewer_app (and with it every subsystem), or LIBRARIES when
-# given.
+# main (app/program/main.cpp) and that source, in ${CMAKE_BINARY_DIR}.
+# The program links viewer_plain_program (the viewer, every subsystem, no test
+# hook), or LIBRARIES when given.
 #
 # docbuild_empty_document_source(<variable>)
 #
@@ -25,11 +25,11 @@ function(add_document_viewer target source)
     VERBATIM)
   add_custom_target(${target}_image ALL DEPENDS ${image} ${generated})
 
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/viewer/program/main.cpp ${generated})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/app/program/main.cpp ${generated})
   if(ARG_LIBRARIES)
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
   else()
-    target_link_libraries(${target} PRIVATE viewer_app)
+    target_link_libraries(${target} PRIVATE viewer_plain_program)
   endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -30,7 +30,7 @@
 #include "docstore/line_decoder.h"
 #include "docstore/phrase_table.h"
 #include "fuzz/fuzz_pc.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 #include "viewer/line_layout.h"
 
 namespace {

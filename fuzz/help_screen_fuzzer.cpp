@@ -24,7 +24,7 @@
 #include "docstore/document_image.h"
 #include "fuzz/fuzz_pc.h"
 #include "menus/help_text.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 namespace {
 

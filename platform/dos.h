@@ -191,6 +191,11 @@ class ExpandedMemory {
 class DosMemory {
  public:
   virtual ~DosMemory() = default;
+  // A block of whole pages of its own, zero-filled, at least the bytes asked
+  // for (48h); empty when there is no memory for it.
+  virtual std::span<std::uint8_t> Allocate(std::size_t bytes) = 0;
+  // Frees a block Allocate gave (49h), shrunk or not.
+  virtual void Release(std::span<std::uint8_t> block) = 0;
   // Afterwards the bytes may not be touched and their contents are gone;
   // false (and nothing changed) when the host refuses.
   virtual bool Shrink(std::span<std::uint8_t> block) = 0;

@@ -10,7 +10,6 @@
 #include <span>
 
 #include "platform/dos.h"
-#include "platform/host/host_dos_memory.h"
 
 class SwapRegion {
  public:
@@ -24,28 +23,24 @@ class SwapRegion {
   virtual bool TakeBack() = 0;
 };
 
-// A region of whole pages mapped for itself, given back and taken back
-// through the program's memory block (DOS 4Ah): on the host its pages are
-// then released (resident memory drops) and protected, so a stray access
-// faults at once instead of reading lost data.
+// A region of whole pages of its own, allocated, given back and taken back
+// through the program's memory block (DOS 48h, 4Ah, 49h): on the host its
+// pages are then released (resident memory drops) and protected, so a stray
+// access faults at once instead of reading lost data.
 class MappedSwapRegion : public SwapRegion {
  public:
-  // Zero-filled; throws std::bad_alloc when the host has no memory. Without
-  // memory given, the host's own memory block services.
-  explicit MappedSwapRegion(std::size_t bytes);
+  // Zero-filled; throws std::bad_alloc when there is no memory for it.
   MappedSwapRegion(std::size_t bytes, DosMemory& memory);
   ~MappedSwapRegion() override;
   MappedSwapRegion(const MappedSwapRegion&) = delete;
   MappedSwapRegion& operator=(const MappedSwapRegion&) = delete;
 
-  std::span<std::uint8_t> Bytes() override { return {base_, bytes_}; }
+  std::span<std::uint8_t> Bytes() override { return block_.first(bytes_); }
   bool GiveBack() override;
   bool TakeBack() override;
 
  private:
-  HostDosMemory hostMemory_;       // used when no memory block service is given
-  DosMemory& memory_;             // gives the pages to the host and takes them back
-  std::uint8_t* base_ = nullptr;  // first byte, page-aligned
-  std::size_t bytes_ = 0;         // bytes in use
-  std::size_t mapped_ = 0;        // bytes mapped: whole pages
+  DosMemory& memory_;               // gives the pages to the host and takes them back
+  std::span<std::uint8_t> block_;   // whole pages, page-aligned
+  std::size_t bytes_ = 0;           // bytes in use
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's own state: the document header, the screen, keyboard and
 // decoder globals, the colours and the view. A plain record without pointers;
-// the whole run's record (viewer/app/run_state.h) holds it beside the
+// the whole run's record (app/run_state.h) holds it beside the
 // features' states.
 
 #include <cstdint>

@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 
 #include "platform/dos_names.h"
 #include "platform/host/host_dos_path.h"
 
 namespace {
 
-constexpr int kFirstFreeHandle = 5;  // 0..4: DOS's standard handles
+using Opened = DosResult<std::shared_ptr<DosOpenFile>>;
 
 int OpenFlagsOf(DosAccess access) {
   switch (access) {
@@ -65,114 +66,31 @@ void PackedStamp(std::time_t when, std::uint16_t& date, std::uint16_t& time) {
                   static_cast<std::uint8_t>(std::min(local.tm_sec, 59)));
 }
 
-}  // namespace
-
-HostDosFiles::HostDosFiles(PrinterDevice& lpt1, bool emsInstalled) : lpt1_(lpt1), emsInstalled_(emsInstalled) {}
-
-HostDosFiles::~HostDosFiles() {
-  for (auto& slot : slots_) {
-    if (slot && slot->fd >= 0) ::close(slot->fd);
+// A file descriptor behind a handle; a duplicate handle has one of its own
+// on the same open file, so the file pointer is shared as in DOS.
+class HostOpenFile : public DosOpenFile {
+ public:
+  explicit HostOpenFile(int fd) : fd_(fd) {}
+  ~HostOpenFile() override {
+    if (fd_ >= 0) ::close(fd_);
   }
-}
+  HostOpenFile(const HostOpenFile&) = delete;
+  HostOpenFile& operator=(const HostOpenFile&) = delete;
 
-DosResult<DosHandle> HostDosFiles::Place(Slot slot) {
-  for (int handle = kFirstFreeHandle; handle < kMaxHandles; ++handle) {
-    if (!slots_[handle]) {
-      slots_[handle] = slot;
-      return {static_cast<DosHandle>(handle), DosError::kNone};
-    }
-  }
-  if (slot.fd >= 0) ::close(slot.fd);
-  return DosResult<DosHandle>::Fail(DosError::kTooManyOpenFiles);
-}
+  DosResult<std::uint32_t> Read(std::span<std::uint8_t> into) override;
+  DosResult<std::uint32_t> Write(std::span<const std::uint8_t> bytes) override;
+  DosResult<std::uint32_t> Seek(std::int32_t offset, DosSeekFrom from) override;
+  DosError Close() override;
+  std::shared_ptr<DosOpenFile> Duplicate() override;
 
-HostDosFiles::Slot* HostDosFiles::At(DosHandle handle) {
-  return handle < kMaxHandles && slots_[handle] ? &*slots_[handle] : nullptr;
-}
+ private:
+  int fd_;  // -1 once closed
+};
 
-std::optional<DosResult<DosHandle>> HostDosFiles::OpenDevice(std::string_view path, DosAccess access) {
-  switch (DeviceNamed(path)) {
-    case DosDevice::kPrinter:
-      return Place(Slot{Kind::kPrinter, -1, access});
-    case DosDevice::kExpandedMemory:
-      if (emsInstalled_) return Place(Slot{Kind::kExpandedMemory, -1, access});
-      return std::nullopt;
-    case DosDevice::kNone:
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-DosResult<DosHandle> HostDosFiles::OpenFile(std::string_view path, int flags, unsigned mode) {
-  const HostPath host = ToHostPath(path);
-  if (host.error != DosError::kNone) return DosResult<DosHandle>::Fail(host.error);
-  // Non-blocking only for the open itself, so that a FIFO without a writer
-  // does not hang the viewer.
-  const int fd = ::open(host.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
-  if (fd < 0) return DosResult<DosHandle>::Fail(DosErrorOf(errno, host.path));
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const int access = flags & O_ACCMODE;
-  struct stat info {};
-  // DOS opens neither a directory nor, for writing, a read-only file (even
-  // for a user whom the host would let write); Create checks before it truncates.
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
-      (access != O_RDONLY && (flags & O_CREAT) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)) {
-    ::close(fd);
-    return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
-  }
-  const DosAccess dosAccess =
-      access == O_RDONLY ? DosAccess::kRead : access == O_WRONLY ? DosAccess::kWrite : DosAccess::kReadWrite;
-  return Place(Slot{Kind::kFile, fd, dosAccess});
-}
-
-DosResult<DosHandle> HostDosFiles::Open(std::string_view path, DosAccess access) {
-  if (auto device = OpenDevice(path, access)) return *device;
-  if (DeviceNamed(path) == DosDevice::kExpandedMemory) return DosResult<DosHandle>::Fail(DosError::kFileNotFound);
-  return OpenFile(path, OpenFlagsOf(access), 0);
-}
-
-DosResult<DosHandle> HostDosFiles::Create(std::string_view path, std::uint8_t attributes) {
-  if (auto device = OpenDevice(path, DosAccess::kReadWrite)) return *device;
-  unsigned mode = 0666;
-  if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
-  if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
-  // A read-only file is not truncated, whoever the user is.
-  const HostPath host = ToHostPath(path);
-  struct stat info {};
-  if (host.error == DosError::kNone && ::stat(host.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-      (info.st_mode & 0222) == 0) {
-    return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
-  }
-  // O_TRUNC leaves an existing file's permissions alone, follows a symbolic
-  // link and is ignored by devices and FIFOs: none of them is replaced.
-  return OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, mode);
-}
-
-DosResult<DosHandle> HostDosFiles::CreateNew(std::string_view path, std::uint8_t attributes) {
-  if (DeviceNamed(path) != DosDevice::kNone) return DosResult<DosHandle>::Fail(DosError::kFileExists);
-  unsigned mode = 0666;
-  if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
-  if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
-  // O_EXCL refuses any name that is there, a symbolic link too (even one
-  // that leads nowhere), so nothing is written where a link points.
-  return OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-}
-
-DosResult<DosHandle> HostDosFiles::OpenForAppend(std::string_view path) {
-  if (auto device = OpenDevice(path, DosAccess::kWrite)) return *device;
-  auto opened = OpenFile(path, O_WRONLY, 0);
-  if (opened.ok()) ::lseek(At(opened.value)->fd, 0, SEEK_END);  // a device has no end: ignored
-  return opened;
-}
-
-DosResult<std::uint32_t> HostDosFiles::Read(DosHandle handle, std::span<std::uint8_t> into) {
-  Slot* slot = At(handle);
-  if (slot == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
-  if (slot->access == DosAccess::kWrite) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
-  if (slot->kind != Kind::kFile) return {0, DosError::kNone};
+DosResult<std::uint32_t> HostOpenFile::Read(std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size()) {
-    const ssize_t n = ::read(slot->fd, into.data() + done, into.size() - done);
+    const ssize_t n = ::read(fd_, into.data() + done, into.size() - done);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -185,30 +103,20 @@ DosResult<std::uint32_t> HostDosFiles::Read(DosHandle handle, std::span<std::uin
   return {static_cast<std::uint32_t>(done), DosError::kNone};
 }
 
-DosResult<std::uint32_t> HostDosFiles::Write(DosHandle handle, std::span<const std::uint8_t> bytes) {
-  Slot* slot = At(handle);
-  if (slot == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
-  if (slot->access == DosAccess::kRead) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
-  if (slot->kind == Kind::kExpandedMemory) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
-  if (slot->kind == Kind::kPrinter) {
-    if (bytes.empty()) return {0, DosError::kNone};
-    const std::uint32_t taken = lpt1_.Write(bytes);
-    if (taken < bytes.size()) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
-    return {taken, DosError::kNone};
-  }
+DosResult<std::uint32_t> HostOpenFile::Write(std::span<const std::uint8_t> bytes) {
   struct stat info {};
-  const bool regular = ::fstat(slot->fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool regular = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
   if (bytes.empty()) {
     // Zero bytes end the file at the pointer, as DOS does.
-    const off_t at = ::lseek(slot->fd, 0, SEEK_CUR);
-    if (regular && at >= 0 && ::ftruncate(slot->fd, at) != 0) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (regular && at >= 0 && ::ftruncate(fd_, at) != 0) {
       return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
     }
     return {0, DosError::kNone};
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(slot->fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (done > 0) break;  // a short write; the next one reports the failure
@@ -223,12 +131,9 @@ DosResult<std::uint32_t> HostDosFiles::Write(DosHandle handle, std::span<const s
   return {static_cast<std::uint32_t>(done), DosError::kNone};
 }
 
-DosResult<std::uint32_t> HostDosFiles::Seek(DosHandle handle, std::int32_t offset, DosSeekFrom from) {
-  Slot* slot = At(handle);
-  if (slot == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
-  if (slot->kind != Kind::kFile) return {0, DosError::kNone};
+DosResult<std::uint32_t> HostOpenFile::Seek(std::int32_t offset, DosSeekFrom from) {
   const int whence = from == DosSeekFrom::kStart ? SEEK_SET : from == DosSeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
-  const off_t at = ::lseek(slot->fd, offset, whence);
+  const off_t at = ::lseek(fd_, offset, whence);
   if (at < 0) {
     if (errno == ESPIPE) return {0, DosError::kNone};  // a device: always at 0
     return DosResult<std::uint32_t>::Fail(DosError::kInvalidFunction);
@@ -237,32 +142,71 @@ DosResult<std::uint32_t> HostDosFiles::Seek(DosHandle handle, std::int32_t offse
   return {static_cast<std::uint32_t>(at), DosError::kNone};
 }
 
-DosError HostDosFiles::Close(DosHandle handle) {
-  Slot* slot = At(handle);
-  if (slot == nullptr) return DosError::kInvalidHandle;
-  const Slot closed = *slot;
-  slots_[handle].reset();
-  if (closed.kind == Kind::kPrinter) {
-    deviceReport_ = lpt1_.EndJob();
-    return deviceReport_.empty() ? DosError::kNone : DosError::kWriteFault;
-  }
-  if (closed.fd >= 0 && ::close(closed.fd) != 0 && errno == EIO) return DosError::kWriteFault;
+DosError HostOpenFile::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0 && errno == EIO) return DosError::kWriteFault;
   return DosError::kNone;
 }
 
-DosResult<DosHandle> HostDosFiles::Duplicate(DosHandle handle) {
-  Slot* slot = At(handle);
-  if (slot == nullptr) return DosResult<DosHandle>::Fail(DosError::kInvalidHandle);
-  Slot copy = *slot;
-  if (copy.fd >= 0) {
-    copy.fd = ::fcntl(slot->fd, F_DUPFD_CLOEXEC, 0);
-    if (copy.fd < 0) return DosResult<DosHandle>::Fail(DosError::kTooManyOpenFiles);
-  }
-  return Place(copy);
+std::shared_ptr<DosOpenFile> HostOpenFile::Duplicate() {
+  const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  return std::make_shared<HostOpenFile>(copy);
 }
 
-DosError HostDosFiles::Delete(std::string_view path) {
-  if (DeviceNamed(path) != DosDevice::kNone) return DosError::kAccessDenied;
+}  // namespace
+
+Opened HostDosFileBackend::OpenFile(std::string_view path, int flags, unsigned mode) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return Opened::Fail(host.error);
+  // Non-blocking only for the open itself, so that a FIFO without a writer
+  // does not hang the viewer.
+  const int fd = ::open(host.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+  if (fd < 0) return Opened::Fail(DosErrorOf(errno, host.path));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int access = flags & O_ACCMODE;
+  struct stat info {};
+  // DOS opens neither a directory nor, for writing, a read-only file (even
+  // for a user whom the host would let write); Create checks before it truncates.
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+      (access != O_RDONLY && (flags & O_CREAT) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)) {
+    ::close(fd);
+    return Opened::Fail(DosError::kAccessDenied);
+  }
+  return {std::make_shared<HostOpenFile>(fd), DosError::kNone};
+}
+
+Opened HostDosFileBackend::Open(std::string_view path, DosAccess access) {
+  return OpenFile(path, OpenFlagsOf(access), 0);
+}
+
+Opened HostDosFileBackend::Create(std::string_view path, std::uint8_t attributes) {
+  unsigned mode = 0666;
+  if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
+  if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
+  // A read-only file is not truncated, whoever the user is.
+  const HostPath host = ToHostPath(path);
+  struct stat info {};
+  if (host.error == DosError::kNone && ::stat(host.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 0222) == 0) {
+    return Opened::Fail(DosError::kAccessDenied);
+  }
+  // O_TRUNC leaves an existing file's permissions alone, follows a symbolic
+  // link and is ignored by devices and FIFOs: none of them is replaced.
+  return OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, mode);
+}
+
+Opened HostDosFileBackend::CreateNew(std::string_view path, std::uint8_t attributes) {
+  unsigned mode = 0666;
+  if ((attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0) mode = 0600;
+  if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
+  // O_EXCL refuses any name that is there, a symbolic link too (even one
+  // that leads nowhere), so nothing is written where a link points.
+  return OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
+DosError HostDosFileBackend::Delete(std::string_view path) {
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return host.error;
   struct stat info {};
@@ -274,7 +218,7 @@ DosError HostDosFiles::Delete(std::string_view path) {
   return DosError::kNone;
 }
 
-DosResult<std::uint8_t> HostDosFiles::GetAttributes(std::string_view path) {
+DosResult<std::uint8_t> HostDosFileBackend::GetAttributes(std::string_view path) {
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return DosResult<std::uint8_t>::Fail(host.error);
   struct stat info {};
@@ -282,7 +226,7 @@ DosResult<std::uint8_t> HostDosFiles::GetAttributes(std::string_view path) {
   return {AttributesOf(info), DosError::kNone};
 }
 
-DosError HostDosFiles::SetAttributes(std::string_view path, std::uint8_t attributes) {
+DosError HostDosFileBackend::SetAttributes(std::string_view path, std::uint8_t attributes) {
   if ((attributes & (dos_attr::kDirectory | dos_attr::kVolume)) != 0) return DosError::kAccessDenied;
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return host.error;
@@ -307,7 +251,7 @@ DosError HostDosFiles::SetAttributes(std::string_view path, std::uint8_t attribu
   return DosError::kNone;
 }
 
-DosResult<DosDirEntry> HostDosFiles::FindFirst(std::string_view path, std::uint8_t attributeMask) {
+DosResult<DosDirEntry> HostDosFileBackend::FindFirst(std::string_view path, std::uint8_t attributeMask) {
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return DosResult<DosDirEntry>::Fail(host.error);
   struct stat info {};

@@ -1,53 +1,35 @@
 #pragma once
-// DOS file handles over POSIX file descriptors. LPT1 writes raw to the
-// printer device given; "EMMXXXX0" opens when expanded memory is installed.
+// DOS file handles over POSIX file descriptors: the shared handle table,
+// with LPT1 writing raw to the printer device given and "EMMXXXX0" opening
+// when expanded memory is installed, over the host's files.
 // Attributes map to permissions: read-only is no write bit, hidden or system
 // is private to the owner (no group or other bits), a directory is one.
 // Create keeps an existing file's permissions and writes through a symbolic
 // link or a device rather than replacing it.
 
-#include <array>
-#include <optional>
+#include <memory>
 
 #include "platform/dos.h"
+#include "platform/dos_handle_table.h"
 #include "platform/printer_device.h"
 
-class HostDosFiles : public DosFiles {
+// The host's files behind the handles.
+class HostDosFileBackend : public DosFileBackend {
  public:
-  HostDosFiles(PrinterDevice& lpt1, bool emsInstalled);
-  ~HostDosFiles() override;
-  HostDosFiles(const HostDosFiles&) = delete;
-  HostDosFiles& operator=(const HostDosFiles&) = delete;
-
-  DosResult<DosHandle> Open(std::string_view path, DosAccess access) override;
-  DosResult<DosHandle> Create(std::string_view path, std::uint8_t attributes) override;
-  DosResult<DosHandle> CreateNew(std::string_view path, std::uint8_t attributes) override;
-  DosResult<DosHandle> OpenForAppend(std::string_view path) override;
-  DosResult<std::uint32_t> Read(DosHandle handle, std::span<std::uint8_t> into) override;
-  DosResult<std::uint32_t> Write(DosHandle handle, std::span<const std::uint8_t> bytes) override;
-  DosResult<std::uint32_t> Seek(DosHandle handle, std::int32_t offset, DosSeekFrom from) override;
-  DosError Close(DosHandle handle) override;
-  DosResult<DosHandle> Duplicate(DosHandle handle) override;
+  DosResult<std::shared_ptr<DosOpenFile>> Open(std::string_view path, DosAccess access) override;
+  DosResult<std::shared_ptr<DosOpenFile>> Create(std::string_view path, std::uint8_t attributes) override;
+  DosResult<std::shared_ptr<DosOpenFile>> CreateNew(std::string_view path, std::uint8_t attributes) override;
   DosError Delete(std::string_view path) override;
   DosResult<std::uint8_t> GetAttributes(std::string_view path) override;
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
-  std::string DeviceReport() override { return deviceReport_; }
 
  private:
-  enum class Kind : std::uint8_t { kFile, kPrinter, kExpandedMemory };
-  struct Slot {
-    Kind kind = Kind::kFile;              // what the handle reaches
-    int fd = -1;                          // the descriptor of a file
-    DosAccess access = DosAccess::kRead;  // how it was opened
-  };
-  DosResult<DosHandle> Place(Slot slot);
-  Slot* At(DosHandle handle);
-  std::optional<DosResult<DosHandle>> OpenDevice(std::string_view path, DosAccess access);
-  DosResult<DosHandle> OpenFile(std::string_view path, int flags, unsigned mode);
+  DosResult<std::shared_ptr<DosOpenFile>> OpenFile(std::string_view path, int flags, unsigned mode);
+};
 
-  PrinterDevice& lpt1_;                             // behind LPT1
-  bool emsInstalled_;                               // whether EMMXXXX0 exists
-  std::array<std::optional<Slot>, kMaxHandles> slots_;  // 0..4 stay DOS's own
-  std::string deviceReport_;                        // the printer's text at the last job end
+class HostDosFiles : public DosHandleTable {
+ public:
+  HostDosFiles(PrinterDevice& lpt1, bool emsInstalled)
+      : DosHandleTable(std::make_unique<HostDosFileBackend>(), lpt1, [emsInstalled] { return emsInstalled; }) {}
 };

@@ -7,81 +7,109 @@
 
 namespace {
 
-constexpr int kFirstFreeHandle = 5;  // 0..4: standard input, output, error, aux, printer
+using Opened = DosResult<std::shared_ptr<DosOpenFile>>;
+
 constexpr std::uint8_t kSettable =
     dos_attr::kReadOnly | dos_attr::kHidden | dos_attr::kSystem | dos_attr::kArchive;
 
 bool IsDirectory(const ModelFile& file) { return (file.attributes & dos_attr::kDirectory) != 0; }
 bool IsReadOnly(const ModelFile& file) { return (file.attributes & dos_attr::kReadOnly) != 0; }
 
+// A model file behind a handle. A duplicate handle reaches the same object,
+// so the file pointer is shared as in DOS.
+class ModelOpenFile : public DosOpenFile, public std::enable_shared_from_this<ModelOpenFile> {
+ public:
+  ModelOpenFile(ModelFileSystem& disks, std::shared_ptr<ModelFile> file, char drive)
+      : disks_(disks), file_(std::move(file)), drive_(drive) {}
+
+  DosResult<std::uint32_t> Read(std::span<std::uint8_t> into) override;
+  DosResult<std::uint32_t> Write(std::span<const std::uint8_t> bytes) override;
+  DosResult<std::uint32_t> Seek(std::int32_t offset, DosSeekFrom from) override;
+  DosError Close() override { return DosError::kNone; }
+  std::shared_ptr<DosOpenFile> Duplicate() override { return shared_from_this(); }
+
+ private:
+  ModelFileSystem& disks_;
+  std::shared_ptr<ModelFile> file_;  // the file
+  char drive_;                       // its drive
+  std::uint32_t position_ = 0;       // the file pointer, shared by duplicates
+};
+
+DosResult<std::uint32_t> ModelOpenFile::Read(std::span<std::uint8_t> into) {
+  if (disks_.NotReady(drive_)) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
+  const std::vector<std::uint8_t>& bytes = file_->bytes;
+  const std::size_t available = position_ < bytes.size() ? bytes.size() - position_ : 0;
+  const auto wanted = static_cast<std::uint32_t>(std::min(available, into.size()));
+  DosError error = DosError::kNone;
+  const std::uint32_t granted = disks_.ReadBudget(wanted, error);
+  if (granted > 0) std::memcpy(into.data(), bytes.data() + position_, granted);
+  position_ += granted;
+  if (error != DosError::kNone) return DosResult<std::uint32_t>::Fail(error);
+  return {granted, DosError::kNone};
+}
+
+DosResult<std::uint32_t> ModelOpenFile::Write(std::span<const std::uint8_t> bytes) {
+  if (disks_.NotReady(drive_)) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
+  std::vector<std::uint8_t>& data = file_->bytes;
+  const std::uint64_t size = data.size();
+  const std::uint64_t position = position_;
+  // The disk holds at most what is free beyond the present size.
+  const std::uint64_t roomEnd = size + disks_.FreeBytesOf(drive_);
+  std::uint64_t fits = bytes.size();
+  if (position + fits > roomEnd) fits = position >= roomEnd ? 0 : roomEnd - position;
+  DosError error = DosError::kNone;
+  const std::uint32_t granted = disks_.WriteBudget(static_cast<std::uint32_t>(fits), error);
+  if (bytes.empty() && error == DosError::kNone) {
+    // Zero bytes: the file ends at the pointer (cut or grown to it).
+    const std::uint64_t end = std::min(position, roomEnd);
+    disks_.Consume(drive_, static_cast<std::int64_t>(end) - static_cast<std::int64_t>(size));
+    data.resize(end, 0);
+  } else if (granted > 0) {
+    const std::uint64_t end = std::max<std::uint64_t>(size, position + granted);
+    disks_.Consume(drive_, static_cast<std::int64_t>(end - size));
+    data.resize(end, 0);
+    std::memcpy(data.data() + position, bytes.data(), granted);
+    position_ += granted;
+  }
+  file_->date = disks_.PackedToday();
+  file_->time = disks_.PackedNow();
+  if (error != DosError::kNone) return DosResult<std::uint32_t>::Fail(error);
+  return {granted, DosError::kNone};
+}
+
+DosResult<std::uint32_t> ModelOpenFile::Seek(std::int32_t offset, DosSeekFrom from) {
+  std::int64_t base = 0;
+  if (from == DosSeekFrom::kCurrent) base = position_;
+  if (from == DosSeekFrom::kEnd) base = static_cast<std::int64_t>(file_->bytes.size());
+  const std::int64_t target = base + offset;
+  if (target < 0 || target > 0xFFFFFFFFll) return DosResult<std::uint32_t>::Fail(DosError::kInvalidFunction);
+  position_ = static_cast<std::uint32_t>(target);
+  return {position_, DosError::kNone};
+}
+
 }  // namespace
 
-ModelDosFiles::ModelDosFiles(ModelFileSystem& disks, PrinterDevice& lpt1, std::function<bool()> emsInstalled)
-    : disks_(disks), lpt1_(lpt1), emsInstalled_(std::move(emsInstalled)) {}
-
-int ModelDosFiles::OpenHandles() const {
-  return static_cast<int>(std::count_if(handles_.begin(), handles_.end(), [](const auto& h) { return h != nullptr; }));
-}
-
-DosResult<DosHandle> ModelDosFiles::Place(std::shared_ptr<OpenFile> open) {
-  for (int handle = kFirstFreeHandle; handle < kMaxHandles; ++handle) {
-    if (!handles_[handle]) {
-      handles_[handle] = std::move(open);
-      return {static_cast<DosHandle>(handle), DosError::kNone};
-    }
-  }
-  return DosResult<DosHandle>::Fail(DosError::kTooManyOpenFiles);
-}
-
-ModelDosFiles::OpenFile* ModelDosFiles::At(DosHandle handle) {
-  return handle < kMaxHandles ? handles_[handle].get() : nullptr;
-}
-
-DosResult<DosHandle> ModelDosFiles::OpenDevice(Kind kind, DosAccess access) {
-  auto open = std::make_shared<OpenFile>();
-  open->kind = kind;
-  open->access = access;
-  return Place(std::move(open));
-}
-
-DosResult<DosHandle> ModelDosFiles::Open(std::string_view path, DosAccess access) {
-  switch (DeviceNamed(path)) {
-    case DosDevice::kPrinter:
-      return OpenDevice(Kind::kPrinter, access);
-    case DosDevice::kExpandedMemory:
-      if (emsInstalled_()) return OpenDevice(Kind::kExpandedMemory, access);
-      return DosResult<DosHandle>::Fail(DosError::kFileNotFound);
-    case DosDevice::kNone:
-      break;
-  }
+Opened ModelDosFileBackend::Open(std::string_view path, DosAccess access) {
   const ModelPath where = disks_.Resolve(path);
-  if (where.error != DosError::kNone) return DosResult<DosHandle>::Fail(where.error);
-  if (where.isRoot()) return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
+  if (where.error != DosError::kNone) return Opened::Fail(where.error);
+  if (where.isRoot()) return Opened::Fail(DosError::kAccessDenied);
   auto file = disks_.Find(where.key);
-  if (!file) return DosResult<DosHandle>::Fail(DosError::kFileNotFound);
-  if (file->openError) return DosResult<DosHandle>::Fail(*file->openError);
-  if (IsDirectory(*file)) return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
-  if (access != DosAccess::kRead && IsReadOnly(*file)) return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
-  auto open = std::make_shared<OpenFile>();
-  open->file = std::move(file);
-  open->drive = where.drive;
-  open->access = access;
-  return Place(std::move(open));
+  if (!file) return Opened::Fail(DosError::kFileNotFound);
+  if (file->openError) return Opened::Fail(*file->openError);
+  if (IsDirectory(*file)) return Opened::Fail(DosError::kAccessDenied);
+  if (access != DosAccess::kRead && IsReadOnly(*file)) return Opened::Fail(DosError::kAccessDenied);
+  return {std::make_shared<ModelOpenFile>(disks_, std::move(file), where.drive), DosError::kNone};
 }
 
-DosResult<DosHandle> ModelDosFiles::Create(std::string_view path, std::uint8_t attributes) {
-  const DosDevice device = DeviceNamed(path);
-  if (device == DosDevice::kPrinter) return OpenDevice(Kind::kPrinter, DosAccess::kReadWrite);
-  if (device == DosDevice::kExpandedMemory && emsInstalled_()) return OpenDevice(Kind::kExpandedMemory, DosAccess::kReadWrite);
+Opened ModelDosFileBackend::Create(std::string_view path, std::uint8_t attributes) {
   const ModelPath where = disks_.Resolve(path);
-  if (where.error != DosError::kNone) return DosResult<DosHandle>::Fail(where.error);
-  if (where.isRoot()) return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
-  if (OpenHandles() >= kMaxHandles - kFirstFreeHandle) return DosResult<DosHandle>::Fail(DosError::kTooManyOpenFiles);
+  if (where.error != DosError::kNone) return Opened::Fail(where.error);
+  if (where.isRoot()) return Opened::Fail(DosError::kAccessDenied);
   const std::uint8_t given = static_cast<std::uint8_t>((attributes & kSettable) | dos_attr::kArchive);
   auto file = disks_.Find(where.key);
   if (file) {
-    if (file->openError) return DosResult<DosHandle>::Fail(*file->openError);
-    if (IsDirectory(*file) || IsReadOnly(*file)) return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
+    if (file->openError) return Opened::Fail(*file->openError);
+    if (IsDirectory(*file) || IsReadOnly(*file)) return Opened::Fail(DosError::kAccessDenied);
     disks_.Consume(where.drive, -static_cast<std::int64_t>(file->bytes.size()));
     file->bytes.clear();
     file->attributes = given;
@@ -90,115 +118,17 @@ DosResult<DosHandle> ModelDosFiles::Create(std::string_view path, std::uint8_t a
   } else {
     file = disks_.Insert(where, given);
   }
-  auto open = std::make_shared<OpenFile>();
-  open->file = std::move(file);
-  open->drive = where.drive;
-  open->access = DosAccess::kReadWrite;
-  return Place(std::move(open));
+  return {std::make_shared<ModelOpenFile>(disks_, std::move(file), where.drive), DosError::kNone};
 }
 
-DosResult<DosHandle> ModelDosFiles::CreateNew(std::string_view path, std::uint8_t attributes) {
-  if (DeviceNamed(path) != DosDevice::kNone) return DosResult<DosHandle>::Fail(DosError::kFileExists);
+Opened ModelDosFileBackend::CreateNew(std::string_view path, std::uint8_t attributes) {
   const ModelPath where = disks_.Resolve(path);
-  if (where.error != DosError::kNone) return DosResult<DosHandle>::Fail(where.error);
-  if (where.isRoot() || disks_.Find(where.key)) return DosResult<DosHandle>::Fail(DosError::kFileExists);
+  if (where.error != DosError::kNone) return Opened::Fail(where.error);
+  if (where.isRoot() || disks_.Find(where.key)) return Opened::Fail(DosError::kFileExists);
   return Create(path, attributes);
 }
 
-DosResult<DosHandle> ModelDosFiles::OpenForAppend(std::string_view path) {
-  auto opened = Open(path, DosAccess::kWrite);
-  if (!opened.ok()) return opened;
-  OpenFile* open = At(opened.value);
-  if (open->file) open->position = static_cast<std::uint32_t>(open->file->bytes.size());
-  return opened;
-}
-
-DosResult<std::uint32_t> ModelDosFiles::Read(DosHandle handle, std::span<std::uint8_t> into) {
-  OpenFile* open = At(handle);
-  if (open == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
-  if (open->access == DosAccess::kWrite) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
-  if (open->kind != Kind::kFile) return {0, DosError::kNone};
-  if (disks_.NotReady(open->drive)) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
-  const std::vector<std::uint8_t>& bytes = open->file->bytes;
-  const std::size_t available = open->position < bytes.size() ? bytes.size() - open->position : 0;
-  const auto wanted = static_cast<std::uint32_t>(std::min(available, into.size()));
-  DosError error = DosError::kNone;
-  const std::uint32_t granted = disks_.ReadBudget(wanted, error);
-  if (granted > 0) std::memcpy(into.data(), bytes.data() + open->position, granted);
-  open->position += granted;
-  if (error != DosError::kNone) return DosResult<std::uint32_t>::Fail(error);
-  return {granted, DosError::kNone};
-}
-
-DosResult<std::uint32_t> ModelDosFiles::Write(DosHandle handle, std::span<const std::uint8_t> bytes) {
-  OpenFile* open = At(handle);
-  if (open == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
-  if (open->access == DosAccess::kRead) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
-  if (open->kind == Kind::kExpandedMemory) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
-  if (open->kind == Kind::kPrinter) {
-    if (bytes.empty()) return {0, DosError::kNone};
-    const std::uint32_t taken = lpt1_.Write(bytes);
-    if (taken < bytes.size()) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
-    return {taken, DosError::kNone};
-  }
-  if (disks_.NotReady(open->drive)) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
-  std::vector<std::uint8_t>& data = open->file->bytes;
-  const std::uint64_t size = data.size();
-  const std::uint64_t position = open->position;
-  // The disk holds at most what is free beyond the present size.
-  const std::uint64_t roomEnd = size + disks_.FreeBytesOf(open->drive);
-  std::uint64_t fits = bytes.size();
-  if (position + fits > roomEnd) fits = position >= roomEnd ? 0 : roomEnd - position;
-  DosError error = DosError::kNone;
-  const std::uint32_t granted = disks_.WriteBudget(static_cast<std::uint32_t>(fits), error);
-  if (bytes.empty() && error == DosError::kNone) {
-    // Zero bytes: the file ends at the pointer (cut or grown to it).
-    const std::uint64_t end = std::min(position, roomEnd);
-    disks_.Consume(open->drive, static_cast<std::int64_t>(end) - static_cast<std::int64_t>(size));
-    data.resize(end, 0);
-  } else if (granted > 0) {
-    const std::uint64_t end = std::max<std::uint64_t>(size, position + granted);
-    disks_.Consume(open->drive, static_cast<std::int64_t>(end - size));
-    data.resize(end, 0);
-    std::memcpy(data.data() + position, bytes.data(), granted);
-    open->position += granted;
-  }
-  open->file->date = disks_.PackedToday();
-  open->file->time = disks_.PackedNow();
-  if (error != DosError::kNone) return DosResult<std::uint32_t>::Fail(error);
-  return {granted, DosError::kNone};
-}
-
-DosResult<std::uint32_t> ModelDosFiles::Seek(DosHandle handle, std::int32_t offset, DosSeekFrom from) {
-  OpenFile* open = At(handle);
-  if (open == nullptr) return DosResult<std::uint32_t>::Fail(DosError::kInvalidHandle);
-  if (open->kind != Kind::kFile) return {0, DosError::kNone};
-  std::int64_t base = 0;
-  if (from == DosSeekFrom::kCurrent) base = open->position;
-  if (from == DosSeekFrom::kEnd) base = static_cast<std::int64_t>(open->file->bytes.size());
-  const std::int64_t target = base + offset;
-  if (target < 0 || target > 0xFFFFFFFFll) return DosResult<std::uint32_t>::Fail(DosError::kInvalidFunction);
-  open->position = static_cast<std::uint32_t>(target);
-  return {open->position, DosError::kNone};
-}
-
-DosError ModelDosFiles::Close(DosHandle handle) {
-  OpenFile* open = At(handle);
-  if (open == nullptr) return DosError::kInvalidHandle;
-  const bool printer = open->kind == Kind::kPrinter;
-  handles_[handle].reset();
-  if (!printer) return DosError::kNone;
-  deviceReport_ = lpt1_.EndJob();
-  return deviceReport_.empty() ? DosError::kNone : DosError::kWriteFault;
-}
-
-DosResult<DosHandle> ModelDosFiles::Duplicate(DosHandle handle) {
-  if (At(handle) == nullptr) return DosResult<DosHandle>::Fail(DosError::kInvalidHandle);
-  return Place(handles_[handle]);
-}
-
-DosError ModelDosFiles::Delete(std::string_view path) {
-  if (DeviceNamed(path) != DosDevice::kNone) return DosError::kAccessDenied;
+DosError ModelDosFileBackend::Delete(std::string_view path) {
   const ModelPath where = disks_.Resolve(path);
   if (where.error != DosError::kNone) return where.error;
   auto file = where.isRoot() ? nullptr : disks_.Find(where.key);
@@ -209,7 +139,7 @@ DosError ModelDosFiles::Delete(std::string_view path) {
   return DosError::kNone;
 }
 
-DosResult<std::uint8_t> ModelDosFiles::GetAttributes(std::string_view path) {
+DosResult<std::uint8_t> ModelDosFileBackend::GetAttributes(std::string_view path) {
   const ModelPath where = disks_.Resolve(path);
   if (where.error != DosError::kNone) return DosResult<std::uint8_t>::Fail(where.error);
   auto file = where.isRoot() ? nullptr : disks_.Find(where.key);
@@ -217,7 +147,7 @@ DosResult<std::uint8_t> ModelDosFiles::GetAttributes(std::string_view path) {
   return {file->attributes, DosError::kNone};
 }
 
-DosError ModelDosFiles::SetAttributes(std::string_view path, std::uint8_t attributes) {
+DosError ModelDosFileBackend::SetAttributes(std::string_view path, std::uint8_t attributes) {
   const ModelPath where = disks_.Resolve(path);
   if (where.error != DosError::kNone) return where.error;
   auto file = where.isRoot() ? nullptr : disks_.Find(where.key);
@@ -227,7 +157,7 @@ DosError ModelDosFiles::SetAttributes(std::string_view path, std::uint8_t attrib
   return DosError::kNone;
 }
 
-DosResult<DosDirEntry> ModelDosFiles::FindFirst(std::string_view path, std::uint8_t attributeMask) {
+DosResult<DosDirEntry> ModelDosFileBackend::FindFirst(std::string_view path, std::uint8_t attributeMask) {
   const ModelPath where = disks_.Resolve(path);
   if (where.error != DosError::kNone) return DosResult<DosDirEntry>::Fail(where.error);
   auto file = where.isRoot() ? nullptr : disks_.Find(where.key);

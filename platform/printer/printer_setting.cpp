@@ -4,10 +4,10 @@
 
 #include <charconv>
 
-#include "platform/host/no_printer_device.h"
 #include "platform/printer/command_printer.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/file_printer.h"
+#include "platform/printer/no_printer_device.h"
 #include "platform/printer/socket_printer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/process.h"
 
-class HostProcess : public Process {
+class HostProcess final : public Process {
  public:
   // environment: "NAME=value" entries (as environ holds them).
   HostProcess(int argc, char** argv, char** environment);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/host/host_dos.h"
-#include "platform/host/no_printer_device.h"
+#include "platform/printer/no_printer_device.h"
 #include "platform/host/no_program_execution.h"
 #include "platform/printer/command_printer.h"
 #include "platform/printer/file_printer.h"

@@ -20,7 +20,7 @@
 
 #include "tests/support/hand_image.h"
 #include "tests/support/test_pc.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 struct OutputDocument {
   std::uint8_t outputLevel = 2;                 // 0 none, 1 print, 2 print and file, 3 block only

@@ -319,6 +319,23 @@ TEST_P(DosFilesBoth, HandlesRunOutAtTwenty) {
   EXPECT_TRUE(files().Create(Path("ONE.TXT"), 0).ok());
 }
 
+TEST_P(DosFilesBoth, WithNoHandleFreeNothingIsOpenedCreatedOrTruncated) {
+  auto kept = files().Create(Path("KEEP.TXT"), 0);
+  WriteText(files(), kept.value, "kept text");
+  files().Close(kept.value);
+  auto first = files().Open("LPT1", DosAccess::kWrite);
+  ASSERT_TRUE(first.ok());
+  while (files().Open("PRN", DosAccess::kWrite).ok()) {
+  }
+  EXPECT_EQ(files().Create(Path("KEEP.TXT"), 0).error, DosError::kTooManyOpenFiles);
+  EXPECT_EQ(world->Contents("KEEP.TXT"), "kept text") << "not truncated";
+  EXPECT_EQ(files().CreateNew(Path("NEW.TXT"), 0).error, DosError::kTooManyOpenFiles);
+  EXPECT_EQ(world->Contents("NEW.TXT"), std::nullopt) << "not created";
+  EXPECT_EQ(files().OpenForAppend(Path("KEEP.TXT")).error, DosError::kTooManyOpenFiles);
+  EXPECT_EQ(files().Duplicate(first.value).error, DosError::kTooManyOpenFiles);
+  EXPECT_EQ(world->printer().jobsEnded, 0u) << "a refused handle ends no print job";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ModelAndHost, DosFilesBoth,
     ::testing::Values(WorldKind{"Model", [] { return std::unique_ptr<FilesWorld>(new ModelWorld); }},

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/host/host_dos.h"
-#include "platform/host/no_printer_device.h"
+#include "platform/printer/no_printer_device.h"
 #include "platform/model/model_dos_programs.h"
 #include "programs/launcher.h"
 #include "programs/program_search.h"

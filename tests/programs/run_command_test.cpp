@@ -4,7 +4,6 @@
 // the viewer as it was afterwards, and the ends when it cannot come back.
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,17 +25,6 @@ std::vector<std::string> DocumentWith(const std::string& programLine) {
   std::vector<std::string> lines = NumberedLines(60);
   lines[4] = programLine;
   return lines;
-}
-
-// Whether any page of the bytes is resident.
-bool AnyResident(std::span<std::uint8_t> bytes) {
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  std::vector<unsigned char> pages((bytes.size() + page - 1) / page);
-  if (mincore(bytes.data(), bytes.size(), pages.data()) != 0) return true;
-  for (unsigned char p : pages) {
-    if (p & 1) return true;
-  }
-  return false;
 }
 
 struct RunRig {
@@ -89,7 +77,9 @@ TEST(RunCommand, AfterTheRunThePageTheViewAndTheRunStateAreAsBefore) {
   std::memcpy(before.data(), &r.rig.state().viewer, sizeof(ViewerState));
   const std::span<std::uint8_t> region = r.rig.viewer.region().Bytes();
   bool residentWhileRunning = true;
-  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) { residentWhileRunning = AnyResident(region); };
+  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) {
+    residentWhileRunning = !r.rig.pc.model.memory.Shrunk(region.data());
+  };
 
   r.rig.Press().Type("x").Type(" ");
   EXPECT_TRUE(r.rig.HandleKeys());
@@ -144,7 +134,9 @@ TEST(RunCommand, WithNoSwapTheViewerStaysInMemory) {
   RunRig r("[X-S-P:TOOL] run the tool");
   bool resident = false;
   const std::span<std::uint8_t> region = r.rig.viewer.region().Bytes();
-  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) { resident = AnyResident(region); };
+  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) {
+    resident = !r.rig.pc.model.memory.Shrunk(region.data());
+  };
   r.rig.Press().Type("x");
   EXPECT_TRUE(r.rig.HandleKeys());
   EXPECT_TRUE(resident);
@@ -289,8 +281,9 @@ TEST_P(FatalEnd, EndsAtOnceWithTheScreenAsGivenToTheProgram) {
   pc.process.SetEnvironment("VIEWER_SWAP_DIR", "C:\\");
   pc.dos.AddFile("C:\\TOOL.EXE", "program");
   pc.SetEmsInstalled(c.ems);
-  std::unique_ptr<SwapRegion> region = c.ungrowable ? std::make_unique<UngrowableRegion>(sizeof(RunState))
-                                                    : std::make_unique<MappedSwapRegion>(sizeof(RunState));
+  std::unique_ptr<SwapRegion> region = c.ungrowable
+                                           ? std::make_unique<UngrowableRegion>(sizeof(RunState), pc.model.memory)
+                                           : std::make_unique<MappedSwapRegion>(sizeof(RunState), pc.model.memory);
   Viewer viewer(pc.machine(), doc.image(), std::move(region));
   viewer.StartServices();
   viewer.Start();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ class UngrowableRegion : public MappedSwapRegion {
 
 class SwapperTest : public testing::Test {
  protected:
-  explicit SwapperTest(std::unique_ptr<MappedSwapRegion> given = std::make_unique<MappedSwapRegion>(kRegionBytes))
-      : region(std::move(given)), swapper(t.model.services, t.process, *region, state) {
+  explicit SwapperTest(bool ungrowable = false)
+      : region(ungrowable ? std::make_unique<UngrowableRegion>(kRegionBytes, t.model.memory)
+                          : std::make_unique<MappedSwapRegion>(kRegionBytes, t.model.memory)),
+        swapper(t.model.services, t.process, *region, state) {
     for (std::size_t i = 0; i < kRegionBytes; ++i) region->Bytes()[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     pattern.assign(region->Bytes().begin(), region->Bytes().end());
     swapper.InitSwapper();
@@ -209,8 +212,24 @@ TEST_F(SwapperTest, AReadErrorWhileSwappingInEndsWith254) {
 
 class UngrowableSwapperTest : public SwapperTest {
  protected:
-  UngrowableSwapperTest() : SwapperTest(std::make_unique<UngrowableRegion>(kRegionBytes)) {}
+  UngrowableSwapperTest() : SwapperTest(true) {}
 };
+
+TEST(MappedSwapRegion, TakesItsBlockFromTheMemoryServiceAndGivesItBackAtTheEnd) {
+  ModelDosMemory memory;
+  {
+    MappedSwapRegion region(kRegionBytes, memory);
+    EXPECT_EQ(region.Bytes().size(), kRegionBytes);
+    EXPECT_EQ(memory.blocks(), 1);
+    ASSERT_TRUE(region.GiveBack());
+    EXPECT_TRUE(memory.Shrunk(region.Bytes().data()));
+    ASSERT_TRUE(region.TakeBack());
+    EXPECT_FALSE(memory.Shrunk(region.Bytes().data()));
+  }
+  EXPECT_EQ(memory.blocks(), 0);
+  memory.refuseAllocate = true;
+  EXPECT_THROW(MappedSwapRegion(kRegionBytes, memory), std::bad_alloc);
+}
 
 TEST_F(UngrowableSwapperTest, MemoryThatCannotBeTakenBackEndsWith255) {
   ASSERT_TRUE(swapper.PrepareSwap(End(), kSwapFile));

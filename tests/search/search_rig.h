@@ -26,7 +26,7 @@
 #include "tests/support/test_pc.h"
 #include "tests/support/test_process.h"
 #include "tests/viewer/test_document.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 inline constexpr std::string_view kSearchingText = " Searching (";
 

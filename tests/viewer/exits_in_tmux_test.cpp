@@ -46,7 +46,9 @@ constexpr const char* kMenuReady = "Select with arrow keys";  // indexview opens
 constexpr const char* kSleeperDocument = "title: Ways out\n---\n[X-P:SLEEP 30] Press X to sleep\n";
 constexpr const char* kSleeperReady = "Press X to sleep";
 
-enum class Program { kDocument, kSleeperDocument, kIndex };
+// The document runs on docview, or on its test-only variant, which reads the
+// test settings (VIEWER_TEST_*) that make it fail where a test asks.
+enum class Program { kDocument, kTestHooksDocument, kSleeperDocument, kIndex };
 
 // One thing done to the running viewer.
 struct Step {
@@ -100,7 +102,8 @@ bool Stopped(int pid) {
 class ExitsInTmux : public testing::TestWithParam<WayOut> {
  protected:
   void SetUp() override {
-    const BuiltTree found = FindBuiltTree({"indexview", "docview", "docbuild/docbuild"}, NeedsTmux::Yes);
+    const BuiltTree found =
+        FindBuiltTree({"indexview", "docview", "docview_test_hooks", "docbuild/docbuild"}, NeedsTmux::Yes);
     if (!found.missing.empty()) GTEST_SKIP() << found.missing;
     build_ = found.dir;
   }
@@ -110,19 +113,17 @@ class ExitsInTmux : public testing::TestWithParam<WayOut> {
 
 TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
   const WayOut& c = GetParam();
-#ifndef VIEWER_TEST_HOOKS
-  if (c.settings.find("VIEWER_TEST_CRASH") != std::string::npos) GTEST_SKIP() << "built without the test hooks";
-#endif
   TmuxPane pane(80, 25);
   const fs::path work = pane.directory();
   fs::create_directories(work / "swap");
   std::string program = (build_ / "indexview").string();
   if (c.program != Program::kIndex) {
-    std::ofstream(work / "doc.txt") << (c.program == Program::kDocument ? kDocument : kSleeperDocument);
+    std::ofstream(work / "doc.txt") << (c.program == Program::kSleeperDocument ? kSleeperDocument : kDocument);
     program = (work / "waysout").string();
+    const char* generic = c.program == Program::kTestHooksDocument ? "docview_test_hooks" : "docview";
     ASSERT_EQ(Shell(ShellQuote((build_ / "docbuild" / "docbuild").string()) + " " +
                     ShellQuote((work / "doc.txt").string()) + " --attach-to " +
-                    ShellQuote((build_ / "docview").string()) + " -o " + ShellQuote(program) +
+                    ShellQuote((build_ / generic).string()) + " -o " + ShellQuote(program) +
                     " >/dev/null 2>&1; echo $?"),
               "0\n");
   }
@@ -138,9 +139,9 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
                              "stty -g > after 2>/dev/null || exit 0; echo 'AFTER THE VIEWER'; sleep 30";
   pane.Start(script);
 
-  const std::string ready = c.program == Program::kIndex      ? kMenuReady
-                            : c.program == Program::kDocument ? kDocumentReady
-                                                              : kSleeperReady;
+  const std::string ready = c.program == Program::kIndex             ? kMenuReady
+                            : c.program == Program::kSleeperDocument ? kSleeperReady
+                                                                     : kDocumentReady;
   const bool quitsAtOnce = !c.arguments.empty();  // the colour message ends it before any screen
   if (!quitsAtOnce) {
     const std::string screen = pane.WaitFor(ready);
@@ -251,16 +252,19 @@ std::vector<WayOut> WaysOut() {
       {"MenuQ", Program::kIndex, "", "", {Key("q")}, 0, ""},
       {"MenuQuitBox", Program::kIndex, "", "", {Key("Escape", "Quit ? (Y/N)"), Key("y")}, 0, ""},
       {"ColourMessage", Program::kDocument, "", "19", {}, 0, "", false, false, "Valid colours 0..18"},
-      {"HeapExhausted", Program::kDocument, heap, "", {Key("i")}, 203,
+      {"HeapExhausted", Program::kTestHooksDocument, heap, "", {Key("i")}, 203,
        "waysout: out of memory for a saved screen area (exit 203)"},
-      {"SwapInFromEmsFails", Program::kDocument, "VIEWER_TEST_SWAP_FAULT=map", "", {Key("x")}, 253,
+      {"SwapInFromEmsFails", Program::kTestHooksDocument, "VIEWER_TEST_SWAP_FAULT=map", "", {Key("x")}, 253,
        "waysout: expanded memory failed while the viewer was brought back (exit 253)"},
-      {"SwapFileReadFails", Program::kDocument, "VIEWER_EMS=0 VIEWER_TEST_SWAP_FAULT=read", "", {Key("x")}, 254,
+      {"SwapFileReadFails", Program::kTestHooksDocument, "VIEWER_EMS=0 VIEWER_TEST_SWAP_FAULT=read", "", {Key("x")}, 254,
        "waysout: the swap file could not be read back (exit 254)", true},
-      {"MemoryNotTakenBack", Program::kDocument, "VIEWER_EMS=0 VIEWER_TEST_SWAP_FAULT=grow", "", {Key("x")}, 255,
+      {"MemoryNotTakenBack", Program::kTestHooksDocument, "VIEWER_EMS=0 VIEWER_TEST_SWAP_FAULT=grow", "", {Key("x")}, 255,
        "waysout: the host refused the viewer's memory back after the program (exit 255)", true},
-      {"MemoryNotTakenBackFromEms", Program::kDocument, "VIEWER_TEST_SWAP_FAULT=grow", "", {Key("x")}, 255,
+      {"MemoryNotTakenBackFromEms", Program::kTestHooksDocument, "VIEWER_TEST_SWAP_FAULT=grow", "", {Key("x")}, 255,
        "waysout: the host refused the viewer's memory back after the program (exit 255)"},
+      // The same settings do nothing to a program users get.
+      {"TestSettingsIgnoredByThePlainProgram", Program::kDocument,
+       "VIEWER_TEST_CRASH=segv VIEWER_TEST_HEAP_BYTES=16", "", {Key("Down"), Key("i"), Key("Space"), Key("q")}, 0, ""},
       {"SIGTERM", Program::kDocument, "", "", {Signal(SIGTERM)}, 128 + SIGTERM,
        "waysout: ended by a termination signal (SIGTERM)"},
       {"SIGHUP", Program::kDocument, "", "", {Signal(SIGHUP)}, 128 + SIGHUP,
@@ -272,9 +276,9 @@ std::vector<WayOut> WaysOut() {
       {"SIGTERMWhileStopped", Program::kDocument, "", "", {Stop()}, 128 + SIGTERM,
        "waysout: ended by a termination signal (SIGTERM)"},
       {"TerminalClosed", Program::kDocument, "", "", {KillPane()}, 128 + SIGHUP, "", false, true},
-      {"CrashSIGSEGV", Program::kDocument, "VIEWER_TEST_CRASH=segv", "", {Key("Down")}, 128 + SIGSEGV,
+      {"CrashSIGSEGV", Program::kTestHooksDocument, "VIEWER_TEST_CRASH=segv", "", {Key("Down")}, 128 + SIGSEGV,
        "waysout: stopped by an internal fault (SIGSEGV)"},
-      {"CrashSIGABRT", Program::kDocument, "VIEWER_TEST_CRASH=abort", "", {Key("Down")}, 128 + SIGABRT,
+      {"CrashSIGABRT", Program::kTestHooksDocument, "VIEWER_TEST_CRASH=abort", "", {Key("Down")}, 128 + SIGABRT,
        "waysout: stopped by an internal fault (SIGABRT)"},
   };
 }

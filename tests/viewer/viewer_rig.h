@@ -15,7 +15,7 @@
 
 #include "tests/support/test_pc.h"
 #include "tests/viewer/test_document.h"
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 struct ViewerRig {
   explicit ViewerRig(const TestDocument& document, const PcConfig& config = {})

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/terminal/run_in_terminal.h"
+#include "app/run_in_terminal.h"
 
 namespace {
 
@@ -54,4 +54,7 @@ void Probe(Machine& m) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunInTerminal(argc, argv, Probe); }
+int main(int argc, char** argv) {
+  NoMachineHooks hooks;
+  return RunInTerminal(argc, argv, hooks, Probe);
+}

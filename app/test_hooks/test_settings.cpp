@@ -1,4 +1,4 @@
-#include "platform/terminal/test_settings.h"
+#include "app/test_hooks/test_settings.h"
 
 #include <array>
 #include <charconv>
@@ -22,14 +22,6 @@ struct NamedCrash {
 constexpr std::array<NamedCrash, 2> kCrashes = {{{"segv", TestCrash::kSegv}, {"abort", TestCrash::kAbort}}};
 
 }  // namespace
-
-bool TestHooksBuiltIn() {
-#ifdef VIEWER_TEST_HOOKS
-  return true;
-#else
-  return false;
-#endif
-}
 
 TestSettingsResult ReadTestSettings(const EnvironmentLookup& environment) {
   TestSettingsResult result;
@@ -66,11 +58,6 @@ TestSettingsResult ReadTestSettings(const EnvironmentLookup& environment) {
     }
     if (!known) {
       result.error = "VIEWER_TEST_CRASH must be segv or abort";
-      return result;
-    }
-    // A product build has no crash in it: the setting is refused there.
-    if (!TestHooksBuiltIn()) {
-      result.error = "VIEWER_TEST_CRASH works only in a build with the test hooks (VIEWER_TEST_HOOKS)";
       return result;
     }
   }

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "platform/host/fault_injecting_dos.h"
+#include "app/test_hooks/fault_injecting_dos.h"
 #include "platform/model/model_dos.h"
 #include "tests/support/case_names.h"
 

@@ -5,15 +5,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/machine_hooks.h"
 #include "docstore/attached_image.h"
 #include "docstore/document_image.h"
 #include "docstore/embedded_document.h"
 #include "platform/machine.h"
-#include "platform/terminal/run_in_terminal.h"
-#include "viewer/app/viewer.h"
+#include "app/run_in_terminal.h"
+#include "app/viewer.h"
 
 namespace {
 
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
   }
 
   const DocumentImage image = *document;
-  return RunInTerminal(argc, argv, [&image](Machine& machine) {
+  const std::unique_ptr<MachineHooks> hooks = ProgramMachineHooks();  // none in the programs users get
+  return RunInTerminal(argc, argv, *hooks, [&image](Machine& machine) {
     const int code = RunViewer(machine, image);
     machine.process.Exit(code);
   });

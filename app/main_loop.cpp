@@ -1,4 +1,4 @@
-#include "viewer/app/main_loop.h"
+#include "app/main_loop.h"
 
 #include "viewer/bottom_prompt.h"
 #include "viewer/colour_schemes.h"

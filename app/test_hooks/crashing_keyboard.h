@@ -1,15 +1,13 @@
 #pragma once
-// Test hooks only (VIEWER_TEST_HOOKS): a keyboard that raises a crash signal
-// at the first key the program reads, while the terminal is the program's,
-// so that the way out of a crash can be tried against the built programs.
-
-#ifdef VIEWER_TEST_HOOKS
+// Test-only programs: a keyboard that raises a crash signal at the first key
+// the program reads, while the terminal is the program's, so that the way out
+// of a crash can be tried against the built programs.
 
 #include <csignal>
 #include <cstdlib>
 
 #include "platform/keyboard_bios.h"
-#include "platform/terminal/test_settings.h"
+#include "app/test_hooks/test_settings.h"
 
 class CrashingKeyboard : public KeyboardBios {
  public:
@@ -27,5 +25,3 @@ class CrashingKeyboard : public KeyboardBios {
   KeyboardBios& inner_;
   TestCrash crash_;  // the signal to raise
 };
-
-#endif

@@ -9,7 +9,7 @@
 #include "output/output_commands.h"
 #include "programs/program_list.h"
 #include "search/text_search.h"
-#include "viewer/app/run_state.h"
+#include "app/run_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
 #include "viewer/startup.h"

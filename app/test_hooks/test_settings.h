@@ -1,18 +1,18 @@
 #pragma once
-// Settings for tests only, read from the environment where the host machine
-// is built, so that the built programs can be made to end in every way they
-// can end:
+// Settings of the test-only programs, read from the environment where the
+// host machine is built, so that the built programs can be made to end in
+// every way they can end (the programs users get read none of them):
 //   VIEWER_TEST_HEAP_BYTES  0..65536: the heap's size (a small one runs out)
 //   VIEWER_TEST_SWAP_FAULT  grow, read or map: a fault in the swap-in after
 //                           a program ran (ends 255, 254, 253)
 //   VIEWER_TEST_CRASH       segv or abort: the first key read raises that
-//                           signal; only in a build with VIEWER_TEST_HOOKS
+//                           signal
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/host/fault_injecting_dos.h"
+#include "app/test_hooks/fault_injecting_dos.h"
 #include "platform/terminal/terminal_settings.h"
 
 enum class TestCrash : std::uint8_t { kNone, kSegv, kAbort };
@@ -29,6 +29,3 @@ struct TestSettingsResult {
 };
 
 TestSettingsResult ReadTestSettings(const EnvironmentLookup& environment);
-
-// Whether this build has the test hooks (VIEWER_TEST_CRASH) compiled in.
-bool TestHooksBuiltIn();

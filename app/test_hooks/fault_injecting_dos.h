@@ -1,5 +1,5 @@
 #pragma once
-// Test settings only: the host's DOS with one fault injected into the
+// Test-only programs: the host's DOS with one fault injected into the
 // swap-in after a program has run, so that the viewer's ends 253 to 255 can
 // be tried against the built programs. Every service passes through to the
 // real one; after the first program has run, the one chosen fails:

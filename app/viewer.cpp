@@ -1,4 +1,4 @@
-#include "viewer/app/viewer.h"
+#include "app/viewer.h"
 
 #include <cstddef>
 #include <cstring>

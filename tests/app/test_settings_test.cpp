@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/terminal/test_settings.h"
+#include "app/test_hooks/test_settings.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -49,6 +49,7 @@ TEST_P(GoodTestSetting, IsTaken) {
 
 TestSettings Heap(std::uint32_t bytes) { return TestSettings{bytes, SwapFault::kNone, TestCrash::kNone}; }
 TestSettings Fault(SwapFault fault) { return TestSettings{std::nullopt, fault, TestCrash::kNone}; }
+TestSettings Crash(TestCrash crash) { return TestSettings{std::nullopt, SwapFault::kNone, crash}; }
 
 INSTANTIATE_TEST_SUITE_P(Values, GoodTestSetting,
                          testing::Values(GoodCase{"NoHeap", "VIEWER_TEST_HEAP_BYTES", "0", Heap(0)},
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Values, GoodTestSetting,
                                          GoodCase{"WholeHeap", "VIEWER_TEST_HEAP_BYTES", "65536", Heap(65536)},
                                          GoodCase{"Grow", "VIEWER_TEST_SWAP_FAULT", "grow", Fault(SwapFault::kGrow)},
                                          GoodCase{"Read", "VIEWER_TEST_SWAP_FAULT", "read", Fault(SwapFault::kRead)},
-                                         GoodCase{"Map", "VIEWER_TEST_SWAP_FAULT", "map", Fault(SwapFault::kMap)}),
+                                         GoodCase{"Map", "VIEWER_TEST_SWAP_FAULT", "map", Fault(SwapFault::kMap)},
+                                         GoodCase{"Segv", "VIEWER_TEST_CRASH", "segv", Crash(TestCrash::kSegv)},
+                                         GoodCase{"Abort", "VIEWER_TEST_CRASH", "abort", Crash(TestCrash::kAbort)}),
                          [](const auto& info) { return info.param.label; });
 
 struct BadCase {
@@ -81,15 +84,5 @@ INSTANTIATE_TEST_SUITE_P(Values, BadTestSetting,
                                          BadCase{"FaultInCapitals", "VIEWER_TEST_SWAP_FAULT", "READ"},
                                          BadCase{"UnknownCrash", "VIEWER_TEST_CRASH", "bus"}),
                          [](const auto& info) { return info.param.label; });
-
-TEST(TestSettings, TheCrashIsThereOnlyWithTheTestHooks) {
-  const TestSettingsResult read = Read({{"VIEWER_TEST_CRASH", "abort"}});
-  if (TestHooksBuiltIn()) {
-    EXPECT_TRUE(read.error.empty()) << read.error;
-    EXPECT_EQ(read.settings.crash, TestCrash::kAbort);
-  } else {
-    EXPECT_NE(read.error.find("VIEWER_TEST_HOOKS"), std::string::npos) << read.error;
-  }
-}
 
 }  // namespace

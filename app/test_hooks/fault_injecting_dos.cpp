@@ -1,4 +1,4 @@
-#include "platform/host/fault_injecting_dos.h"
+#include "app/test_hooks/fault_injecting_dos.h"
 
 namespace {
 
@@ -90,6 +90,8 @@ class Ems : public ExpandedMemory {
 class Memory : public DosMemory {
  public:
   Memory(DosMemory& inner, const FaultArming& arming) : inner_(inner), arming_(arming) {}
+  std::span<std::uint8_t> Allocate(std::size_t bytes) override { return inner_.Allocate(bytes); }
+  void Release(std::span<std::uint8_t> block) override { inner_.Release(block); }
   bool Shrink(std::span<std::uint8_t> block) override { return inner_.Shrink(block); }
   bool Grow(std::span<std::uint8_t> block) override {
     if (arming_.Fails(SwapFault::kGrow)) return false;
