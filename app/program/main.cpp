@@ -36,6 +36,36 @@ std::string RunningProgramPath(const char* argv0) {
   return argv0 != nullptr ? std::string(argv0) : std::string();
 }
 
+// The name the program was started by, without its directory.
+std::string ProgramName(const char* argv0) {
+  const std::string path = argv0 != nullptr && argv0[0] != '\0' ? argv0 : "docview";
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// --help and --version, answered on standard output before the terminal is
+// touched; any other argument is the viewer's own (a colour scheme number).
+bool AnswerInformationOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  const std::string option = argv[1], name = ProgramName(argv[0]);
+  if (option == "--version") {
+    std::printf("%s %s\n", name.c_str(), VIEWER_VERSION);
+    return true;
+  }
+  if (option != "--help") return false;
+  std::printf(
+      "usage: %s [COLOUR]\n"
+      "Shows the document this program carries, on the whole terminal (at least 80 columns\n"
+      "and 25 rows).\n"
+      "  COLOUR     a colour scheme, 0 to 18 (Alt-C cycles them while reading)\n"
+      "  --help     this text\n"
+      "  --version  the program's version\n"
+      "Inside, H or F1 shows the help and Q quits. Settings come from the VIEWER_*\n"
+      "environment variables.\n",
+      name.c_str());
+  return true;
+}
+
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   return 1;
@@ -44,6 +74,7 @@ int Refuse(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerInformationOption(argc, argv)) return 0;
   const char* name = argc > 0 ? argv[0] : "docview";
   AttachedImage attached;  // holds the bytes of an attached document for the whole run
   std::optional<DocumentImage> document;

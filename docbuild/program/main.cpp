@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: docbuild SOURCE [--markdown] [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE] [--stats] [--greedy]\n"
     "       docbuild --empty-cpp FILE\n"
+    "       docbuild --help | --version\n"
     "\n"
     "Reads the source document SOURCE (UTF-8 text, see docbuild/README.md), checks it and builds its image.\n"
     "  --markdown           read SOURCE as Markdown (the default for a name ending in .md or .markdown)\n"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (std::string(argv[i]) == "--version") {
+      std::cout << "docbuild " << VIEWER_VERSION << "\n";
       return 0;
     }
   std::optional<Options> options = ReadOptions(argc, argv);
