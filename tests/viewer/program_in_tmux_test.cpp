@@ -17,17 +17,6 @@
 namespace {
 
 
-std::string ReadStatus(const std::filesystem::path& path, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream in(path);
-    std::string status;
-    if (in >> status) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return "";
-}
-
 struct TerminalCase {
   const char* name;      // the case
   int rows;              // terminal height
@@ -111,7 +100,7 @@ TEST_P(ProgramInTmux, PagesQuitsAndGivesTheTerminalBack) {
   EXPECT_EQ(ScreenRow(screen, 3), lastTextRow) << screen;
 
   tmux.Keys("q");
-  EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
+  EXPECT_EQ(WaitForFileWord(status, std::chrono::seconds(5)), "0") << tmux.Screen();
   EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
 }
 
@@ -161,7 +150,7 @@ TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
   ASSERT_EQ(ScreenRow(screen, 25).substr(0, 17), "  Quit? (Y/N) Y  ") << screen;
   tmux.Keys(c.answer);
   if (c.quits) {
-    EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
+    EXPECT_EQ(WaitForFileWord(status, std::chrono::seconds(5)), "0") << tmux.Screen();
     EXPECT_EQ(tmux.Tmux("display -p -t v '#{alternate_on}'"), "0\n");
     return;
   }
@@ -169,7 +158,7 @@ TEST_P(EscInTmux, AsksToQuitInADocumentWithoutAMenu) {
   screen = tmux.WaitFor(statusRow);
   EXPECT_EQ(ScreenRow(screen, 25), statusRow) << screen;
   tmux.Keys("q");
-  EXPECT_EQ(ReadStatus(status, std::chrono::seconds(5)), "0") << tmux.Screen();
+  EXPECT_EQ(WaitForFileWord(status, std::chrono::seconds(5)), "0") << tmux.Screen();
 }
 
 // A resized terminal: the screen takes the most of 25, 43 and 50 rows that
