@@ -16,7 +16,6 @@
 
 namespace {
 
-
 struct TerminalCase {
   const char* name;      // the case
   int rows;              // terminal height
