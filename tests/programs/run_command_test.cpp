@@ -150,6 +150,7 @@ TEST(RunCommand, WithNoSwapTheViewerStaysInMemory) {
 
 struct FailureCase {
   std::string label;                 // test name
+  std::string tag;                   // the program line's tag
   bool removeProgram;                // the file is not there
   DosError answer;                   // what DOS answers to the run
   std::vector<std::string> rows;     // rows 10.. as shown, centred
@@ -172,7 +173,7 @@ TEST_P(RunFailure, IsReportedOnAClearedScreenUntilAKey) {
     r.rig.pc.programs.answer = c.answer;
   };
   // The message, while the viewer waits for the key.
-  RunRig r("[X-P:TOOL] run the tool");
+  RunRig r(c.tag + " run the tool");
   failing(r);
   r.rig.Press().Type("x");
   EXPECT_THROW(r.rig.HandleKeys(), ScriptExhausted) << "a failure waits for a key, -P or not";
@@ -185,7 +186,7 @@ TEST_P(RunFailure, IsReportedOnAClearedScreenUntilAKey) {
   EXPECT_EQ(r.rig.pc.RowText(1), std::string(80, ' '));
 
   // With the key, the same page again.
-  RunRig again("[X-P:TOOL] run the tool");
+  RunRig again(c.tag + " run the tool");
   failing(again);
   const std::vector<std::string> page = again.Screen();
   again.rig.Press().Type("x").Type(" ");
@@ -196,14 +197,17 @@ TEST_P(RunFailure, IsReportedOnAClearedScreenUntilAKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunFailure,
-    testing::Values(FailureCase{"NotFound", true, DosError::kNone, {"TOOL not found.  Press any key."}},
+    testing::Values(FailureCase{"NotFound", "[X-P:TOOL]", true, DosError::kNone, {"TOOL not found.  Press any key."}},
+                    // A blank where the name should be: the empty name is looked for and not found.
+                    FailureCase{"BlankName", "[X-P: TOOL]", false, DosError::kNone, {" not found.  Press any key."}},
                     FailureCase{"NotEnoughMemory",
+                                "[X-P:TOOL]",
                                 false,
                                 DosError::kNotEnoughMemory,
                                 {"Not enough memory to run program.", "Consider increasing the availability of",
                                  "either EMS memory or disk space on current drive.", "Press any key."}},
-                    FailureCase{"AccessDenied", false, DosError::kAccessDenied, {"Cannot execute TOOL   Press any key."}},
-                    FailureCase{"BadFormat", false, DosError::kBadFormat, {"Cannot execute TOOL   Press any key."}}),
+                    FailureCase{"AccessDenied", "[X-P:TOOL]", false, DosError::kAccessDenied, {"Cannot execute TOOL   Press any key."}},
+                    FailureCase{"BadFormat", "[X-P:TOOL]", false, DosError::kBadFormat, {"Cannot execute TOOL   Press any key."}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
 TEST(RunCommand, ATagThatCannotBeRunShowsAndRunsNothing) {
