@@ -39,6 +39,7 @@ class Files : public DosFiles {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override {
     return inner_.SetAttributes(path, attributes);
   }
+  DosResult<std::string> SpelledOnDisk(std::string_view path) override { return inner_.SpelledOnDisk(path); }
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override {
     return inner_.FindFirst(path, attributeMask);
   }

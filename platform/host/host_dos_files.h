@@ -33,6 +33,7 @@ class HostDosFiles : public DosFiles {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return deviceReport_; }
+  DosResult<std::string> SpelledOnDisk(std::string_view path) override;
 
  private:
   enum class Kind : std::uint8_t { kFile, kPrinter, kExpandedMemory };
