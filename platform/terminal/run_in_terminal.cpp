@@ -85,7 +85,7 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
   SessionHandover handover(*session, *presenter);
-  HostPrograms programs(handover, environ);
+  HostPrograms programs(handover, environ, settings.charset);
   auto dos = std::make_unique<HostDos>(*printer.device, programs, ems.kilobytes);
   std::unique_ptr<FaultInjectingDos> faulty;
   if (test.settings.swapFault != SwapFault::kNone) {
