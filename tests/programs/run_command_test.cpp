@@ -249,6 +249,37 @@ INSTANTIATE_TEST_SUITE_P(Rows, ManyRowsComeBack,
                                   std::to_string(info.param.rows);
                          });
 
+// The host's screen measured again when the viewer takes it back (a
+// terminal resized while the program ran): the rows follow it, and the
+// return to 43 or 50 rows gives no more than it shows.
+struct ScreenChangeCase {
+  std::string label;        // test name
+  std::uint8_t rowsBefore;  // the viewer's rows before the program
+  std::uint8_t hostRows;    // what the host's screen holds afterwards
+};
+
+class RowsFollowTheScreen : public testing::TestWithParam<ScreenChangeCase> {};
+
+TEST_P(RowsFollowTheScreen, AfterTheProgram) {
+  const ScreenChangeCase& c = GetParam();
+  RunRig r("[X-P:TOOL] run the tool", PcConfig{.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = c.rowsBefore});
+  ASSERT_EQ(r.rig.run().screenRows, c.rowsBefore);
+  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) { r.rig.pc.pc.FitTextRows(c.hostRows); };
+  r.rig.Press().Type("x");
+  EXPECT_TRUE(r.rig.HandleKeys());
+  EXPECT_EQ(r.rig.run().screenRows, c.hostRows);
+  EXPECT_EQ(r.rig.pc.pc.Rows(), c.hostRows);
+  EXPECT_EQ(r.rig.Row(c.hostRows).substr(0, 3), " L:") << "the status row on the screen's last row";
+  EXPECT_EQ(r.rig.Row(6), " run the tool");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RowsFollowTheScreen,
+                         testing::Values(ScreenChangeCase{"FiftyIntoTwentyFive", 50, 25},
+                                         ScreenChangeCase{"FiftyIntoFortyThree", 50, 43},
+                                         ScreenChangeCase{"TwentyFiveIntoFortyThree", 25, 43},
+                                         ScreenChangeCase{"FortyThreeIntoFifty", 43, 50}),
+                         [](const testing::TestParamInfo<ScreenChangeCase>& info) { return info.param.label; });
+
 TEST(RunCommand, AfterAGraphicsModeTheViewerIsBackInColourText) {
   RunRig r("[X-P:TOOL] run the tool");
   r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) { r.rig.pc.machine().video.SetMode(0x12); };
