@@ -180,6 +180,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
     setpgid(child, child);  // the child does the same: whichever comes first
     tcsetpgrp(terminal, child);
   }
+  if (child > 0) handover_.Running(child, ownGroup);
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   close(report[1]);
 
@@ -188,6 +189,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
     result = forkError == ENOMEM || forkError == EAGAIN ? DosError::kNotEnoughMemory : DosError::kGeneralFailure;
   } else {
     WaitForEnd(child, terminal, ownGroup);
+    handover_.Running(0, false);
     int error = 0;
     ssize_t n;
     do {

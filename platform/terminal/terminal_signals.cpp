@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,8 +81,9 @@ void RaiseDefault(int number) {
 
 void OnEndingSignal(int number) {
   if (installedRestore) {
+    EndRunningProgram(*installedRestore);
     if (installedRestore->removalPath[0] != '\0') unlink(installedRestore->removalPath);
-    GiveTerminalBack(*installedRestore);
+    GiveTerminalBackForGood(*installedRestore);
     for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
       if (kHandledSignals[i].number == number) {
         WriteAll(STDERR_FILENO, installedRestore->endingNotes[i], installedRestore->endingNoteLengths[i]);
@@ -190,6 +193,25 @@ bool InForeground(const TerminalRestore& restore) {
 // before anything of it is changed: a signal that ends the process in the
 // middle of either finds the flag saying what is left to undo, and gives
 // the terminal back itself (the bytes twice at worst).
+namespace {
+
+// The file status flags as they were before (a program may have left
+// O_NONBLOCK on the terminal, which the shell shares).
+void PutFlagsBack(const TerminalRestore& restore) {
+  if (restore.inFlags >= 0 && fcntl(restore.fd, F_GETFL) != restore.inFlags) fcntl(restore.fd, F_SETFL, restore.inFlags);
+  if (restore.outFlags >= 0 && restore.outFd != restore.fd && fcntl(restore.outFd, F_GETFL) != restore.outFlags) {
+    fcntl(restore.outFd, F_SETFL, restore.outFlags);
+  }
+}
+
+void GiveBack(TerminalRestore& restore) {
+  WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
+  tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  PutFlagsBack(restore);
+}
+
+}  // namespace
+
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
   // In the background the terminal is the shell's: touching it would only stop
@@ -198,9 +220,9 @@ void GiveTerminalBack(TerminalRestore& restore) {
     restore.given = 1;
     return;
   }
-  WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
-  tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  GiveBack(restore);
   restore.given = 1;
+  restore.onMainScreen = 0;
 }
 
 void TakeTerminal(TerminalRestore& restore) {
@@ -209,8 +231,67 @@ void TakeTerminal(TerminalRestore& restore) {
   // can end): the terminal is taken only on the continue that fg sends.
   if (!InForeground(restore)) return;
   restore.given = 0;
+  restore.onMainScreen = 0;
   tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+  PutFlagsBack(restore);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
+}
+
+void GiveTerminalBackForGood(TerminalRestore& restore) {
+  // Given back already (lent to a program that has just been ended, or
+  // stopped): the program's modes may be on all the same.
+  if (restore.given && restore.fd >= 0 && InForeground(restore)) {
+    GiveBack(restore);
+  } else {
+    GiveTerminalBack(restore);
+  }
+  if (restore.fd >= 0 && InForeground(restore)) tcflush(restore.fd, TCIFLUSH);
+}
+
+void SetRunningProgram(TerminalRestore& restore, pid_t program, bool ownGroup) {
+  restore.programOwnGroup = ownGroup ? 1 : 0;
+  restore.program = program;
+}
+
+namespace {
+
+// Waits up to milliseconds for the program to end; true when it has.
+bool EndsWithin(pid_t program, int milliseconds) {
+  for (int waited = 0; waited <= milliseconds; waited += 10) {
+    int status = 0;
+    const pid_t got = waitpid(program, &status, WNOHANG);
+    if (got == program || (got < 0 && errno == ECHILD)) return true;
+    const timespec tick{0, 10 * 1000 * 1000};
+    nanosleep(&tick, nullptr);
+  }
+  return false;
+}
+
+}  // namespace
+
+void EndRunningProgram(TerminalRestore& restore) {
+  const pid_t program = restore.program;
+  if (program <= 0) return;
+  restore.program = 0;
+  const pid_t target = restore.programOwnGroup ? -program : program;
+  // A stopped program is continued so that it sees the hang-up.
+  kill(target, SIGHUP);
+  kill(target, SIGCONT);
+  if (EndsWithin(program, 200)) return;
+  kill(target, SIGTERM);
+  if (EndsWithin(program, 300)) return;
+  kill(target, SIGKILL);
+  EndsWithin(program, 1000);
+  // Its group had the foreground: the viewer takes it back, so that it can
+  // give the terminal back as it found it.
+  if (restore.programOwnGroup && restore.fd >= 0) {
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    tcsetpgrp(restore.fd, getpgrp());
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+  }
 }
 
 namespace {
@@ -247,7 +328,15 @@ void TakeLentTerminal(TerminalRestore& restore) {
       if (entry.number == number) SetAction(number, entry.handler, nullptr);
     }
   }
-  TakeTerminal(restore);
+  // On the main screen, where the program's output stays to be read; in the
+  // background the next continue takes the viewer's own screen.
+  if (restore.given && InForeground(restore)) {
+    restore.given = 0;
+    tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+    PutFlagsBack(restore);
+    WriteAll(restore.outFd, restore.takeBackBytes, restore.takeBackLength);
+    restore.onMainScreen = 1;
+  }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
