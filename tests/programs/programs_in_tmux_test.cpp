@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/support/built_tree.h"
 #include "tests/support/temp_files.h"
@@ -51,12 +53,59 @@ std::string WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
 class ProgramsInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    const BuiltTree found = FindBuiltTree({}, NeedsTmux::Yes);
+    const BuiltTree found = FindBuiltTree({"docbuild/docbuild", "docview"}, NeedsTmux::Yes);
     if (!found.missing.empty()) GTEST_SKIP() << found.missing;
     build_ = found.dir;
   }
+  void TearDown() override {
+    if (!work_.empty()) fs::remove_all(work_);
+  }
+  // A directory of the test's own with the scripts (name, text) in it and a
+  // viewer of the document text; the viewer's path.
+  std::string MakeViewer(const std::string& label, const std::vector<std::pair<std::string, std::string>>& scripts,
+                         const std::string& document) {
+    work_ = fs::temp_directory_path() / ("viewer-" + label + "-" + std::to_string(getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "swap");
+    for (const auto& [name, text] : scripts) {
+      std::ofstream(work_ / name) << text;
+      fs::permissions(work_ / name, fs::perms::owner_all);
+    }
+    std::ofstream(work_ / "doc.txt") << "title: Programs\n---\n" << document;
+    const std::string viewer = (work_ / "viewer").string();
+    EXPECT_EQ(Shell(ShellQuote((build_ / "docbuild" / "docbuild").string()) + " " +
+                    ShellQuote((work_ / "doc.txt").string()) + " --attach-to " +
+                    ShellQuote((build_ / "docview").string()) + " -o " + ShellQuote(viewer) +
+                    " >/dev/null 2>&1; echo $?"),
+              "0\n");
+    return viewer;
+  }
+  // The shell words that start the viewer in the work directory.
+  std::string Command(const std::string& viewer) const {
+    return "cd " + ShellQuote(work_.string()) + " && exec env TERM=xterm-256color VIEWER_EMS=0 VIEWER_SWAP_DIR=" +
+           ShellQuote((work_ / "swap").string()) + " PATH=/usr/bin:/bin " + ShellQuote(viewer);
+  }
   fs::path build_;  // the build tree
+  fs::path work_;   // the test's own directory
 };
+
+std::string Flag(const TmuxPane& pane, const std::string& name) {
+  std::string value = pane.Tmux("display -p -t v '#{" + name + "}'");
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+// Whether process pid is gone (or a zombie) within a few seconds.
+bool ProcessEnds(long pid) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    if (stat.empty() || (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z')) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
 
 // The recorder: its arguments one a line in <>, whether standard input and
 // output were the terminal, the viewer's resident memory, the swap files
@@ -130,6 +179,135 @@ TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerCome
   tmux.Keys("q");
   fs::remove_all(work);
 }
+
+// The terminal shows, in order: "Executing NAME" on row 1 of the cleared
+// main screen, the program's output below it, and the pause line on the
+// last row with the output still there to read.
+TEST_F(ProgramsInTmux, TheProgramsOutputStaysAboveThePause) {
+  const std::string viewer = MakeViewer("three", {{"three", "#!/bin/sh\necho one\necho two\necho three\n"}},
+                                        "The first line\n[X:THREE] Press X to print three lines\n");
+  Pane tmux(Command(viewer));
+  std::string screen = tmux.WaitFor("Press X to print three lines");
+  const std::string page = screen;
+  tmux.Keys("x");
+  screen = tmux.WaitFor("Press any key to return to text viewer");
+  EXPECT_EQ(ScreenRow(screen, 1), "Executing THREE") << screen;
+  EXPECT_EQ(ScreenRow(screen, 2), "one") << screen;
+  EXPECT_EQ(ScreenRow(screen, 3), "two") << screen;
+  EXPECT_EQ(ScreenRow(screen, 4), "three") << screen;
+  EXPECT_EQ(ScreenRow(screen, 25), std::string(21, ' ') + "Press any key to return to text viewer") << screen;
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "0") << "the terminal's main screen, where the output is";
+  tmux.Keys("Space");
+  screen = tmux.WaitFor("Press X to print three lines");
+  EXPECT_EQ(screen, page);
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "1");
+  tmux.Keys("q");
+}
+
+// A program that switches modes on and leaves them: mouse reporting,
+// application cursor keys and keypad, autowrap off, the alternate screen.
+// The pause is on the main screen with them off, and so is the shell after.
+TEST_F(ProgramsInTmux, TheModesAProgramLeftOnArePutBack) {
+  const std::string viewer = MakeViewer(
+      "modes",
+      {{"modes", "#!/bin/sh\nprintf '\\033[?1000h\\033[?1006h\\033[?1h\\033=\\033[?2004h\\033[?7l\\033[?1049hMODES ON'\n"}},
+      "[X:MODES] Press X to switch modes on\n");
+  Pane tmux("sh -c " + ShellQuote(Command(viewer).replace(Command(viewer).find("exec "), 5, "") +
+                                  "; echo viewer ended; sleep 30"));
+  tmux.WaitFor("Press X to switch modes on");
+  tmux.Keys("x");
+  tmux.WaitFor("Press any key to return to text viewer");
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
+  for (const char* flag : {"mouse_standard_flag", "mouse_sgr_flag", "keypad_cursor_flag", "keypad_flag"}) {
+    EXPECT_EQ(Flag(tmux, flag), "0") << flag;
+  }
+  EXPECT_EQ(Flag(tmux, "wrap_flag"), "1");
+  tmux.Keys("Space");
+  tmux.WaitFor("Press X to switch modes on");
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "1");
+  tmux.Keys("q");
+  tmux.WaitFor("viewer ended");
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
+  EXPECT_EQ(Flag(tmux, "mouse_standard_flag"), "0");
+}
+
+// A terminal resized while the program runs: the viewer comes back at the
+// terminal's size then, also from 50 rows into 25 (the return to 50 rows
+// would draw the status row out of sight).
+TEST_F(ProgramsInTmux, AResizeWhileTheProgramRunsIsFollowed) {
+  const std::string viewer = MakeViewer(
+      "resize", {{"waiter", "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.05; done\n"}},
+      "[X-P:WAITER] Press X to wait\n");
+  Pane tmux(Command(viewer));
+  tmux.Tmux("resize-window -t v -x 80 -y 50");
+  std::string screen = tmux.WaitUntil([](const std::string& s) { return ScreenRow(s, 50).find("<R>epeat") != std::string::npos; });
+  ASSERT_NE(ScreenRow(screen, 50).find("<R>epeat"), std::string::npos) << "50 rows first\n" << screen;
+  tmux.Keys("x");
+  tmux.WaitFor("Executing WAITER");
+  tmux.Tmux("resize-window -t v -x 80 -y 25");
+  std::ofstream(work_ / "go") << "go\n";
+  screen = tmux.WaitUntil([](const std::string& s) {
+    return ScreenRow(s, 25).find("<R>epeat") != std::string::npos && s.find("Press X to wait") != std::string::npos;
+  });
+  EXPECT_NE(ScreenRow(screen, 25).find("<R>epeat"), std::string::npos) << "the status row on row 25\n" << screen;
+  EXPECT_NE(screen.find("Press X to wait"), std::string::npos) << screen;
+  tmux.Keys("q");
+}
+
+// A resize while the viewer is stopped reaches the shell, not the viewer:
+// the size is measured again when it goes on.
+TEST_F(ProgramsInTmux, AResizeWhileTheViewerIsStoppedIsFollowedAfterFg) {
+  const std::string viewer = MakeViewer("stopped", {}, "The only line\n");
+  Pane tmux("env PS1='ready$ ' bash --norc --noprofile -i");
+  tmux.WaitFor("ready$");
+  tmux.Keys(ShellQuote(Command(viewer).replace(Command(viewer).find("exec "), 5, "")) + " Enter");
+  std::string screen = tmux.WaitFor("<R>epeat");
+  ASSERT_NE(ScreenRow(screen, 25).find("<R>epeat"), std::string::npos) << screen;
+  tmux.Keys("C-z");
+  tmux.WaitFor("<R>epeat", true);
+  tmux.Tmux("resize-window -t v -x 80 -y 50");
+  tmux.Keys("fg Enter");
+  screen = tmux.WaitUntil([](const std::string& s) { return ScreenRow(s, 50).find("<R>epeat") != std::string::npos; });
+  EXPECT_NE(ScreenRow(screen, 50).find("<R>epeat"), std::string::npos) << "the status row on row 50\n" << screen;
+  tmux.Keys("q");
+}
+
+// A signal that ends the viewer while a program runs ends the program too,
+// as a shell ends its jobs when the terminal goes: SIGHUP, then SIGTERM,
+// then SIGKILL for one that ignores both.
+struct EndCase {
+  std::string label;     // test name
+  std::string signal;    // what ends the viewer
+  std::string ignores;   // the signals the program ignores
+};
+
+class ProgramEndsWithTheViewer : public ProgramsInTmux, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(ProgramEndsWithTheViewer, AndTheTerminalIsGivenBack) {
+  const EndCase& c = GetParam();
+  const std::string viewer = MakeViewer(
+      "end", {{"sleeper", "#!/bin/sh\ntrap '' " + c.ignores + "\necho $$ > pid.part && mv pid.part pid\nexec sleep 30\n"}},
+      "[X-P:SLEEPER] Press X to sleep\n");
+  Pane tmux("sh -c " + ShellQuote(Command(viewer).replace(Command(viewer).find("exec "), 5, "") +
+                                  "; echo viewer ended; sleep 30"));
+  tmux.WaitFor("Press X to sleep");
+  const std::string viewerPid = Shell("pgrep -P " + std::to_string(tmux.PanePid()) + " | head -1");
+  ASSERT_FALSE(viewerPid.empty());
+  tmux.Keys("x");
+  const std::string pid = WaitForFileWord(work_ / "pid");
+  ASSERT_FALSE(pid.empty()) << tmux.Screen();
+  Shell("kill -" + c.signal + " " + viewerPid);
+  tmux.WaitFor("viewer ended");
+  EXPECT_TRUE(ProcessEnds(std::stol(pid))) << "the program is gone";
+  EXPECT_TRUE(fs::is_empty(work_ / "swap")) << "the swap file is gone";
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramEndsWithTheViewer,
+                         testing::Values(EndCase{"HangUp", "HUP", "USR1"}, EndCase{"Terminate", "TERM", "USR1"},
+                                         EndCase{"ProgramIgnoringHangUp", "TERM", "HUP"},
+                                         EndCase{"ProgramIgnoringHangUpAndTerminate", "TERM", "HUP TERM"}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.label; });
 
 TEST_F(ProgramsInTmux, CtrlCEndsTheProgramAndTheSwapFileIsGoneAfter) {
   const fs::path docbuild = build_ / "docbuild" / "docbuild";
