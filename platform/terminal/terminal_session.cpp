@@ -168,6 +168,13 @@ long TerminalSession::ReadAvailable(std::uint8_t* buffer, std::size_t size) {
   return (in.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
 }
 
+long TerminalSession::ReadReady(std::uint8_t* buffer, std::size_t size) {
+  ssize_t n = read(inFd_, buffer, size);
+  if (n > 0) return static_cast<long>(n);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  return -1;
+}
+
 WaitResult TerminalSession::Wait(int timeoutMs, bool watchInput) {
   pollfd fds[2] = {{restore_.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
   int ready = poll(fds, watchInput ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);

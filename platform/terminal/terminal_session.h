@@ -82,6 +82,8 @@ class TerminalSession {
   // The key bytes there are now, without waiting: the count, 0 for none, -1
   // when the terminal has hung up.
   long ReadAvailable(std::uint8_t* buffer, std::size_t size);
+  // The same when a wait has just said that bytes are there: read at once.
+  long ReadReady(std::uint8_t* buffer, std::size_t size);
   // Waits for key bytes (when watchInput) or a signal, at most timeoutMs
   // milliseconds (negative: no limit).
   WaitResult Wait(int timeoutMs, bool watchInput);
