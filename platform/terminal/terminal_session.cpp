@@ -119,7 +119,7 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
 
 void TerminalSession::Close() {
   if (!open_) return;
-  EndRunningProgram(restore_);
+  EndRunningProgram(restore_, false);
   GiveTerminalBackForGood(restore_);
   RemoveTerminalSignals(restore_);
   open_ = false;

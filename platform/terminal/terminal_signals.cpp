@@ -81,7 +81,7 @@ void RaiseDefault(int number) {
 
 void OnEndingSignal(int number) {
   if (installedRestore) {
-    EndRunningProgram(*installedRestore);
+    EndRunningProgram(*installedRestore, true);
     if (installedRestore->removalPath[0] != '\0') unlink(installedRestore->removalPath);
     GiveTerminalBackForGood(*installedRestore);
     for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
@@ -255,36 +255,86 @@ void SetRunningProgram(TerminalRestore& restore, pid_t program, bool ownGroup) {
 
 namespace {
 
-// Waits up to milliseconds for the program to end; true when it has.
-bool EndsWithin(pid_t program, int milliseconds) {
-  for (int waited = 0; waited <= milliseconds; waited += 10) {
-    int status = 0;
-    const pid_t got = waitpid(program, &status, WNOHANG);
-    if (got == program || (got < 0 && errno == ECHILD)) return true;
+constexpr std::size_t kMaxJobs = 16;
+
+// The viewer's children (the program it runs, a print command), as the
+// kernel lists them; their count. Only open, read and close: this runs in a
+// signal handler.
+std::size_t ChildrenOf(pid_t self, pid_t* children, std::size_t capacity) {
+  char path[64] = "/proc/self/task/";
+  std::size_t at = std::strlen(path);
+  char digits[16];
+  std::size_t count = 0;
+  for (pid_t n = self; n > 0 && count < sizeof digits; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  while (count > 0) path[at++] = digits[--count];
+  std::memcpy(path + at, "/children", sizeof "/children");
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[512];
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  std::size_t found = 0;
+  pid_t value = 0;
+  for (ssize_t i = 0; i <= n && found < capacity; ++i) {
+    if (i < n && text[i] >= '0' && text[i] <= '9') {
+      value = value * 10 + (text[i] - '0');
+    } else if (value > 0) {
+      children[found++] = value;
+      value = 0;
+    }
+  }
+  return found;
+}
+
+// Sends the signal to each job: to its process group where it leads one.
+void SignalJobs(const pid_t* jobs, std::size_t count, int number) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kill(-jobs[i], number) != 0) kill(jobs[i], number);
+  }
+}
+
+// Waits up to milliseconds for the jobs to end; true when all have.
+bool EndWithin(const pid_t* jobs, std::size_t count, int milliseconds) {
+  for (int waited = 0;; waited += 10) {
+    bool all = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      int status = 0;
+      const pid_t got = waitpid(jobs[i], &status, WNOHANG);
+      if (got == 0) all = false;
+    }
+    if (all || waited >= milliseconds) return all;
     const timespec tick{0, 10 * 1000 * 1000};
     nanosleep(&tick, nullptr);
   }
-  return false;
 }
 
 }  // namespace
 
-void EndRunningProgram(TerminalRestore& restore) {
+void EndRunningProgram(TerminalRestore& restore, bool everyChild) {
   const pid_t program = restore.program;
-  if (program <= 0) return;
   restore.program = 0;
-  const pid_t target = restore.programOwnGroup ? -program : program;
-  // A stopped program is continued so that it sees the hang-up.
-  kill(target, SIGHUP);
-  kill(target, SIGCONT);
-  if (EndsWithin(program, 200)) return;
-  kill(target, SIGTERM);
-  if (EndsWithin(program, 300)) return;
-  kill(target, SIGKILL);
-  EndsWithin(program, 1000);
+  // The program registered, and with everyChild every other child there is
+  // (a print command still running), as a shell ends its jobs when the
+  // terminal goes.
+  pid_t jobs[kMaxJobs];
+  std::size_t count = everyChild ? ChildrenOf(getpid(), jobs, kMaxJobs) : 0;
+  bool listed = false;
+  for (std::size_t i = 0; i < count; ++i) listed = listed || jobs[i] == program;
+  if (program > 0 && !listed && count < kMaxJobs) jobs[count++] = program;
+  if (count == 0) return;
+  // A stopped job is continued so that it sees the hang-up.
+  SignalJobs(jobs, count, SIGHUP);
+  SignalJobs(jobs, count, SIGCONT);
+  if (!EndWithin(jobs, count, 200)) {
+    SignalJobs(jobs, count, SIGTERM);
+    if (!EndWithin(jobs, count, 300)) {
+      SignalJobs(jobs, count, SIGKILL);
+      EndWithin(jobs, count, 1000);
+    }
+  }
   // Its group had the foreground: the viewer takes it back, so that it can
   // give the terminal back as it found it.
-  if (restore.programOwnGroup && restore.fd >= 0) {
+  if (program > 0 && restore.programOwnGroup && restore.fd >= 0) {
     sigset_t ttou, previous;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);

@@ -89,8 +89,10 @@ void GiveTerminalBackForGood(TerminalRestore& restore);
 // goes: SIGHUP, then SIGTERM, then SIGKILL, each after a short grace.
 void SetRunningProgram(TerminalRestore& restore, pid_t program, bool ownGroup);
 
-// Ends the running program, if any (see SetRunningProgram). Async-signal-safe.
-void EndRunningProgram(TerminalRestore& restore);
+// Ends the running program, if any (see SetRunningProgram), and with
+// everyChild every other child of the viewer too (a print command still
+// running). Async-signal-safe.
+void EndRunningProgram(TerminalRestore& restore, bool everyChild);
 
 // For a program the viewer runs: gives the terminal back, ignores
 // SIGINT and SIGQUIT and leaves SIGTSTP and SIGCONT to their default actions,

@@ -309,6 +309,37 @@ INSTANTIATE_TEST_SUITE_P(Ends, ProgramEndsWithTheViewer,
                                          EndCase{"ProgramIgnoringHangUpAndTerminate", "TERM", "HUP TERM"}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.label; });
 
+// A print command that takes no more of the stream (a hung destination)
+// while the viewer is ended: the command ends with it, rather than print a
+// part of the job.
+TEST_F(ProgramsInTmux, APrintCommandStillRunningEndsWithTheViewer) {
+  std::string document = "title: Printing\noutput-level: 1\n---\n";
+  for (int line = 1; line <= 4000; ++line) document += "Line " + std::to_string(line) + " of a long print job\n";
+  work_ = fs::temp_directory_path() / ("viewer-print-" + std::to_string(getpid()));
+  fs::remove_all(work_);
+  fs::create_directories(work_);
+  std::ofstream(work_ / "job") << "#!/bin/sh\necho $$ > pid.part && mv pid.part pid\nexec sleep 30\n";
+  fs::permissions(work_ / "job", fs::perms::owner_all);
+  std::ofstream(work_ / "doc.txt") << document;
+  const std::string viewer = (work_ / "viewer").string();
+  ASSERT_EQ(Shell(ShellQuote((build_ / "docbuild" / "docbuild").string()) + " " + ShellQuote((work_ / "doc.txt").string()) +
+                  " --attach-to " + ShellQuote((build_ / "docview").string()) + " -o " + ShellQuote(viewer) +
+                  " >/dev/null 2>&1; echo $?"),
+            "0\n");
+  Pane tmux("cd " + ShellQuote(work_.string()) + " && env TERM=xterm-256color VIEWER_PRINTER=" +
+            ShellQuote("|" + (work_ / "job").string()) + " " + ShellQuote(viewer) +
+            "; echo viewer ended; sleep 30");
+  tmux.WaitFor("<R>epeat");
+  const std::string viewerPid = Shell("pgrep -P " + std::to_string(tmux.PanePid()) + " | head -1");
+  ASSERT_FALSE(viewerPid.empty());
+  tmux.Keys("p e w Enter Enter Enter");
+  const std::string pid = WaitForFileWord(work_ / "pid");
+  ASSERT_FALSE(pid.empty()) << tmux.Screen();
+  Shell("kill -TERM " + viewerPid);
+  tmux.WaitFor("viewer ended");
+  EXPECT_TRUE(ProcessEnds(std::stol(pid))) << "the print command is gone";
+}
+
 TEST_F(ProgramsInTmux, CtrlCEndsTheProgramAndTheSwapFileIsGoneAfter) {
   const fs::path docbuild = build_ / "docbuild" / "docbuild";
   if (!fs::exists(docbuild) || !fs::exists(build_ / "docview")) GTEST_SKIP() << "docbuild or docview is not built";
