@@ -274,7 +274,7 @@ TEST_F(ProgramsInTmux, AResizeWhileTheViewerIsStoppedIsFollowedAfterFg) {
 
 // A signal that ends the viewer while a program runs ends the program too,
 // as a shell ends its jobs when the terminal goes: SIGHUP, then SIGTERM,
-// then SIGKILL for one that ignores both.
+// then SIGKILL for one that ignores both; the modes it switched on are off.
 struct EndCase {
   std::string label;     // test name
   std::string signal;    // what ends the viewer
@@ -286,7 +286,9 @@ class ProgramEndsWithTheViewer : public ProgramsInTmux, public testing::WithPara
 TEST_P(ProgramEndsWithTheViewer, AndTheTerminalIsGivenBack) {
   const EndCase& c = GetParam();
   const std::string viewer = MakeViewer(
-      "end", {{"sleeper", "#!/bin/sh\ntrap '' " + c.ignores + "\necho $$ > pid.part && mv pid.part pid\nexec sleep 30\n"}},
+      "end",
+      {{"sleeper", "#!/bin/sh\ntrap '' " + c.ignores +
+                       "\nprintf '\\033[?1000h\\033[?1h\\033='\necho $$ > pid.part && mv pid.part pid\nexec sleep 30\n"}},
       "[X-P:SLEEPER] Press X to sleep\n");
   Pane tmux("sh -c " + ShellQuote(Command(viewer).replace(Command(viewer).find("exec "), 5, "") +
                                   "; echo viewer ended; sleep 30"));
@@ -301,6 +303,10 @@ TEST_P(ProgramEndsWithTheViewer, AndTheTerminalIsGivenBack) {
   EXPECT_TRUE(ProcessEnds(std::stol(pid))) << "the program is gone";
   EXPECT_TRUE(fs::is_empty(work_ / "swap")) << "the swap file is gone";
   EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
+  // What the program switched on before the end is off again.
+  for (const char* flag : {"mouse_standard_flag", "keypad_cursor_flag", "keypad_flag"}) {
+    EXPECT_EQ(Flag(tmux, flag), "0") << flag;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ProgramEndsWithTheViewer,
