@@ -151,6 +151,9 @@ class DosPrograms {
   // Runs the program with the terminal handed over; kNone when it ran
   // (whatever its own exit code), else the DOS error code.
   virtual DosError Execute(std::string_view programPath, std::string_view commandTail) = 0;
+  // The name a program's name (code page 437 text) has on the disk the
+  // programs are looked for on; here the name as it stands.
+  virtual std::string ProgramName(std::string_view name) { return std::string(name); }
 };
 
 // Printer BIOS (17h function 02h). Status bits: 80h not busy, 40h

@@ -7,9 +7,10 @@
 #include "programs/swap_file_name.h"
 
 void Launcher::LaunchProgram(std::string_view name, std::string_view params, bool noSwap) {
+  // The tag's name is code page 437 text; the disk's names may be in another set.
   const std::optional<std::string> path =
       FindProgram(dos_.files, dos_.disks, machine_.files.PathSeparator(),
-                  ProgramSearchDirectories(machine_.process, machine_.files), name);
+                  ProgramSearchDirectories(machine_.process, machine_.files), dos_.programs.ProgramName(name));
   if (!path) {
     state_.launchResult = kLaunchNotFound;
     return;

@@ -58,6 +58,7 @@ class Programs : public DosPrograms {
     arming_.armed = true;
     return error;
   }
+  std::string ProgramName(std::string_view name) override { return inner_.ProgramName(name); }
 
  private:
   DosPrograms& inner_;

@@ -28,6 +28,8 @@ class HostPrograms : public DosPrograms {
   HostPrograms(TerminalHandover& handover, char* const* environment, TerminalCharset charset);
 
   DosError Execute(std::string_view programPath, std::string_view commandTail) override;
+  // In the terminal's character set, as the host's file names are.
+  std::string ProgramName(std::string_view name) override { return Cp437TextIn(charset_, name); }
 
  private:
   TerminalHandover& handover_;

@@ -14,8 +14,10 @@
 #include "platform/host/host_dos.h"
 #include "platform/host/no_printer_device.h"
 #include "platform/model/model_dos_programs.h"
+#include "platform/terminal/host_programs.h"
 #include "programs/launcher.h"
 #include "programs/program_search.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/test_pc.h"
 
 namespace {
@@ -165,5 +167,39 @@ INSTANTIATE_TEST_SUITE_P(
                     HostCaseCase{"TheExactSpellingFirst", {"bin/baz", "bin/BAZ", "bin/Baz"}, "BAZ", "bin/BAZ"},
                     HostCaseCase{"NoPartMatches", {"bin/other"}, "@/BIN/NONE", ""}),
     [](const testing::TestParamInfo<HostCaseCase>& info) { return info.param.label; });
+
+// A tag's name is code page 437 text ("caf\x82" is café); the host's names
+// are in the terminal's set: the program is found and run under that name.
+class NoTerminal : public TerminalHandover {
+ public:
+  void GiveBack() override {}
+  void TakeAgain() override {}
+  int Terminal() const override { return -1; }
+};
+
+TEST(LauncherNamesOnTheHost, ANameBeyondAsciiIsLookedForInTheTerminalsSet) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("viewer-search-set-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path marker = dir / "ran";
+  std::ofstream(dir / "caf\xC3\xA9") << "#!/bin/sh\necho \"$0\" > " << marker.string() << "\n";
+  std::filesystem::permissions(dir / "caf\xC3\xA9", std::filesystem::perms::owner_all);
+  NoTerminal terminal;
+  char* noEnvironment[] = {nullptr};
+  HostPrograms programs(terminal, noEnvironment, TerminalCharset::Utf8);
+  NoPrinterDevice printer;
+  HostDos host(printer, programs, 0);
+  TestPc t;
+  t.process.SetEnvironment("PATH", dir.string());
+  t.process.SetEnvironment("VIEWER_SWAP_DIR", dir.string());
+  ProgramState state;
+  SwapHooks hooks;
+  Launcher launcher(t.machine(), host.services(), state, hooks);
+  launcher.LaunchProgram("CAF\x82", "", true);
+  EXPECT_EQ(state.launchResult, kLaunchRan);
+  EXPECT_EQ(ReadAll(marker), (dir / "caf\xC3\xA9").string() + "\n");
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
