@@ -32,11 +32,14 @@ class Pane : public TmuxPane {
   int PanePid() const { return std::atoi(Tmux("display -p -t v '#{pane_pid}'").c_str()); }
 };
 
+// The viewer's own resident memory (anonymous pages: its data, the region),
+// apart from its program's pages read from the file, which code run for the
+// first time during a program run adds to.
 long ResidentKb(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
   }
   return -1;
 }
@@ -117,7 +120,7 @@ if [ -t 0 ] && [ -t 1 ]; then tty=yes; else tty=no; fi
   for a in "$@"; do printf 'arg=<%s>\n' "$a"; done
   echo "tty=$tty"
   echo "parent=$PPID"
-  echo "rss=$(awk '/VmRSS/ {print $2}' /proc/$PPID/status)"
+  echo "rss=$(awk '/RssAnon/ {print $2}' /proc/$PPID/status)"
   for f in "$VIEWER_SWAP_DIR"/vwswap*; do [ -e "$f" ] && echo "swap=$(basename "$f") $(stat -c %a "$f")"; done
   echo "marker=$RECORDER_MARKER"
 } > "$out.part"
@@ -178,6 +181,30 @@ TEST_F(ProgramsInTmux, AProgramLineRunsTheProgramWithTheTerminalAndTheViewerCome
   EXPECT_TRUE(fs::is_empty(work / "swap")) << "the swap file is gone";
   tmux.Keys("q");
   fs::remove_all(work);
+}
+
+// With expanded memory (the default) the region leaves the viewer's own
+// memory as well: the pages lie outside it, only the page frame is mapped.
+TEST_F(ProgramsInTmux, WithExpandedMemoryTheViewersOwnMemoryDropsWhileTheProgramRuns) {
+  const std::string viewer = MakeViewer(
+      "ems", {{"recorder", "#!/bin/sh\nawk '/RssAnon/ {print $2}' /proc/$PPID/status > rss.part && mv rss.part rss\n"}},
+      "[X-P:RECORDER] Press X to record\n");
+  std::string command = Command(viewer);
+  command.replace(command.find("VIEWER_EMS=0"), 12, "VIEWER_EMS=1024");
+  Pane tmux(command);
+  tmux.WaitFor("Press X to record");
+  const long before = ResidentKb(tmux.PanePid());
+  tmux.Keys("x");
+  const std::string during = WaitForFileWord(work_ / "rss");
+  ASSERT_FALSE(during.empty()) << tmux.Screen();
+  EXPECT_TRUE(fs::is_empty(work_ / "swap")) << "expanded memory, not the swap file";
+  RecordProperty("rss_anon_kb_before", std::to_string(before));
+  RecordProperty("rss_anon_kb_while_the_program_ran", during);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(std::stol(during), before) << "RssAnon kB before " << before << ", while the program ran " << during;
+#endif
+  tmux.WaitFor("Press X to record");
+  tmux.Keys("q");
 }
 
 // The terminal shows, in order: "Executing NAME" on row 1 of the cleared
