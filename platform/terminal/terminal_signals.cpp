@@ -189,10 +189,6 @@ bool InForeground(const TerminalRestore& restore) {
   return foreground < 0 || foreground == getpgrp();
 }
 
-// The flag says "given" only once the terminal is wholly back, and "taken"
-// before anything of it is changed: a signal that ends the process in the
-// middle of either finds the flag saying what is left to undo, and gives
-// the terminal back itself (the bytes twice at worst).
 namespace {
 
 // The file status flags as they were before (a program may have left
@@ -212,6 +208,10 @@ void GiveBack(TerminalRestore& restore) {
 
 }  // namespace
 
+// The flag says "given" only once the terminal is wholly back, and "taken"
+// before anything of it is changed: a signal that ends the process in the
+// middle of either finds the flag saying what is left to undo, and gives
+// the terminal back itself (the bytes twice at worst).
 void GiveTerminalBack(TerminalRestore& restore) {
   if (restore.given) return;
   // In the background the terminal is the shell's: touching it would only stop
