@@ -110,6 +110,15 @@ class DosFiles {
   virtual DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) = 0;
   // The printer's failure text from the last LPT1 job end, empty when it went well.
   virtual std::string DeviceReport() { return {}; }
+  // The path as the disk spells it. DOS names are case-blind: each part is
+  // matched without regard to case, its exact spelling first; the error is
+  // DOS's when no entry matches. Here: the path as it stands, when it names
+  // an entry (a disk whose names have one case only).
+  virtual DosResult<std::string> SpelledOnDisk(std::string_view path) {
+    const DosResult<DosDirEntry> entry = FindFirst(path, dos_attr::kAnyAttribute);
+    if (!entry.ok()) return DosResult<std::string>::Fail(entry.error);
+    return {std::string(path), DosError::kNone};
+  }
 };
 
 // Drives, directories, the date, the environment's neighbours (21h 0Eh, 19h,
@@ -142,6 +151,9 @@ class DosPrograms {
   // Runs the program with the terminal handed over; kNone when it ran
   // (whatever its own exit code), else the DOS error code.
   virtual DosError Execute(std::string_view programPath, std::string_view commandTail) = 0;
+  // The name a program's name (code page 437 text) has on the disk the
+  // programs are looked for on; here the name as it stands.
+  virtual std::string ProgramName(std::string_view name) { return std::string(name); }
 };
 
 // Printer BIOS (17h function 02h). Status bits: 80h not busy, 40h

@@ -28,6 +28,14 @@ class DosFileBackend {
   virtual DosResult<std::uint8_t> GetAttributes(std::string_view path) = 0;
   virtual DosError SetAttributes(std::string_view path, std::uint8_t attributes) = 0;
   virtual DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) = 0;
+  // The path as the disk spells it (DOS names are case-blind); here the path
+  // as it stands when it names an entry, for a disk whose names have one
+  // case only.
+  virtual DosResult<std::string> SpelledOnDisk(std::string_view path) {
+    const DosResult<DosDirEntry> entry = FindFirst(path, dos_attr::kAnyAttribute);
+    if (!entry.ok()) return DosResult<std::string>::Fail(entry.error);
+    return {std::string(path), DosError::kNone};
+  }
 };
 
 class DosHandleTable : public DosFiles {
@@ -51,6 +59,7 @@ class DosHandleTable : public DosFiles {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return lpt1_->report(); }
+  DosResult<std::string> SpelledOnDisk(std::string_view path) override { return backend_->SpelledOnDisk(path); }
 
   int OpenHandles() const;  // handles open now, the standard five not counted
 

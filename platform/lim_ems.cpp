@@ -14,6 +14,18 @@ void LimEms::UseStorage(std::span<std::uint8_t> storage) {
   frame_.fill(-1);
 }
 
+void LimEms::UsePages(std::size_t count) {
+  storage_ = {};
+  owner_.assign(std::min<std::size_t>(count, 0xFFFF), 0);
+  handles_.assign(kMaxHandles + 1, HandleRecord{});
+  handles_[0].open = true;
+  frame_.fill(-1);
+}
+
+std::span<std::uint8_t> LimEms::PageBytes(std::uint8_t, std::uint16_t page) {
+  return storage_.subspan(static_cast<std::size_t>(page) * kPageBytes, kPageBytes);
+}
+
 EmsResult<std::uint16_t> LimEms::PageFrame() { return {frameSegment_, kEmsOk}; }
 
 std::uint16_t LimEms::FreePages() {
@@ -69,6 +81,7 @@ EmsStatus LimEms::Release(std::uint16_t handle) {
   if (record->saved) return ems_status::kMapSavedAtRelease;
   for (std::uint16_t page : record->pages) {
     owner_[page] = 0;
+    PageFreed(page);
     for (auto& mapped : frame_) {
       if (mapped == page) mapped = -1;
     }
@@ -96,5 +109,5 @@ EmsStatus LimEms::RestorePageMap(std::uint16_t handle) {
 
 std::span<std::uint8_t> LimEms::FramePage(std::uint8_t physicalPage) {
   if (physicalPage >= kPhysicalPages || frame_[physicalPage] < 0) return {};
-  return storage_.subspan(static_cast<std::size_t>(frame_[physicalPage]) * kPageBytes, kPageBytes);
+  return PageBytes(physicalPage, static_cast<std::uint16_t>(frame_[physicalPage]));
 }

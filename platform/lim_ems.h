@@ -43,6 +43,14 @@ class LimEms : public ExpandedMemory {
  protected:
   // For owners that make their storage after the base: sets the pages, all free.
   void UseStorage(std::span<std::uint8_t> storage);
+  // For owners whose pages lie outside the program's memory: count pages, all
+  // free, each reached through PageBytes.
+  void UsePages(std::size_t count);
+  // The bytes of storage page `page` as physical page `physicalPage` of the
+  // frame shows them; by default the page in the storage given.
+  virtual std::span<std::uint8_t> PageBytes(std::uint8_t physicalPage, std::uint16_t page);
+  // Storage page `page` was given back with its handle: its bytes are not needed.
+  virtual void PageFreed(std::uint16_t /*page*/) {}
   // A failure to answer instead of mapping this page; none by default.
   virtual std::optional<EmsStatus> MapFault(std::uint16_t /*handle*/, std::uint16_t /*logicalPage*/) {
     return std::nullopt;

@@ -7,9 +7,10 @@
 #include "programs/swap_file_name.h"
 
 void Launcher::LaunchProgram(std::string_view name, std::string_view params, bool noSwap) {
+  // The tag's name is code page 437 text; the disk's names may be in another set.
   const std::optional<std::string> path =
       FindProgram(dos_.files, dos_.disks, machine_.files.PathSeparator(),
-                  ProgramSearchDirectories(machine_.process, machine_.files), name);
+                  ProgramSearchDirectories(machine_.process, machine_.files), dos_.programs.ProgramName(name));
   if (!path) {
     state_.launchResult = kLaunchNotFound;
     return;
@@ -17,7 +18,10 @@ void Launcher::LaunchProgram(std::string_view name, std::string_view params, boo
   // The swap file is chosen in every case, also when the viewer stays in memory.
   const String255 swapFile = ChooseSwapFile(dos_.files, dos_.disks, SwapDirectory(machine_.process),
                                             machine_.files.PathSeparator(), state_.swapFileDigit);
-  if (noSwap || !hooks_.prepareSwap || !hooks_.prepareSwap(hooks_.regionEnd(), swapFile.view())) {
+  // A path longer than the core block holds runs with the viewer resident:
+  // the swapper could not run it.
+  const bool swappable = path->size() <= kMaxProgramPath;
+  if (noSwap || !swappable || !hooks_.prepareSwap || !hooks_.prepareSwap(hooks_.regionEnd(), swapFile.view())) {
     ExecResident(*path, params);
     return;
   }

@@ -124,10 +124,13 @@ void ProgramList::ProgramListCommand() {
 void ProgramList::RunTaggedProgram(String255& text) {
   const std::uint8_t rowsBefore = c_.run.screenRows;
   String80 params;
-  // A tag that cannot be run as written (no ":", no "]", no name, or more
-  // parameters than the field holds) runs nothing and shows nothing.
-  if (ParseProgramTag(text, params, state_) != TagProblem::kRunnable) return;
-  const std::string name = text.str();
+  // A tag that cannot be run as written (no ":", no "]", or more parameters
+  // than the field holds) runs nothing and shows nothing. A blank where the
+  // name should be gives the empty name, which is looked for like any other
+  // and not found.
+  const TagProblem problem = ParseProgramTag(text, params, state_);
+  if (problem != TagProblem::kRunnable && problem != TagProblem::kNoProgramName) return;
+  const std::string name = problem == TagProblem::kRunnable ? text.str() : std::string();
 
   startup_.RestoreScreen();
   c_.machine.console.WriteLine(std::string(kExecutingText) + name);

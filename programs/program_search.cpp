@@ -1,17 +1,6 @@
 #include "programs/program_search.h"
 
-#include <cctype>
-
 namespace {
-
-std::string LowerCasedName(std::string_view path, char separator) {
-  std::string lowered(path);
-  const std::size_t nameStart = lowered.rfind(separator) == std::string::npos ? 0 : lowered.rfind(separator) + 1;
-  for (std::size_t i = nameStart; i < lowered.size(); ++i) {
-    lowered[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[i])));
-  }
-  return lowered;
-}
 
 bool IsRunnableEntry(const DosDirEntry& entry) {
   return (entry.attributes & (dos_attr::kDirectory | dos_attr::kVolume)) == 0;
@@ -48,16 +37,12 @@ std::vector<std::string> ProgramSearchDirectories(const Process& process, const 
   return directories;
 }
 
-std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char separator) {
-  const auto accept = [&](std::string_view candidate) -> std::optional<std::string> {
-    const DosResult<DosDirEntry> entry = dos.FindFirst(candidate, dos_attr::kAnyAttribute);
-    if (!entry.ok() || (programsOnly && !IsRunnableEntry(entry.value))) return std::nullopt;
-    return std::string(candidate);
-  };
-  if (auto found = accept(path)) return found;
-  const std::string lowered = LowerCasedName(path, separator);
-  if (lowered != path) return accept(lowered);
-  return std::nullopt;
+std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char) {
+  const DosResult<std::string> spelled = dos.SpelledOnDisk(path);
+  if (!spelled.ok()) return std::nullopt;
+  const DosResult<DosDirEntry> entry = dos.FindFirst(spelled.value, dos_attr::kAnyAttribute);
+  if (!entry.ok() || (programsOnly && !IsRunnableEntry(entry.value))) return std::nullopt;
+  return spelled.value;
 }
 
 std::string CompletedPath(DosDisks& disks, char separator, const std::string& path) {

@@ -16,9 +16,8 @@
 std::vector<std::string> ProgramSearchDirectories(const Process& process, const FileSystem& files);
 
 // The path of the directory entry for path (directories and volume labels
-// only when not programsOnly); when there is none and the name part has
-// upper-case letters, the same name in lower case (tags name programs in
-// capitals, host file names are mostly lower case).
+// only when not programsOnly), as the disk spells it: tags name programs in
+// capitals, and DOS names are case-blind, host names mostly in lower case.
 std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char separator);
 
 // A relative path completed with the current directory, from the root.

@@ -4,12 +4,28 @@ namespace {
 
 constexpr std::uint8_t kFixedDiskDescriptor = 0xF8;
 
+// Days since 1 March of year 0 (proleptic Gregorian), so that two dates
+// compare as days apart across months and years.
+std::int32_t DayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (month <= 2) {
+    year -= 1;
+    month += 12;
+  }
+  return 365 * year + year / 4 - year / 100 + year / 400 + (153 * (month - 3) + 2) / 5 + day;
+}
+
+std::uint16_t PackedYear(std::uint16_t date) { return static_cast<std::uint16_t>(1980 + (date >> 9)); }
+
 }  // namespace
 
 bool IsFixedDisk(DosDisks& disks) { return disks.MediaDescriptor() == kFixedDiskDescriptor; }
 
 bool IsOldSwapFile(std::uint16_t fileDate, const DosDate& today) {
-  return today.day - 1 > PackedDay(fileDate) || today.month - 1 > PackedMonth(fileDate);
+  // The whole date: the day and the month compared each on its own never
+  // found a leftover from late last month old until the day of the month
+  // passed it again.
+  const std::int32_t file = DayNumber(PackedYear(fileDate), PackedMonth(fileDate), PackedDay(fileDate));
+  return DayNumber(today.year, today.month, today.day) - 1 > file;
 }
 
 std::string SwapDirectory(const Process& process) {

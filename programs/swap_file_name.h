@@ -16,8 +16,9 @@ inline constexpr std::size_t kSwapDigitPosition = 6;  // 0-based: the "1"
 // The drive the current drive is: a fixed disk when its media descriptor is F8h.
 bool IsFixedDisk(DosDisks& disks);
 
-// A file dated fileDate (packed) is left over from an earlier day: today's
-// day less 1 is past its day, or today's month less 1 past its month.
+// A file dated fileDate (packed) is left over from an earlier run: its date
+// lies before yesterday (a file of today or yesterday may belong to a run in
+// progress; one dated later than today too, after the clock was set back).
 bool IsOldSwapFile(std::uint16_t fileDate, const DosDate& today);
 
 std::string SwapDirectory(const Process& process);

@@ -198,10 +198,9 @@ std::uint16_t Swapper::RunSwappedOut(std::string_view path, std::string_view tai
   core_.emsReady = state_.emsReady;
   core_.diskReady = state_.diskReady;
   core_.swapFilePath = state_.swapFilePath;
-  core_.programPath.Assign(path);
   core_.commandTail.Assign(tail.substr(0, kMaxCommandTail));
   core_.remaining = core_.size;
-  if (path.size() > String255::capacity()) return core_.result;
+  if (!core_.programPath.Assign(path)) return core_.result;
 
   bool out = false;
   if (core_.emsReady) {

@@ -7,6 +7,7 @@
 // The swapper object itself and its core block are the resident core: they
 // live outside the region and are all that is used while it is out.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,23 @@ inline constexpr int kRegrowFailedExit = 255;
 
 inline constexpr std::uint32_t kFilePartBytes = 32768;  // swap file transfers
 inline constexpr std::size_t kMaxCommandTail = 126;
+// The longest program path the core block holds: the longest the host runs
+// (PATH_MAX less its zero byte). A longer one runs with the viewer resident.
+inline constexpr std::size_t kMaxProgramPath = 4095;
+
+// A program path in the core block, of any length the host runs.
+struct CorePath {
+  std::uint16_t length = 0;                // characters in use
+  char chars[kMaxProgramPath] = {};        // only the first `length` count
+  std::string_view view() const { return {chars, length}; }
+  bool Assign(std::string_view text) {     // false, and empty, when it does not fit
+    length = 0;
+    if (text.size() > kMaxProgramPath) return false;
+    std::copy(text.begin(), text.end(), chars);
+    length = static_cast<std::uint16_t>(text.size());
+    return true;
+  }
+};
 
 // The launcher's way to the swapper, stored at start-up.
 struct SwapHooks {
@@ -52,7 +70,7 @@ struct SwapCoreBlock {
   bool emsReady = false;            // copy of emsReady for a release while out
   bool diskReady = false;           // copy of diskReady for a release while out
   String255 swapFilePath;           // copy of swapFilePath for a release while out
-  String255 programPath;            // the program to run (host paths are longer than DOS's 63)
+  CorePath programPath;             // the program to run (host paths are longer than DOS's 63)
   PString<kMaxCommandTail> commandTail;  // its command tail, at most 126 characters
 };
 

@@ -39,6 +39,7 @@ class Files : public DosFiles {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override {
     return inner_.SetAttributes(path, attributes);
   }
+  DosResult<std::string> SpelledOnDisk(std::string_view path) override { return inner_.SpelledOnDisk(path); }
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override {
     return inner_.FindFirst(path, attributeMask);
   }
@@ -57,6 +58,7 @@ class Programs : public DosPrograms {
     arming_.armed = true;
     return error;
   }
+  std::string ProgramName(std::string_view name) override { return inner_.ProgramName(name); }
 
  private:
   DosPrograms& inner_;

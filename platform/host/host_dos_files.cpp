@@ -264,3 +264,11 @@ DosResult<DosDirEntry> HostDosFileBackend::FindFirst(std::string_view path, std:
   entry.name = std::string(LastComponent(SplitDosPath(path).rest));
   return {entry, DosError::kNone};
 }
+
+DosResult<std::string> HostDosFileBackend::SpelledOnDisk(std::string_view path) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return DosResult<std::string>::Fail(host.error);
+  const std::optional<std::string> spelled = CaseBlindHostPath(host.path);
+  if (!spelled) return DosResult<std::string>::Fail(DosErrorOf(ENOENT, host.path));
+  return {*spelled, DosError::kNone};
+}

@@ -23,6 +23,7 @@ class HostDosFileBackend : public DosFileBackend {
   DosResult<std::uint8_t> GetAttributes(std::string_view path) override;
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
+  DosResult<std::string> SpelledOnDisk(std::string_view path) override;
 
  private:
   DosResult<std::shared_ptr<DosOpenFile>> OpenFile(std::string_view path, int flags, unsigned mode);

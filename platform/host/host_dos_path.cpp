@@ -1,5 +1,7 @@
 #include "platform/host/host_dos_path.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -15,6 +17,57 @@ HostPath ToHostPath(std::string_view dosPath) {
   }
   if (path.empty()) return HostPath{std::string(1, '.'), DosError::kNone};
   return HostPath{path, DosError::kNone};
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of directory whose name matches part without regard to case;
+// empty when there is none.
+std::optional<std::string> CaseBlindEntry(const std::string& directory, const std::string& part) {
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (::strcasecmp(entry->d_name, part.c_str()) != 0) continue;
+    if (!best || std::string_view(entry->d_name) < *best) best = entry->d_name;
+  }
+  ::closedir(listing);
+  return best;
+}
+
+}  // namespace
+
+std::optional<std::string> CaseBlindHostPath(const std::string& path) {
+  if (Exists(path)) return path;
+  std::string spelled;
+  std::size_t start = 0;
+  if (path.starts_with('/')) {
+    spelled = "/";
+    start = 1;
+  }
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    const bool last = end == path.size();
+    if (!part.empty()) {
+      std::string candidate = spelled + part;
+      if (part != "." && part != ".." && !Exists(candidate)) {
+        const std::optional<std::string> match = CaseBlindEntry(spelled, part);
+        if (!match) return std::nullopt;
+        candidate = spelled + *match;
+      }
+      spelled = candidate;
+    }
+    if (!last) spelled.push_back('/');
+    start = end + 1;
+  }
+  return spelled;
 }
 
 DosError DosErrorOf(int error, const std::string& path) {

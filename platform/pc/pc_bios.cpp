@@ -212,6 +212,14 @@ bool PcBios::SetTextRows(std::uint8_t rows) {
   // sets the rows the font and scan lines would give.
   if (!IsTextMode(state_.mode) || !SupportsRows(traits(), rows)) return false;
   if (rows != 25 && !traits().answersEgaInformation) return false;
+  // The host's screen shows fewer rows than the font gives: the most it shows.
+  if (rows > state_.mostRows) {
+    std::uint8_t most = 25;
+    for (std::uint8_t choice : traits().rowChoices) {
+      if (choice <= state_.mostRows && choice > most) most = choice;
+    }
+    rows = most;
+  }
   state_.rows = rows;
   state_.characterHeight = CharacterHeightFor(traits(), rows);
   return true;

@@ -34,6 +34,7 @@ std::unique_ptr<PcDisplayState> PcMachine::PowerOn(const PcConfig& config) {
 }
 
 bool PcMachine::FitTextRows(std::uint8_t rows) {
+  display_->mostRows = rows;
   if (!IsTextMode(display_->mode) || rows == display_->rows) return false;
   if (!bios_.SetTextRows(rows)) return false;
   console_.ResetWindow();

@@ -44,7 +44,8 @@ class PcMachine : public VisibleScreen {
   const AdapterTraits& adapter() const { return TraitsOf(display_->adapter); }
 
   // The host's screen changed size: the text mode takes these rows (when the
-  // adapter has them), its console window the whole screen. The program
+  // adapter has them), its console window the whole screen; no later change
+  // of the rows gives more than these. The program
   // notices the new TextRows() and sets its video up again. False when
   // nothing changed (a graphics mode, the same rows, rows the adapter lacks).
   bool FitTextRows(std::uint8_t rows);

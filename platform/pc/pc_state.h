@@ -18,6 +18,7 @@ struct PcDisplayState {
   AdapterModel adapter = AdapterModel::VgaColour;  // the adapter with its monitor
   std::uint8_t mode = 3;            // current BIOS video mode
   std::uint8_t rows = 25;           // text rows of the current mode
+  std::uint8_t mostRows = 50;       // the most text rows the host's screen shows, as last measured
   std::uint8_t characterHeight = 16;  // scan lines per character cell
   std::uint8_t activePage = 0;      // display page shown (always 0 in this model)
   std::array<std::uint8_t, kDisplayPages> cursorColumn{};  // 0-based, per page

@@ -135,7 +135,8 @@ DosError DosErrorOfExec(int error, const std::string& path) {
   return DosErrorOf(error, path);
 }
 
-HostPrograms::HostPrograms(TerminalHandover& handover, char* const* environment) : handover_(handover) {
+HostPrograms::HostPrograms(TerminalHandover& handover, char* const* environment, TerminalCharset charset)
+    : handover_(handover), charset_(charset) {
   for (char* const* entry = environment; entry && *entry; ++entry) environment_.emplace_back(*entry);
 }
 
@@ -144,7 +145,9 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
   HostPath host = ToHostPath(programPath);
   if (host.error != DosError::kNone) return host.error;  // another drive: nothing to hand over
   std::vector<std::string> arguments{host.path};
-  for (std::string& word : SplitCommandTail(CommandTailText(commandTail))) arguments.push_back(std::move(word));
+  for (std::string& word : SplitCommandTail(CommandTailText(commandTail))) {
+    arguments.push_back(Cp437TextIn(charset_, word));
+  }
   std::vector<std::string> environment = environment_;
   std::vector<char*> argv = NullTerminated(arguments);
   std::vector<char*> envp = NullTerminated(environment);
@@ -177,6 +180,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
     setpgid(child, child);  // the child does the same: whichever comes first
     tcsetpgrp(terminal, child);
   }
+  if (child > 0) handover_.Running(child, ownGroup);
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   close(report[1]);
 
@@ -185,6 +189,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
     result = forkError == ENOMEM || forkError == EAGAIN ? DosError::kNotEnoughMemory : DosError::kGeneralFailure;
   } else {
     WaitForEnd(child, terminal, ownGroup);
+    handover_.Running(0, false);
     int error = 0;
     ssize_t n;
     do {

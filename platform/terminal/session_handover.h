@@ -11,12 +11,18 @@ class SessionHandover : public TerminalHandover {
   SessionHandover(TerminalSession& session, TerminalPresenter& presenter)
       : session_(session), presenter_(presenter) {}
 
-  void GiveBack() override { session_.Lend(); }
+  void GiveBack() override {
+    session_.Lend();
+    presenter_.ShowOnMainScreen();
+  }
   void TakeAgain() override {
     session_.TakeBack();
-    presenter_.ForgetPicture();
+    presenter_.TakeBackFromProgram();
   }
   int Terminal() const override { return session_.IsOpen() ? session_.InputFd() : -1; }
+  void Running(int program, bool ownGroup) override {
+    SetRunningProgram(session_.restore(), static_cast<pid_t>(program), ownGroup);
+  }
 
  private:
   TerminalSession& session_;

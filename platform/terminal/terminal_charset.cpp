@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -153,4 +154,22 @@ char StandInFor(std::uint8_t cp437) {
   if (cp437 == 0x7F) return '^';  // the house
   if (cp437 < 0x7F) return static_cast<char>(cp437);
   return kUpperStandIns[cp437 - 0x80];
+}
+
+std::string Cp437TextIn(TerminalCharset charset, std::string_view cp437) {
+  std::string text;
+  text.reserve(cp437.size());
+  for (const char c : cp437) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80 || charset == TerminalCharset::Cp437) {
+      text.push_back(c);
+    } else if (charset == TerminalCharset::Utf8) {
+      AppendUtf8(text, Cp437ToUnicode(byte));
+    } else if (const std::optional<std::uint8_t> own = CharsetByteOf(charset, Cp437ToUnicode(byte))) {
+      text.push_back(static_cast<char>(*own));
+    } else {
+      text.push_back(StandInFor(byte));
+    }
+  }
+  return text;
 }

@@ -43,3 +43,8 @@ std::optional<char32_t> CharacterOfCharsetByte(TerminalCharset charset, std::uin
 // the terminal cannot show it: the letter without its accent, '+', '-' and
 // '|' for line drawing, '#' for the shades and blocks, and so on.
 char StandInFor(std::uint8_t cp437);
+
+// Code page 437 text (a program's name or parameters) in the set: ASCII as
+// it is, every other character as the set's own where it has one, else as
+// its plain stand-in.
+std::string Cp437TextIn(TerminalCharset charset, std::string_view cp437);

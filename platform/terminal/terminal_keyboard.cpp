@@ -23,7 +23,7 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& 
   input_.sequences = settings.keySequences;
 }
 
-void TerminalKeyboard::Pump() {
+void TerminalKeyboard::Pump(bool readable) {
   // In the background a read would stop the program (SIGTTIN): the bytes wait.
   if (session_.GivenBack()) return;
   std::uint8_t buffer[kKeyBufferKeys];
@@ -36,7 +36,8 @@ void TerminalKeyboard::Pump() {
       heldBack = true;
       break;
     }
-    long n = session_.ReadAvailable(buffer, room);
+    long n = readable ? session_.ReadReady(buffer, room) : session_.ReadAvailable(buffer, room);
+    readable = false;
     if (n < 0) TerminalGone();
     if (n == 0) break;
     FeedInput(input_, std::span(buffer, static_cast<std::size_t>(n)));
@@ -54,9 +55,11 @@ int TerminalKeyboard::EscWaitMs() const {
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
+// One key costs one wait, one read and one write: the terminal is asked for
+// bytes only when no key is buffered, and its size only after a signal.
 bool TerminalKeyboard::KeyWaiting() {
   presenter_.HandleSignals();
-  Pump();
+  if (!HasKey(input_)) Pump();
   presenter_.PresentIfDue();
   // While the terminal is too small to show the screen, keys wait unread.
   return HasKey(input_) && !presenter_.TooSmall();
@@ -64,7 +67,6 @@ bool TerminalKeyboard::KeyWaiting() {
 
 void TerminalKeyboard::Idle() {
   presenter_.HandleSignals();
-  Pump();
   if (HasKey(input_) && !presenter_.TooSmall()) return;
   presenter_.Present();
   // Given back, only a signal (the continue that gives the terminal back)
@@ -74,13 +76,12 @@ void TerminalKeyboard::Idle() {
   WaitResult result = session_.Wait(timeout, watchInput);
   if (result == WaitResult::Gone) TerminalGone();
   presenter_.HandleSignals();
-  Pump();
+  Pump(result == WaitResult::Input);
 }
 
 BiosKey TerminalKeyboard::ReadKey() {
   for (;;) {
     presenter_.HandleSignals();
-    Pump();
     std::optional<BiosKey> key;
     if (!presenter_.TooSmall()) key = TakeKey(input_);
     if (key) {

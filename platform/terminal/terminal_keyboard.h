@@ -22,8 +22,10 @@ class TerminalKeyboard : public KeyboardBios {
   void Idle() override;
 
  private:
-  // Reads the bytes there are; an unfinished sequence older than the Esc timeout is settled.
-  void Pump();
+  // Reads the bytes there are (at once, without asking first, when a wait
+  // has just said there are some); an unfinished sequence older than the
+  // Esc timeout is settled.
+  void Pump(bool readable = false);
   // Milliseconds until the waiting bytes count as old; -1 when none wait.
   int EscWaitMs() const;
 

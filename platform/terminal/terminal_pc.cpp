@@ -42,7 +42,7 @@ int RunTerminalPc(HostProcess& process, const TerminalSettings& settings, const 
   TerminalSleeper sleeper(*session, *presenter);
   HostFileSystem files;
   SessionHandover handover(*session, *presenter);
-  HostPrograms programs(handover, environ);
+  HostPrograms programs(handover, environ, settings.charset);
   Dos& services = parts.dos(programs);
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, services, sleeper);
   presenter->Attach(*pc);

@@ -21,15 +21,29 @@ void TerminalPresenter::HandleSignals() {
     InvalidatePicture(state_.picture, state_.picture.terminalRows);
     state_.tooSmall = false;  // the notice, too, may be gone
   }
-  if (resized && fitRows_) {
-    std::optional<TerminalSize> size = session_.MeasureSize();
-    if (size && size->columns >= kMinimumColumns && size->rows >= kMinimumRows) fitRows_(size->rows);
-  }
+  // SIGWINCH goes to the foreground group only: while the viewer was stopped
+  // the terminal may have changed without one.
+  if (resized || resumed) MeasureAndFit();
 }
 
-bool TerminalPresenter::TooSmall() const {
+void TerminalPresenter::MeasureAndFit() {
+  state_.size = session_.MeasureSize();
+  state_.sizeMeasured = true;
+  const std::optional<TerminalSize>& size = state_.size;
+  if (fitRows_ && size && size->columns >= kMinimumColumns && size->rows >= kMinimumRows) fitRows_(size->rows);
+}
+
+const std::optional<TerminalSize>& TerminalPresenter::Size() {
+  if (!state_.sizeMeasured) {
+    state_.size = session_.MeasureSize();
+    state_.sizeMeasured = true;
+  }
+  return state_.size;
+}
+
+bool TerminalPresenter::TooSmall() {
   if (!session_.IsOpen()) return false;
-  std::optional<TerminalSize> size = session_.MeasureSize();
+  const std::optional<TerminalSize>& size = Size();
   return size && (size->columns < kMinimumColumns || size->rows < kMinimumRows);
 }
 
@@ -38,10 +52,71 @@ void TerminalPresenter::ForgetPicture() {
   state_.tooSmall = false;
 }
 
+void TerminalPresenter::ShowOnMainScreen() {
+  if (!screen_ || !session_.IsOpen() || !InForeground(session_.restore())) return;
+  // What the PC's screen shows from here is the program's business.
+  screen_->TakeWrittenRows();
+  while (screen_->TakeScroll()) {
+  }
+  std::string bytes = "\x1b[H\x1b[2J" + LeftoverText();
+  if (screen_->InTextMode()) {
+    bytes += "\x1b[" + std::to_string(screen_->CursorRow()) + ";" + std::to_string(screen_->CursorColumn()) + "H";
+  }
+  session_.Write(bytes);
+}
+
+void TerminalPresenter::TakeBackFromProgram() {
+  ForgetPicture();
+  state_.programScreenRows = 0;
+  MeasureAndFit();
+}
+
+bool TerminalPresenter::PresentOverProgram(RowSet written) {
+  const std::uint8_t pcRows = screen_->Rows();
+  const RowSet everyPcRow = pcRows >= 64 ? kEveryRow : RowOf(pcRows + 1) - 1;
+  state_.programScreenRows |= written;
+  if ((state_.programScreenRows & everyPcRow) == everyPcRow) return false;
+  const std::optional<TerminalSize>& size = Size();
+  const std::uint8_t terminalRows =
+      static_cast<std::uint8_t>(std::min<unsigned>(size ? size->rows : pcRows, kMaxScreenRows));
+  if (terminalRows < pcRows) return false;  // no room below the output: the viewer's screen again
+  // The PC's rows at the bottom of the main screen, where the program's
+  // output ends: a pause line on the PC's last row comes below it.
+  const int offset = terminalRows - pcRows;
+  CaptureFrame(*screen_, kMaxScreenRows, state_.frame);
+  TerminalFrame& shifted = state_.shifted;
+  ClearFrame(shifted, terminalRows);
+  std::copy_n(state_.frame.cells.begin(), static_cast<std::size_t>(pcRows) * kRowBytes,
+              shifted.cells.begin() + static_cast<std::ptrdiff_t>(offset) * kRowBytes);
+  shifted.monochrome = state_.frame.monochrome;
+  shifted.blinkEnabled = state_.frame.blinkEnabled;
+  shifted.cursorVisible = state_.frame.cursorVisible;
+  shifted.cursorRow = static_cast<std::uint8_t>(state_.frame.cursorRow + offset);
+  shifted.cursorColumn = state_.frame.cursorColumn;
+  shifted.cursorShape = state_.frame.cursorShape;
+  // Nothing of what the terminal shows is known, and nothing is to be
+  // cleared: only the rows written are written, whole.
+  TerminalPicture& picture = state_.picture;
+  InvalidatePicture(picture, terminalRows);
+  picture.valid = true;
+  picture.rows = terminalRows;
+  picture.looks.fill(kUnknownLook);
+  picture.rowStale.fill(false);
+  picture.looksMonochrome = shifted.monochrome;
+  picture.looksBlink = shifted.blinkEnabled;
+  TerminalOutput output = output_;
+  output.writer.findScrolls = false;
+  state_.out.clear();
+  WriteTerminalFrame(picture, shifted, {}, output, state_.recoding, state_.out, written << offset, &state_.wants);
+  if (!state_.out.empty()) session_.Write(state_.out);
+  InvalidatePicture(picture, terminalRows);
+  return true;
+}
+
 void TerminalPresenter::Present() {
   if (!screen_ || !session_.IsOpen() || session_.GivenBack()) return;
   state_.lastFrame = std::chrono::steady_clock::now();
-  std::optional<TerminalSize> size = session_.MeasureSize();
+  const std::optional<TerminalSize> size = Size();
   std::size_t scrollCount = 0;
   const RowSet written = screen_->TakeWrittenRows();
   while (std::optional<ScrollEvent> event = screen_->TakeScroll()) {
@@ -58,6 +133,14 @@ void TerminalPresenter::Present() {
     state_.out.assign(bells, '\a');
     session_.Write(state_.out);
     state_.out.clear();
+  }
+  if (session_.OnMainScreen()) {
+    while (screen_->TakeScroll()) {
+    }
+    if (PresentOverProgram(scrollCount > 0 ? kEveryRow : written)) return;
+    session_.EnterOwnScreen();
+    InvalidatePicture(state_.picture, state_.picture.terminalRows);
+    scrollCount = 0;
   }
   std::uint8_t pcRows = screen_->Rows();
   // The PC's rows follow the terminal's (25, 43 or 50, the most that fit);

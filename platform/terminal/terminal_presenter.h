@@ -26,6 +26,10 @@ struct PresenterState {
   std::string out;                                         // bytes of one frame, sent in one write
   std::chrono::steady_clock::time_point lastFrame{};       // when the last frame went out
   bool tooSmall = false;                                   // the terminal shows the too-small notice
+  std::optional<TerminalSize> size;                        // the terminal's, as last measured
+  bool sizeMeasured = false;                               // size is measured (else at the next use)
+  RowSet programScreenRows = 0;                            // PC rows drawn over a program's output
+  TerminalFrame shifted;                                   // a frame placed at the main screen's bottom
 };
 
 class TerminalPresenter {
@@ -38,21 +42,37 @@ class TerminalPresenter {
   // the PC's display can take the rows that fit.
   void FitRowsWith(std::function<void(unsigned terminalRows)> fit) { fitRows_ = std::move(fit); }
   // The terminal is smaller than 80x25 now: it shows the notice, and keys wait.
-  bool TooSmall() const;
+  bool TooSmall();
   // Sends the frame now.
   void Present();
   // Sends it when the last one is 1/60 s old or more.
   void PresentIfDue();
   // Acts on resize and resume: the next frame repaints all.
   void HandleSignals();
-  // The terminal showed something else meanwhile (a program ran): the next
-  // frame repaints everything at the terminal's size of that moment.
+  // The terminal showed something else meanwhile: the next frame repaints
+  // everything at the terminal's size of that moment.
   void ForgetPicture();
+  // The terminal is lent to a program: its main screen shows what the PC's
+  // screen holds now, the cursor where the PC has it.
+  void ShowOnMainScreen();
+  // Taken back after the program: the size measured again (the PC's rows
+  // follow it). While the session is on the main screen, frames draw the
+  // rows the PC writes over the program's output, the PC's last row on the
+  // terminal's last; once every row is drawn again, the viewer's own screen
+  // comes back, repainted.
+  void TakeBackFromProgram();
   // The text left on the PC's screen (rows up to the last non-blank one), for
   // the reader's own screen after the terminal is given back.
   std::string LeftoverText();
 
  private:
+  // The terminal's size, measured again now; the PC's rows follow it.
+  void MeasureAndFit();
+  const std::optional<TerminalSize>& Size();
+  // A frame over a program's output on the main screen; false when the PC
+  // has drawn every row again and the viewer's own screen is to come back.
+  bool PresentOverProgram(RowSet written);
+
   TerminalSession& session_;
   TerminalOutput output_;        // how frames go out
   GlyphEncoding plainGlyphs_;    // the leftover text's glyphs, without the alternate character set

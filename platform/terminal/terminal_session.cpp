@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -46,11 +47,21 @@ std::string TerminalLeaveBytes(const TerminalSettings& settings) {
   // Out of the alternate character set first: a signal may come in the middle of a frame.
   std::string leave = UsesLineDrawing(settings) ? settings.lineDrawing.leave.str() : std::string();
   leave += "\x1b[0m\x1b[r";
+  leave += kProgramModesOff;
   if (settings.cursorShapes) leave += "\x1b[0 q";
   leave += "\x1b[?25h";
   // A terminal without an alternate screen (the Linux console) is cleared instead.
   leave += settings.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   return leave;
+}
+
+std::string TerminalTakeBackBytes(const TerminalSettings& settings) {
+  std::string bytes = "\x1b[0m\x1b[r";
+  bytes += kProgramModesOff;
+  if (settings.alternateScreen) bytes += "\x1b[?1049l";
+  bytes += "\x1b[?25l";
+  if (UsesLineDrawing(settings)) bytes += settings.lineDrawing.enable.view();
+  return bytes;
 }
 
 TerminalSession::TerminalSession(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
@@ -88,10 +99,14 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
     return false;
   }
   restore_.raw = RawMode(restore_.saved);
+  restore_.inFlags = fcntl(inFd_, F_GETFL);
+  restore_.outFlags = fcntl(outFd_, F_GETFL);
   std::string leave = TerminalLeaveBytes(settings);
   std::string enter = TerminalEnterBytes(settings);
+  std::string takeBack = TerminalTakeBackBytes(settings);
   CopyBytes(leave, restore_.leaveBytes, sizeof restore_.leaveBytes, restore_.leaveLength);
   CopyBytes(enter, restore_.enterBytes, sizeof restore_.enterBytes, restore_.enterLength);
+  CopyBytes(takeBack, restore_.takeBackBytes, sizeof restore_.takeBackBytes, restore_.takeBackLength);
   if (!InstallTerminalSignals(restore_)) {
     error = std::string("cannot prepare for signals: ") + std::strerror(errno);
     return false;
@@ -104,7 +119,8 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
 
 void TerminalSession::Close() {
   if (!open_) return;
-  GiveTerminalBack(restore_);
+  EndRunningProgram(restore_, false);
+  GiveTerminalBackForGood(restore_);
   RemoveTerminalSignals(restore_);
   open_ = false;
 }
@@ -115,6 +131,12 @@ void TerminalSession::Lend() {
 
 void TerminalSession::TakeBack() {
   if (open_) TakeLentTerminal(restore_);
+}
+
+void TerminalSession::EnterOwnScreen() {
+  if (!OnMainScreen()) return;
+  restore_.onMainScreen = 0;
+  Write(std::string_view(restore_.enterBytes, restore_.enterLength));
 }
 
 bool TerminalSession::Write(std::string_view bytes) {
@@ -144,6 +166,13 @@ long TerminalSession::ReadAvailable(std::uint8_t* buffer, std::size_t size) {
     return -1;
   }
   return (in.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+}
+
+long TerminalSession::ReadReady(std::uint8_t* buffer, std::size_t size) {
+  ssize_t n = read(inFd_, buffer, size);
+  if (n > 0) return static_cast<long>(n);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  return -1;
 }
 
 WaitResult TerminalSession::Wait(int timeoutMs, bool watchInput) {

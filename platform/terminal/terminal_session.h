@@ -29,9 +29,18 @@ enum class WaitResult : std::uint8_t {
 };
 
 // What takes the terminal's screen (alternate screen, cursor off, line drawing
-// made ready) and what gives it back.
+// made ready) and what gives it back (modes a program may have switched on
+// off again too).
 std::string TerminalEnterBytes(const TerminalSettings& settings);
 std::string TerminalLeaveBytes(const TerminalSettings& settings);
+// What takes the terminal back after a program on its main screen: the
+// modes it may have left on (mouse reporting, application keypad and cursor
+// keys, bracketed paste, autowrap off, a scroll region, an alternate screen)
+// put back, cursor off.
+std::string TerminalTakeBackBytes(const TerminalSettings& settings);
+// The modes a program may switch on, switched off (autowrap on).
+inline constexpr std::string_view kProgramModesOff =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?2004l\x1b[?1l\x1b>\x1b[?7h";
 
 class TerminalSession {
  public:
@@ -55,6 +64,11 @@ class TerminalSession {
   // when the terminal is not taken.
   void Lend();
   void TakeBack();
+  // Taken back on the main screen the program wrote on (TakeBack in the
+  // foreground): the viewer's own screen is not shown yet.
+  bool OnMainScreen() const { return open_ && restore_.onMainScreen; }
+  // From the main screen to the viewer's own (the alternate screen).
+  void EnterOwnScreen();
   // The terminal's input side, whose foreground process group a program gets.
   int InputFd() const { return inFd_; }
   // Open, but the terminal is not the program's now (given back for a stop, or
@@ -68,6 +82,8 @@ class TerminalSession {
   // The key bytes there are now, without waiting: the count, 0 for none, -1
   // when the terminal has hung up.
   long ReadAvailable(std::uint8_t* buffer, std::size_t size);
+  // The same when a wait has just said that bytes are there: read at once.
+  long ReadReady(std::uint8_t* buffer, std::size_t size);
   // Waits for key bytes (when watchInput) or a signal, at most timeoutMs
   // milliseconds (negative: no limit).
   WaitResult Wait(int timeoutMs, bool watchInput);

@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,8 +91,9 @@ void RaiseDefault(int number) {
 
 void OnEndingSignal(int number) {
   if (installedRestore) {
+    EndRunningProgram(*installedRestore, true);
     if (installedRestore->removalPath[0] != '\0') unlink(installedRestore->removalPath);
-    GiveTerminalBack(*installedRestore);
+    GiveTerminalBackForGood(*installedRestore);
     for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
       if (kHandledSignals[i].number == number) {
         WriteAll(STDERR_FILENO, installedRestore->endingNotes[i], installedRestore->endingNoteLengths[i]);
@@ -196,6 +199,25 @@ bool InForeground(const TerminalRestore& restore) {
   return foreground < 0 || foreground == getpgrp();
 }
 
+namespace {
+
+// The file status flags as they were before (a program may have left
+// O_NONBLOCK on the terminal, which the shell shares).
+void PutFlagsBack(const TerminalRestore& restore) {
+  if (restore.inFlags >= 0 && fcntl(restore.fd, F_GETFL) != restore.inFlags) fcntl(restore.fd, F_SETFL, restore.inFlags);
+  if (restore.outFlags >= 0 && restore.outFd != restore.fd && fcntl(restore.outFd, F_GETFL) != restore.outFlags) {
+    fcntl(restore.outFd, F_SETFL, restore.outFlags);
+  }
+}
+
+void GiveBack(TerminalRestore& restore) {
+  WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
+  tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  PutFlagsBack(restore);
+}
+
+}  // namespace
+
 // The flag says "given" only once the terminal is wholly back, and "taken"
 // before anything of it is changed: a signal that ends the process in the
 // middle of either finds the flag saying what is left to undo, and gives
@@ -208,9 +230,9 @@ void GiveTerminalBack(TerminalRestore& restore) {
     restore.given = 1;
     return;
   }
-  WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
-  tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  GiveBack(restore);
   restore.given = 1;
+  restore.onMainScreen = 0;
 }
 
 void TakeTerminal(TerminalRestore& restore) {
@@ -219,8 +241,117 @@ void TakeTerminal(TerminalRestore& restore) {
   // can end): the terminal is taken only on the continue that fg sends.
   if (!InForeground(restore)) return;
   restore.given = 0;
+  restore.onMainScreen = 0;
   tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+  PutFlagsBack(restore);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
+}
+
+void GiveTerminalBackForGood(TerminalRestore& restore) {
+  // Given back already (lent to a program that has just been ended, or
+  // stopped): the program's modes may be on all the same.
+  if (restore.given && restore.fd >= 0 && InForeground(restore)) {
+    GiveBack(restore);
+  } else {
+    GiveTerminalBack(restore);
+  }
+  if (restore.fd >= 0 && InForeground(restore)) tcflush(restore.fd, TCIFLUSH);
+}
+
+void SetRunningProgram(TerminalRestore& restore, pid_t program, bool ownGroup) {
+  restore.programOwnGroup = ownGroup ? 1 : 0;
+  restore.program = program;
+}
+
+namespace {
+
+constexpr std::size_t kMaxJobs = 16;
+
+// The viewer's children (the program it runs, a print command), as the
+// kernel lists them; their count. Only open, read and close: this runs in a
+// signal handler.
+std::size_t ChildrenOf(pid_t self, pid_t* children, std::size_t capacity) {
+  char path[64] = "/proc/self/task/";
+  std::size_t at = std::strlen(path);
+  char digits[16];
+  std::size_t count = 0;
+  for (pid_t n = self; n > 0 && count < sizeof digits; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  while (count > 0) path[at++] = digits[--count];
+  std::memcpy(path + at, "/children", sizeof "/children");
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[512];
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  std::size_t found = 0;
+  pid_t value = 0;
+  for (ssize_t i = 0; i <= n && found < capacity; ++i) {
+    if (i < n && text[i] >= '0' && text[i] <= '9') {
+      value = value * 10 + (text[i] - '0');
+    } else if (value > 0) {
+      children[found++] = value;
+      value = 0;
+    }
+  }
+  return found;
+}
+
+// Sends the signal to each job: to its process group where it leads one.
+void SignalJobs(const pid_t* jobs, std::size_t count, int number) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kill(-jobs[i], number) != 0) kill(jobs[i], number);
+  }
+}
+
+// Waits up to milliseconds for the jobs to end; true when all have.
+bool EndWithin(const pid_t* jobs, std::size_t count, int milliseconds) {
+  for (int waited = 0;; waited += 10) {
+    bool all = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      int status = 0;
+      const pid_t got = waitpid(jobs[i], &status, WNOHANG);
+      if (got == 0) all = false;
+    }
+    if (all || waited >= milliseconds) return all;
+    const timespec tick{0, 10 * 1000 * 1000};
+    nanosleep(&tick, nullptr);
+  }
+}
+
+}  // namespace
+
+void EndRunningProgram(TerminalRestore& restore, bool everyChild) {
+  const pid_t program = restore.program;
+  restore.program = 0;
+  // The program registered, and with everyChild every other child there is
+  // (a print command still running), as a shell ends its jobs when the
+  // terminal goes.
+  pid_t jobs[kMaxJobs];
+  std::size_t count = everyChild ? ChildrenOf(getpid(), jobs, kMaxJobs) : 0;
+  bool listed = false;
+  for (std::size_t i = 0; i < count; ++i) listed = listed || jobs[i] == program;
+  if (program > 0 && !listed && count < kMaxJobs) jobs[count++] = program;
+  if (count == 0) return;
+  // A stopped job is continued so that it sees the hang-up.
+  SignalJobs(jobs, count, SIGHUP);
+  SignalJobs(jobs, count, SIGCONT);
+  if (!EndWithin(jobs, count, 200)) {
+    SignalJobs(jobs, count, SIGTERM);
+    if (!EndWithin(jobs, count, 300)) {
+      SignalJobs(jobs, count, SIGKILL);
+      EndWithin(jobs, count, 1000);
+    }
+  }
+  // Its group had the foreground: the viewer takes it back, so that it can
+  // give the terminal back as it found it.
+  if (program > 0 && restore.programOwnGroup && restore.fd >= 0) {
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    tcsetpgrp(restore.fd, getpgrp());
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+  }
 }
 
 namespace {
@@ -257,7 +388,15 @@ void TakeLentTerminal(TerminalRestore& restore) {
       if (entry.number == number) SetAction(number, entry.handler, nullptr);
     }
   }
-  TakeTerminal(restore);
+  // On the main screen, where the program's output stays to be read; in the
+  // background the next continue takes the viewer's own screen.
+  if (restore.given && InForeground(restore)) {
+    restore.given = 0;
+    tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+    PutFlagsBack(restore);
+    WriteAll(restore.outFd, restore.takeBackBytes, restore.takeBackLength);
+    restore.onMainScreen = 1;
+  }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 

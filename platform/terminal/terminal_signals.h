@@ -8,6 +8,7 @@
 // What a handler needs is prepared in one record beforehand: it only calls
 // write, tcsetattr, tcgetpgrp, getpgrp, sigaction, sigprocmask and raise.
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <csignal>
@@ -23,10 +24,22 @@ struct TerminalRestore {
   int outFd = -1;                           // where the screen bytes go
   termios saved{};                          // its settings before the program took it
   termios raw{};                            // its settings while the program has it
-  char leaveBytes[96] = {};                 // give the screen back: attributes, cursor, main screen
+  int inFlags = -1;                         // the file status flags of the input side before (O_NONBLOCK)
+  int outFlags = -1;                        // and of the output side
+  char leaveBytes[192] = {};                // give the screen back: attributes, modes, cursor, main screen
   std::size_t leaveLength = 0;
   char enterBytes[64] = {};                 // take the screen: alternate screen, cursor off
   std::size_t enterLength = 0;
+  // Take the terminal back after a program without leaving its screen: the
+  // modes it may have switched on off again, out of an alternate screen it
+  // left on, cursor off.
+  char takeBackBytes[160] = {};
+  std::size_t takeBackLength = 0;
+  volatile std::sig_atomic_t onMainScreen = 0;  // taken back on the main screen the program wrote on
+  // The program running with the terminal lent (its own process group when
+  // ownGroup), ended with the viewer when a signal ends it; 0 for none.
+  volatile pid_t program = 0;
+  volatile std::sig_atomic_t programOwnGroup = 0;
   int wakeRead = -1;                        // self-pipe: signals wake a loop waiting in poll()
   int wakeWrite = -1;
   volatile std::sig_atomic_t given = 1;     // 1 while the terminal is not the program's
@@ -69,10 +82,26 @@ void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath
 void GiveTerminalBack(TerminalRestore& restore);
 void TakeTerminal(TerminalRestore& restore);
 
+// The last way out: the terminal given back, and the keys typed meanwhile
+// that the program did not read discarded, so that the shell does not run
+// them. Async-signal-safe.
+void GiveTerminalBackForGood(TerminalRestore& restore);
+
+// The program now running with the terminal lent (0: none), which a signal
+// that ends the viewer ends too, as a shell ends its jobs when the terminal
+// goes: SIGHUP, then SIGTERM, then SIGKILL, each after a short grace.
+void SetRunningProgram(TerminalRestore& restore, pid_t program, bool ownGroup);
+
+// Ends the running program, if any (see SetRunningProgram), and with
+// everyChild every other child of the viewer too (a print command still
+// running). Async-signal-safe.
+void EndRunningProgram(TerminalRestore& restore, bool everyChild);
+
 // For a program the viewer runs: gives the terminal back, ignores
 // SIGINT and SIGQUIT and leaves SIGTSTP and SIGCONT to their default actions,
 // so that the keyboard's signals are the program's; TakeLentTerminal puts the
-// handlers back and takes the terminal again. The lent signals are blocked
+// handlers back and takes the terminal again, on the main screen the program
+// wrote on (onMainScreen), its modes put back. The lent signals are blocked
 // while either changes over, so that none finds it half done.
 void LendTerminal(TerminalRestore& restore);
 void TakeLentTerminal(TerminalRestore& restore);

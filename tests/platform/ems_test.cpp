@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -173,6 +176,38 @@ TEST(HostEms, SizeComesInWholePagesAndZeroMeansNone) {
   EXPECT_EQ(HostEms(40).TotalPages(), 2);
   EXPECT_EQ(HostEms(0).TotalPages(), 0);
   EXPECT_EQ(HostEms(0).Allocate(1).status, 0x87);
+}
+
+// As on a PC, the pages are not in the program's memory: the frame's four
+// windows are, each showing the page last mapped to it at the same address.
+TEST(HostEms, PagesLieOutsideAndOnlyTheFramesWindowsAreMapped) {
+  HostEms ems(1024);
+  ASSERT_TRUE(ems.PagesOutside());
+  const EmsResult<std::uint16_t> handle = ems.Allocate(8);
+  ASSERT_TRUE(handle.ok());
+  std::set<const std::uint8_t*> windows;
+  for (std::uint16_t page = 0; page < 8; ++page) {
+    const auto physical = static_cast<std::uint8_t>(page % 4);
+    ASSERT_EQ(ems.Map(handle.value, page, physical), kEmsOk);
+    const std::span<std::uint8_t> bytes = ems.FramePage(physical);
+    ASSERT_EQ(bytes.size(), ExpandedMemory::kPageBytes);
+    std::fill(bytes.begin(), bytes.end(), static_cast<std::uint8_t>(0x40 + page));
+    windows.insert(bytes.data());
+  }
+  EXPECT_EQ(windows.size(), 4u) << "four windows, whatever page each shows";
+  for (std::uint16_t page = 0; page < 8; ++page) {
+    ASSERT_EQ(ems.Map(handle.value, page, 0), kEmsOk);
+    const std::span<std::uint8_t> bytes = ems.FramePage(0);
+    EXPECT_EQ(bytes.front(), 0x40 + page);
+    EXPECT_EQ(bytes.back(), 0x40 + page);
+  }
+  // A released page's bytes are given back: a new handle finds zeros.
+  ASSERT_EQ(ems.Release(handle.value), kEmsOk);
+  const EmsResult<std::uint16_t> again = ems.Allocate(1);
+  ASSERT_TRUE(again.ok());
+  ASSERT_EQ(ems.Map(again.value, 0, 0), kEmsOk);
+  const std::span<std::uint8_t> fresh = ems.FramePage(0);
+  EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(EmsSetting, KilobytesFromZeroToTheLimLimit) {

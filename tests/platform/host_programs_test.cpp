@@ -45,13 +45,14 @@ class HostProgramsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs path with the tail in an environment of the child's settings.
-  DosError Run(const std::string& path, const std::string& tail, const std::string& mode = "args") {
+  DosError Run(const std::string& path, const std::string& tail, const std::string& mode = "args",
+               TerminalCharset charset = TerminalCharset::Cp437) {
     std::vector<std::string> entries = {"EXEC_CHILD_OUT=" + report_, "EXEC_CHILD_MODE=" + mode,
                                         "EXEC_CHILD_TAG=viewer's own"};
     std::vector<char*> environment;
     for (std::string& entry : entries) environment.push_back(entry.data());
     environment.push_back(nullptr);
-    HostPrograms programs(handover_, environment.data());
+    HostPrograms programs(handover_, environment.data(), charset);
     return programs.Execute(path, tail);
   }
 
@@ -107,6 +108,33 @@ INSTANTIATE_TEST_SUITE_P(
                                {std::string(100, 'a'), std::string(25, 'b')}},
                       TailCase{"Cp437Bytes", "\xC9\xCD\xBB", {"\xC9\xCD\xBB"}}),
     [](const ::testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
+
+// The tail is code page 437 text: the program gets it in the terminal's
+// (the locale's) character set, as the screen is shown in it.
+struct CharsetCase {
+  const char* name;             // test name
+  TerminalCharset charset;      // the terminal's set
+  std::string word;             // the argument the program gets for "caf\x82 \xC9\xCD\xBB"'s first word
+  std::string frame;            // and for its second
+};
+
+class HostProgramsCharset : public HostProgramsTest, public ::testing::WithParamInterface<CharsetCase> {};
+
+TEST_P(HostProgramsCharset, TheTailReachesTheProgramInTheTerminalsSet) {
+  const CharsetCase& c = GetParam();
+  EXPECT_EQ(Run(ChildPath(), "caf\x82 \xC9\xCD\xBB", "args", c.charset), DosError::kNone);
+  const std::vector<std::string> expected = {ChildPath(), c.word, c.frame, "ENV=viewer's own"};
+  EXPECT_EQ(Reported(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostProgramsCharset,
+    ::testing::Values(CharsetCase{"Utf8", TerminalCharset::Utf8, "caf\xC3\xA9", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},
+                      CharsetCase{"Latin1", TerminalCharset::Latin1, "caf\xE9", "+=+"},
+                      CharsetCase{"Latin9", TerminalCharset::Latin9, "caf\xE9", "+=+"},
+                      CharsetCase{"Ascii", TerminalCharset::Ascii, "cafe", "+=+"},
+                      CharsetCase{"Cp437", TerminalCharset::Cp437, "caf\x82", "\xC9\xCD\xBB"}),
+    [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HostProgramsTest, AProgramEndedBySignalHasRun) {
   EXPECT_EQ(Run(ChildPath(), "", "signal"), DosError::kNone);

@@ -39,6 +39,11 @@ class Pty {
     if (master_ >= 0) close(master_);
   }
   int slave() const { return slave_; }
+  // Bytes typed on the terminal's keyboard.
+  void Type(const std::string& keys) {
+    ssize_t ignored = write(master_, keys.data(), keys.size());
+    (void)ignored;
+  }
   bool ok() const { return master_ >= 0 && slave_ >= 0; }
 
   // What the terminal received since the last call.
@@ -110,16 +115,47 @@ TEST_F(TerminalLend, GivesTheTerminalItsOwnModesAndTheProgramTheKeyboardSignals)
   termios taken{};
   tcgetattr(pty_.slave(), &taken);
   EXPECT_EQ(taken.c_lflag & (ICANON | ECHO), 0u);
-  EXPECT_TRUE(Contains(pty_.Received(), "\x1b[?1049h"));
+  // The program's output stays to be read: the viewer's screen comes with
+  // its next whole frame. What the program may have switched on is off again.
+  bytes = pty_.Received();
+  EXPECT_FALSE(Contains(bytes, "\x1b[?1049h")) << bytes;
+  for (const char* off : {"\x1b[?1000l", "\x1b[?1002l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?2004l", "\x1b[?1l",
+                          "\x1b>", "\x1b[?7h", "\x1b[?1049l", "\x1b[r", "\x1b[?25l"}) {
+    EXPECT_TRUE(Contains(bytes, off)) << "mode put back: " << off + 1;
+  }
   for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGCONT}) {
     EXPECT_NE(HandlerOf(number), SIG_IGN) << number;
     EXPECT_NE(HandlerOf(number), SIG_DFL) << number;
   }
 }
 
-TEST_F(TerminalLend, TheNextFrameAfterTheProgramRepaintsEverything) {
-  t_.machine().console.GotoXY(1, 1);
-  t_.machine().console.Write("page text");
+// Before the program the main screen shows what the PC's screen holds (the
+// "Executing" line), the cursor where the PC has it.
+TEST_F(TerminalLend, TheMainScreenShowsThePcsScreenBeforeTheProgram) {
+  ConsoleRuntime& console = t_.machine().console;
+  console.ClrScr();
+  console.WriteLine("Executing TOOL");
+  SessionHandover handover(session_, presenter_);
+  handover.GiveBack();
+  const std::string bytes = pty_.Received();
+  const std::size_t leave = bytes.find("\x1b[?1049l"), clear = bytes.rfind("\x1b[2J"),
+                    text = bytes.find("Executing TOOL"), cursor = bytes.rfind("\x1b[2;1H");
+  ASSERT_NE(text, std::string::npos) << bytes;
+  EXPECT_LT(leave, clear) << "cleared on the main screen";
+  EXPECT_LT(clear, text);
+  EXPECT_LT(text, cursor) << "the cursor at the start of row 2";
+  EXPECT_EQ(cursor, bytes.size() - 6) << bytes;
+  handover.TakeAgain();
+}
+
+// After the program its output stays on the main screen while the PC
+// writes some rows only (the pause line), drawn over it with nothing
+// cleared; the first frame the PC has drawn whole is the viewer's own
+// screen again, repainted.
+TEST_F(TerminalLend, TheProgramsOutputStaysUntilThePcDrawsEveryRowAgain) {
+  ConsoleRuntime& console = t_.machine().console;
+  console.GotoXY(1, 1);
+  console.Write("page text");
   presenter_.Present();
   pty_.Received();
   SessionHandover handover(session_, presenter_);
@@ -128,11 +164,57 @@ TEST_F(TerminalLend, TheNextFrameAfterTheProgramRepaintsEverything) {
   pty_.Received();
   presenter_.Present();
   std::string bytes = pty_.Received();
-  // Nothing changed on the PC, and yet everything is sent again.
-  EXPECT_TRUE(Contains(bytes, "\x1b[2J")) << bytes;
-  EXPECT_TRUE(Contains(bytes, "page text")) << bytes;
+  EXPECT_FALSE(Contains(bytes, "\x1b[2J")) << bytes;
+  EXPECT_FALSE(Contains(bytes, "page text")) << bytes;
+
+  console.GotoXY(10, 25);
+  console.Write("pause line");
+  presenter_.Present();
+  bytes = pty_.Received();
+  EXPECT_TRUE(Contains(bytes, "pause line")) << bytes;
+  EXPECT_TRUE(Contains(bytes, "\x1b[25H")) << "on the last row: " << bytes;
+  EXPECT_FALSE(Contains(bytes, "\x1b[2J")) << bytes;
+  EXPECT_FALSE(Contains(bytes, "\x1b[?1049h")) << bytes;
+
+  console.ClrScr();
+  console.Write("page text");
+  presenter_.Present();
+  bytes = pty_.Received();
+  const std::size_t own = bytes.find("\x1b[?1049h"), clear = bytes.find("\x1b[2J"), text = bytes.find("page text");
+  ASSERT_NE(own, std::string::npos) << bytes;
+  EXPECT_LT(own, clear);
+  EXPECT_LT(clear, text) << bytes;
   presenter_.Present();
   EXPECT_FALSE(Contains(pty_.Received(), "page text"));
+}
+
+// A program that leaves the terminal non-blocking (which the shell shares)
+// finds it blocking again when the viewer takes it back, and on the way out.
+TEST_F(TerminalLend, NonBlockingIsPutBackOnTakeBackAndOnTheWayOut) {
+  const int before = fcntl(pty_.slave(), F_GETFL);
+  ASSERT_EQ(before & O_NONBLOCK, 0);
+  SessionHandover handover(session_, presenter_);
+  handover.GiveBack();
+  fcntl(pty_.slave(), F_SETFL, before | O_NONBLOCK);
+  handover.TakeAgain();
+  EXPECT_EQ(fcntl(pty_.slave(), F_GETFL), before);
+  fcntl(pty_.slave(), F_SETFL, before | O_NONBLOCK);
+  session_.Close();
+  EXPECT_EQ(fcntl(pty_.slave(), F_GETFL), before);
+}
+
+// Keys typed that the viewer never read would run as commands in the shell.
+TEST_F(TerminalLend, KeysNotReadAreDiscardedOnTheWayOut) {
+  pty_.Type("rm -rf x\r");
+  int waiting = 0;
+  for (int i = 0; i < 50 && waiting == 0; ++i) {
+    ioctl(pty_.slave(), FIONREAD, &waiting);
+    if (waiting == 0) poll(nullptr, 0, 10);
+  }
+  ASSERT_GT(waiting, 0);
+  session_.Close();
+  ioctl(pty_.slave(), FIONREAD, &waiting);
+  EXPECT_EQ(waiting, 0);
 }
 
 TEST_F(TerminalLend, ConsoleBellRingsTheTerminalBellAndLeavesNoCell) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -123,8 +124,9 @@ TEST(TerminalKeyboard, KeysWaitWhileTheTerminalIsTooSmall) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(keyboard.KeyWaiting()) << "PgDn is held";
   EXPECT_NE(pty.Received().find("Make the terminal 80 columns wide and 25 rows high."), std::string::npos);
   pty.Resize(80, 25);
-  EXPECT_FALSE(presenter.TooSmall());
+  raise(SIGWINCH);  // the terminal's own signal (this test is not its foreground)
   ASSERT_TRUE(keyboard.KeyWaiting());
+  EXPECT_FALSE(presenter.TooSmall());
   EXPECT_EQ(keyboard.ReadKey().scanCode, 0x51);
   session.Close();
 }

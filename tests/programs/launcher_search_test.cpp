@@ -14,8 +14,10 @@
 #include "platform/host/host_dos.h"
 #include "platform/printer/no_printer_device.h"
 #include "platform/model/model_dos_programs.h"
+#include "platform/terminal/host_programs.h"
 #include "programs/launcher.h"
 #include "programs/program_search.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/test_pc.h"
 #include "tests/support/case_names.h"
 
@@ -118,23 +120,89 @@ TEST(LauncherErrors, TheDosErrorOfTheRunIsTheResult) {
   EXPECT_EQ(state.launchResult, kLaunchNoMemory);
 }
 
-// The host's own files: names there are mostly in lower case.
-TEST(LauncherOnTheHost, AProgramNamedInCapitalsIsFoundInLowerCase) {
+// The host's own files: DOS names are case-blind, host names are not. Each
+// part of the path is matched without regard to case, the exact spelling
+// first, and so are the ".com" and ".exe" added.
+struct HostCaseCase {
+  std::string label;               // test name
+  std::vector<std::string> files;  // files under the test's directory
+  std::string name;                // the name from the tag; "@" stands for the test's directory
+  std::string found;               // the file run, under the test's directory; empty: not found
+};
+
+class LauncherOnTheHost : public testing::TestWithParam<HostCaseCase> {};
+
+TEST_P(LauncherOnTheHost, FindsANameThatDiffersOnlyInCase) {
+  const HostCaseCase& c = GetParam();
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("viewer-search-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "manualview") << "#!/bin/sh\n";
+  std::filesystem::remove_all(dir);
+  for (const std::string& file : c.files) {
+    std::filesystem::create_directories((dir / file).parent_path());
+    std::ofstream(dir / file) << "#!/bin/sh\n";
+  }
   NoPrinterDevice printer;
   ModelDosPrograms programs;
   HostDos host(printer, programs, 0);
   TestPc t;
-  t.process.SetEnvironment("PATH", "/nonexistent:" + dir.string());
-  const std::optional<std::string> found =
-      FindProgram(host.services().files, host.services().disks, '/',
-                  ProgramSearchDirectories(t.process, t.files), "MANUALVIEW");
+  t.process.SetEnvironment("PATH", "/nonexistent:" + (dir / "bin").string());
+  std::string name = c.name;
+  if (name.starts_with("@")) name = dir.string() + name.substr(1);
+  const std::optional<std::string> found = FindProgram(host.services().files, host.services().disks, '/',
+                                                       ProgramSearchDirectories(t.process, t.files), name);
   std::filesystem::remove_all(dir);
+  if (c.found.empty()) {
+    EXPECT_FALSE(found.has_value()) << *found;
+    return;
+  }
   ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(*found, (dir / "manualview").string());
+  EXPECT_EQ(*found, (dir / c.found).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LauncherOnTheHost,
+    testing::Values(HostCaseCase{"LowerCaseFile", {"bin/manualview"}, "MANUALVIEW", "bin/manualview"},
+                    HostCaseCase{"MixedCaseFile", {"bin/Bar"}, "BAR", "bin/Bar"},
+                    HostCaseCase{"UpperCaseExeAdded", {"bin/FOO.EXE"}, "FOO", "bin/FOO.EXE"},
+                    HostCaseCase{"MixedCaseComAdded", {"bin/qux.Com"}, "QUX", "bin/qux.Com"},
+                    HostCaseCase{"EveryPartOfAFullPath", {"Tools/Sub/prog"}, "@/TOOLS/SUB/PROG", "Tools/Sub/prog"},
+                    HostCaseCase{"AFullPathAsItStands", {"srv/tools/prog"}, "@/srv/tools/prog", "srv/tools/prog"},
+                    HostCaseCase{"TheExactSpellingFirst", {"bin/baz", "bin/BAZ", "bin/Baz"}, "BAZ", "bin/BAZ"},
+                    HostCaseCase{"NoPartMatches", {"bin/other"}, "@/BIN/NONE", ""}),
+    [](const testing::TestParamInfo<HostCaseCase>& info) { return info.param.label; });
+
+// A tag's name is code page 437 text ("caf\x82" is café); the host's names
+// are in the terminal's set: the program is found and run under that name.
+class NoTerminal : public TerminalHandover {
+ public:
+  void GiveBack() override {}
+  void TakeAgain() override {}
+  int Terminal() const override { return -1; }
+};
+
+TEST(LauncherNamesOnTheHost, ANameBeyondAsciiIsLookedForInTheTerminalsSet) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("viewer-search-set-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path marker = dir / "ran";
+  std::ofstream(dir / "caf\xC3\xA9") << "#!/bin/sh\necho \"$0\" > " << marker.string() << "\n";
+  std::filesystem::permissions(dir / "caf\xC3\xA9", std::filesystem::perms::owner_all);
+  NoTerminal terminal;
+  char* noEnvironment[] = {nullptr};
+  HostPrograms programs(terminal, noEnvironment, TerminalCharset::Utf8);
+  NoPrinterDevice printer;
+  HostDos host(printer, programs, 0);
+  TestPc t;
+  t.process.SetEnvironment("PATH", dir.string());
+  t.process.SetEnvironment("VIEWER_SWAP_DIR", dir.string());
+  ProgramState state;
+  SwapHooks hooks;
+  Launcher launcher(t.machine(), host.services(), state, hooks);
+  launcher.LaunchProgram("CAF\x82", "", true);
+  EXPECT_EQ(state.launchResult, kLaunchRan);
+  EXPECT_EQ(ReadAll(marker), (dir / "caf\xC3\xA9").string() + "\n");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST(RunCommand, WithNoSwapTheViewerStaysInMemory) {
 
 struct FailureCase {
   std::string label;                 // test name
+  std::string tag;                   // the program line's tag
   bool removeProgram;                // the file is not there
   DosError answer;                   // what DOS answers to the run
   std::vector<std::string> rows;     // rows 10.. as shown, centred
@@ -167,7 +168,7 @@ TEST_P(RunFailure, IsReportedOnAClearedScreenUntilAKey) {
     r.rig.pc.programs.answer = c.answer;
   };
   // The message, while the viewer waits for the key.
-  RunRig r("[X-P:TOOL] run the tool");
+  RunRig r(c.tag + " run the tool");
   failing(r);
   r.rig.Press().Type("x");
   EXPECT_THROW(r.rig.HandleKeys(), ScriptExhausted) << "a failure waits for a key, -P or not";
@@ -180,7 +181,7 @@ TEST_P(RunFailure, IsReportedOnAClearedScreenUntilAKey) {
   EXPECT_EQ(r.rig.pc.RowText(1), std::string(80, ' '));
 
   // With the key, the same page again.
-  RunRig again("[X-P:TOOL] run the tool");
+  RunRig again(c.tag + " run the tool");
   failing(again);
   const std::vector<std::string> page = again.Screen();
   again.rig.Press().Type("x").Type(" ");
@@ -191,14 +192,17 @@ TEST_P(RunFailure, IsReportedOnAClearedScreenUntilAKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunFailure,
-    testing::Values(FailureCase{"NotFound", true, DosError::kNone, {"TOOL not found.  Press any key."}},
+    testing::Values(FailureCase{"NotFound", "[X-P:TOOL]", true, DosError::kNone, {"TOOL not found.  Press any key."}},
+                    // A blank where the name should be: the empty name is looked for and not found.
+                    FailureCase{"BlankName", "[X-P: TOOL]", false, DosError::kNone, {" not found.  Press any key."}},
                     FailureCase{"NotEnoughMemory",
+                                "[X-P:TOOL]",
                                 false,
                                 DosError::kNotEnoughMemory,
                                 {"Not enough memory to run program.", "Consider increasing the availability of",
                                  "either EMS memory or disk space on current drive.", "Press any key."}},
-                    FailureCase{"AccessDenied", false, DosError::kAccessDenied, {"Cannot execute TOOL   Press any key."}},
-                    FailureCase{"BadFormat", false, DosError::kBadFormat, {"Cannot execute TOOL   Press any key."}}),
+                    FailureCase{"AccessDenied", "[X-P:TOOL]", false, DosError::kAccessDenied, {"Cannot execute TOOL   Press any key."}},
+                    FailureCase{"BadFormat", "[X-P:TOOL]", false, DosError::kBadFormat, {"Cannot execute TOOL   Press any key."}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
 TEST(RunCommand, ATagThatCannotBeRunShowsAndRunsNothing) {
@@ -243,6 +247,37 @@ INSTANTIATE_TEST_SUITE_P(Rows, ManyRowsComeBack,
                            return std::string(info.param.adapter == AdapterModel::EgaColour ? "Ega" : "Vga") +
                                   std::to_string(info.param.rows);
                          });
+
+// The host's screen measured again when the viewer takes it back (a
+// terminal resized while the program ran): the rows follow it, and the
+// return to 43 or 50 rows gives no more than it shows.
+struct ScreenChangeCase {
+  std::string label;        // test name
+  std::uint8_t rowsBefore;  // the viewer's rows before the program
+  std::uint8_t hostRows;    // what the host's screen holds afterwards
+};
+
+class RowsFollowTheScreen : public testing::TestWithParam<ScreenChangeCase> {};
+
+TEST_P(RowsFollowTheScreen, AfterTheProgram) {
+  const ScreenChangeCase& c = GetParam();
+  RunRig r("[X-P:TOOL] run the tool", PcConfig{.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = c.rowsBefore});
+  ASSERT_EQ(r.rig.run().screenRows, c.rowsBefore);
+  r.rig.pc.programs.whileRunning = [&](const ModelDosPrograms::Run&) { r.rig.pc.pc.FitTextRows(c.hostRows); };
+  r.rig.Press().Type("x");
+  EXPECT_TRUE(r.rig.HandleKeys());
+  EXPECT_EQ(r.rig.run().screenRows, c.hostRows);
+  EXPECT_EQ(r.rig.pc.pc.Rows(), c.hostRows);
+  EXPECT_EQ(r.rig.Row(c.hostRows).substr(0, 3), " L:") << "the status row on the screen's last row";
+  EXPECT_EQ(r.rig.Row(6), " run the tool");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RowsFollowTheScreen,
+                         testing::Values(ScreenChangeCase{"FiftyIntoTwentyFive", 50, 25},
+                                         ScreenChangeCase{"FiftyIntoFortyThree", 50, 43},
+                                         ScreenChangeCase{"TwentyFiveIntoFortyThree", 25, 43},
+                                         ScreenChangeCase{"FortyThreeIntoFifty", 43, 50}),
+                         [](const testing::TestParamInfo<ScreenChangeCase>& info) { return info.param.label; });
 
 TEST(RunCommand, AfterAGraphicsModeTheViewerIsBackInColourText) {
   RunRig r("[X-P:TOOL] run the tool");

@@ -1,5 +1,7 @@
-// When a swap file left on the disk counts as old: the day and the month
-// each compared less one, the year not at all.
+// When a swap file left on the disk counts as old: dated before yesterday,
+// by the whole date, so that a leftover of the month or year before is old
+// too (comparing the day and the month each on their own kept a 13-day
+// leftover across a month's end for ever).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ struct AgeCase {
 
 class SwapFileAge : public testing::TestWithParam<AgeCase> {};
 
-TEST_P(SwapFileAge, OldOnlyFromTheDayBeforeYesterdayOrTheMonthBeforeLast) {
+TEST_P(SwapFileAge, OldFromTheDayBeforeYesterdayOn) {
   const AgeCase& c = GetParam();
   EXPECT_EQ(IsOldSwapFile(PackDate(c.file.year, c.file.month, c.file.day), c.today), c.old);
 }
@@ -31,9 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AgeCase{"Today", {2026, 5, 15, 0}, {2026, 5, 15, 0}, false},
                     AgeCase{"Yesterday", {2026, 5, 15, 0}, {2026, 5, 14, 0}, false},
                     AgeCase{"TwoDaysBefore", {2026, 5, 15, 0}, {2026, 5, 13, 0}, true},
-                    AgeCase{"LastMonthLaterDay", {2026, 5, 2, 0}, {2026, 4, 28, 0}, false},
+                    AgeCase{"LastMonthLaterDay", {2026, 5, 2, 0}, {2026, 4, 28, 0}, true},
+                    AgeCase{"ThirteenDaysAcrossTheMonthsEnd", {2026, 5, 10, 0}, {2026, 4, 27, 0}, true},
                     AgeCase{"TwoMonthsBefore", {2026, 5, 2, 0}, {2026, 3, 28, 0}, true},
-                    AgeCase{"SameDayOfAnotherYear", {2026, 5, 15, 0}, {2024, 5, 15, 0}, false},
+                    AgeCase{"SameDayOfAnotherYear", {2026, 5, 15, 0}, {2024, 5, 15, 0}, true},
+                    AgeCase{"NewYearsDayAndNewYearsEve", {2027, 1, 1, 0}, {2026, 12, 31, 0}, false},
+                    AgeCase{"NewYearsDayAndTwoDaysBefore", {2027, 1, 1, 0}, {2026, 12, 30, 0}, true},
+                    AgeCase{"FirstOfMarchAndTheLastOfALeapFebruary", {2028, 3, 1, 0}, {2028, 2, 29, 0}, false},
+                    AgeCase{"FirstOfMarchAndTheTwentyEighthOfALeapFebruary", {2028, 3, 1, 0}, {2028, 2, 28, 0}, true},
+                    AgeCase{"FromTomorrowAClockSetBack", {2026, 5, 15, 0}, {2026, 5, 16, 0}, false},
                     AgeCase{"FirstOfTheMonthAndTheLastDayBefore", {2026, 5, 1, 0}, {2026, 4, 30, 0}, false}),
     [](const testing::TestParamInfo<AgeCase>& info) { return info.param.label; });
 

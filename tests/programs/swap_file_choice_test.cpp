@@ -1,18 +1,21 @@
 // Which swap file name a launch takes on the model disk: leftovers from an
 // earlier day are deleted and their name reused, files of runs in progress
-// (today's or yesterday's) make the digit count up, to 9 at most.
+// (today's or yesterday's, by the whole date) make the digit count up, to 9 at most.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/host/host_dos.h"
 #include "platform/printer/no_printer_device.h"
+#include "platform/model/model_dos_disks.h"
 #include "platform/model/model_dos_programs.h"
 
 #include "programs/swap_file_name.h"
@@ -74,7 +77,22 @@ TEST_F(SwapFileChoice, AnOldFileThatCannotBeDeletedCountsAsInUse) {
   EXPECT_EQ(Choose(), "C:\\vwswap2.$$$");
 }
 
-// The same on the host's own files, their dates set on the disk.
+// A host file's modification time set to local noon of a date.
+void SetLocalDate(const std::filesystem::path& path, int year, int month, int day) {
+  struct tm local {};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  const timespec stamp{std::mktime(&local), 0};
+  const timespec times[2] = {stamp, stamp};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The same on the host's own files, their dates set on the disk; today
+// comes from the model DOS, so that the case runs on every day of the year,
+// here across a month's end.
 TEST(SwapFileChoiceOnTheHost, AnOldLeftoverIsDeletedARecentOneCountsUp) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("viewer-swapname-" + std::to_string(getpid()));
@@ -82,20 +100,19 @@ TEST(SwapFileChoiceOnTheHost, AnOldLeftoverIsDeletedARecentOneCountsUp) {
   NoPrinterDevice printer;
   ModelDosPrograms programs;
   HostDos host(printer, programs, 0);
-  const DosDate today = host.services().disks.Today();
-  if (today.day < 5) {
-    std::filesystem::remove_all(dir);
-    GTEST_SKIP() << "three days ago lies in the month before; the rule compares months then";
-  }
+  ModelFileSystem clock;
+  clock.SetToday(2026, 6, 1);
+  ModelDosDisks disks(clock);
   const std::filesystem::path one = dir / "vwswap1.$$$", two = dir / "vwswap2.$$$";
   std::ofstream(one) << "left over";
-  std::filesystem::last_write_time(one, std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
+  SetLocalDate(one, 2026, 5, 28);
   std::ofstream(two) << "a run in progress";
+  SetLocalDate(two, 2026, 5, 31);
   char digit = '1';
-  EXPECT_EQ(ChooseSwapFile(host.services().files, host.services().disks, dir.string(), '/', digit).str(), one.string());
+  EXPECT_EQ(ChooseSwapFile(host.services().files, disks, dir.string(), '/', digit).str(), one.string());
   EXPECT_FALSE(std::filesystem::exists(one)) << "deleted";
   std::ofstream(one) << "now in progress too";
-  EXPECT_EQ(ChooseSwapFile(host.services().files, host.services().disks, dir.string(), '/', digit).str(),
+  EXPECT_EQ(ChooseSwapFile(host.services().files, disks, dir.string(), '/', digit).str(),
             (dir / "vwswap3.$$$").string());
   EXPECT_TRUE(std::filesystem::exists(two));
   std::filesystem::remove_all(dir);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/launcher.h"
 #include "programs/swapper.h"
 #include "tests/support/test_pc.h"
 
@@ -158,6 +159,39 @@ TEST_F(SwapperTest, TheRegionGoesToTheSwapFileAndComesBackByteForByte) {
   EXPECT_TRUE(RegionIntact());
   swapper.ReleaseSwap();
   EXPECT_FALSE(t.dos.Exists(kSwapFile));
+}
+
+// Host paths run to thousands of characters: the core block holds any path
+// the host can run, not only DOS's 63 or a length byte's 255.
+TEST_F(SwapperTest, AProgramPathOfAnyLengthTheHostTakesRunsSwappedOut) {
+  for (const std::size_t length : {std::size_t{255}, std::size_t{256}, std::size_t{1000}, kMaxProgramPath}) {
+    SCOPED_TRACE(length);
+    t.programs.runs.clear();
+    const std::string path = "C:\\" + std::string(length - 7, 'D') + ".EXE";
+    ASSERT_EQ(path.size(), length);
+    ASSERT_TRUE(swapper.PrepareSwap(End(), kSwapFile));
+    EXPECT_EQ(swapper.RunSwappedOut(path, "a"), 0);
+    swapper.ReleaseSwap();
+    ASSERT_EQ(t.programs.runs.size(), 1u);
+    EXPECT_EQ(t.programs.runs[0].path, path);
+    EXPECT_TRUE(RegionIntact());
+  }
+}
+
+TEST_F(SwapperTest, ALongerPathRunsWithTheViewerResident) {
+  const std::string path = "C:\\" + std::string(kMaxProgramPath, 'D') + ".EXE";
+  t.dos.AddFile(path, "program");
+  t.process.SetEnvironment("VIEWER_SWAP_DIR", "C:\\");
+  ProgramState programState;
+  const SwapHooks hooks = swapper.Hooks();
+  Launcher launcher(t.machine(), t.machine().dos, programState, hooks);
+  bool swappedOut = true;
+  t.programs.whileRunning = [&](const ModelDosPrograms::Run&) { swappedOut = t.ems.OpenHandles() > 0; };
+  launcher.LaunchProgram(path, "", false);
+  EXPECT_EQ(programState.launchResult, kLaunchRan);
+  ASSERT_EQ(t.programs.runs.size(), 1u);
+  EXPECT_EQ(t.programs.runs[0].path, path);
+  EXPECT_FALSE(swappedOut);
 }
 
 TEST_F(SwapperTest, AProgramDosRefusesStillLeavesTheViewerRestored) {

@@ -8,7 +8,7 @@
 // no swap file left except after 253 to 255, which leave it by design, and
 // little processor time used (nothing spins, not even after a closed
 // terminal, which must end it within a second).
-// Expanded memory lives in the viewer's own mapping and goes with it.
+// Expanded memory lives in a memory file of the viewer's own and goes with it.
 //
 // The viewer runs under a small sh script that records the terminal's modes
 // before and after, the viewer's process id and its exit status.
