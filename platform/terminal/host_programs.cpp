@@ -36,13 +36,15 @@ std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
 }
 
 // Hands the terminal's foreground to a process group. SIGTTOU is blocked,
-// as the caller may be in a background group by now.
+// as the caller may be in a background group by now. It fails only when the
+// group has gone (the program ended meanwhile) or the terminal is not the
+// controlling one; either way the wait for the program goes on as it is.
 void GiveForeground(int terminal, pid_t group) {
   sigset_t ttou, previous;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &previous);
-  tcsetpgrp(terminal, group);
+  (void)tcsetpgrp(terminal, group);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -50,15 +52,18 @@ void GiveForeground(int terminal, pid_t group) {
 // viewer's handlers can run here before the exec.
 [[noreturn]] void RunChild(const char* path, char* const* argv, char* const* envp, int terminal, bool ownGroup,
                            int reportFd) {
+  // The parent makes the same two calls: whichever comes first does it.
   if (ownGroup) {
-    setpgid(0, 0);
-    tcsetpgrp(terminal, getpid());
+    (void)setpgid(0, 0);
+    (void)tcsetpgrp(terminal, getpid());
   }
+  // Numbers the kernel keeps for itself (the C library's own, say) refuse a
+  // new action; every other one goes back to its default.
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   for (int number = 1; number < NSIG; ++number) {
-    if (number != SIGKILL && number != SIGSTOP) sigaction(number, &defaultAction, nullptr);
+    if (number != SIGKILL && number != SIGSTOP) (void)sigaction(number, &defaultAction, nullptr);
   }
   sigset_t none;
   sigemptyset(&none);
@@ -79,9 +84,11 @@ void RaiseStop(int number) {
   struct sigaction stop {}, previous {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
-  sigaction(number, &stop, &previous);
+  // Without the default action the raise only does what the inherited one
+  // does: the viewer goes on, as it would without job control.
+  if (sigaction(number, &stop, &previous) != 0) return;
   raise(number);
-  sigaction(number, &previous, nullptr);
+  (void)sigaction(number, &previous, nullptr);  // what was read a moment ago goes back as it was
 }
 
 // The program was stopped. By Ctrl-Z or a stop signal: the viewer stops as
@@ -97,7 +104,8 @@ void OnProgramStopped(pid_t child, int stopSignal, int terminal, bool ownGroup) 
   const bool wantsTerminal = stopSignal == SIGTTIN || stopSignal == SIGTTOU;
   if (!(wantsTerminal && ownGroup && ViewerInForeground(terminal))) RaiseStop(SIGTSTP);
   if (ownGroup && ViewerInForeground(terminal)) GiveForeground(terminal, child);
-  kill(ownGroup ? -child : child, SIGCONT);
+  // A program that has ended meanwhile leaves nothing to continue.
+  (void)kill(ownGroup ? -child : child, SIGCONT);
 }
 
 // After the program ended: the viewer takes the foreground back from it.
@@ -162,7 +170,12 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
   struct sigaction childAction {}, previousChildAction {};
   childAction.sa_handler = SIG_DFL;
   sigemptyset(&childAction.sa_mask);
-  sigaction(SIGCHLD, &childAction, &previousChildAction);
+  // With SIGCHLD ignored the program's end could not be waited for.
+  if (sigaction(SIGCHLD, &childAction, &previousChildAction) != 0) {
+    close(report[0]);
+    close(report[1]);
+    return DosError::kGeneralFailure;
+  }
 
   handover_.GiveBack();
   const int terminal = handover_.Terminal();
@@ -177,8 +190,10 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
   if (child == 0) RunChild(path.c_str(), argv.data(), envp.data(), terminal, ownGroup, report[1]);
   const int forkError = errno;
   if (child > 0 && ownGroup) {
-    setpgid(child, child);  // the child does the same: whichever comes first
-    tcsetpgrp(terminal, child);
+    // The child does the same: whichever comes first (the second may find
+    // the child past its exec, and be refused).
+    (void)setpgid(child, child);
+    (void)tcsetpgrp(terminal, child);
   }
   if (child > 0) handover_.Running(child, ownGroup);
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
@@ -199,7 +214,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
   }
   close(report[0]);
   if (ownGroup && child > 0) TakeForegroundBack(child, terminal);
-  sigaction(SIGCHLD, &previousChildAction, nullptr);
+  (void)sigaction(SIGCHLD, &previousChildAction, nullptr);  // as it was read at the start
   handover_.TakeAgain();
   return result;
 }

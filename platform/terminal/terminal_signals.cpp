@@ -71,21 +71,23 @@ void Wake(TerminalRestore& restore) {
   }
 }
 
-void SetAction(int number, void (*handler)(int), struct sigaction* previous) {
+bool SetAction(int number, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(number, &action, previous);
+  return sigaction(number, &action, previous) == 0;
 }
 
-// Ends the process by the signal's default action, now that the terminal is back.
+// Ends the process by the signal's default action, now that the terminal is
+// back. Inside a handler nothing can be reported: a failure here only leaves
+// the handler to return, and the process ends by its caller's _exit.
 void RaiseDefault(int number) {
-  SetAction(number, SIG_DFL, nullptr);
+  (void)SetAction(number, SIG_DFL, nullptr);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  (void)sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(number);
 }
 
@@ -168,22 +170,42 @@ void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath
 bool InstallTerminalSignals(TerminalRestore& restore) {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  // A wake pipe that could block would hang the handler that writes to it.
   for (int fd : fds) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+      const int error = errno;
+      close(fds[0]);
+      close(fds[1]);
+      errno = error;
+      return false;
+    }
   }
   restore.wakeRead = fds[0];
   restore.wakeWrite = fds[1];
   installedRestore = &restore;
+  // All or none: a viewer that could not catch one of them could end with
+  // the terminal still raw.
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    SetAction(kHandledSignals[i].number, kHandledSignals[i].handler, &restore.previousActions[i]);
+    if (!SetAction(kHandledSignals[i].number, kHandledSignals[i].handler, &restore.previousActions[i])) {
+      const int error = errno;
+      for (std::size_t j = 0; j < i; ++j) (void)sigaction(kHandledSignals[j].number, &restore.previousActions[j], nullptr);
+      installedRestore = nullptr;
+      close(fds[0]);
+      close(fds[1]);
+      restore.wakeRead = restore.wakeWrite = -1;
+      errno = error;
+      return false;
+    }
   }
   return true;
 }
 
 void RemoveTerminalSignals(TerminalRestore& restore) {
+  // Putting back actions that were read from the kernel a moment ago does not
+  // fail for a valid signal number; there is nothing to do if it did.
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    sigaction(kHandledSignals[i].number, &restore.previousActions[i], nullptr);
+    (void)sigaction(kHandledSignals[i].number, &restore.previousActions[i], nullptr);
   }
   installedRestore = nullptr;
   close(restore.wakeRead);
@@ -203,16 +225,28 @@ namespace {
 
 // The file status flags as they were before (a program may have left
 // O_NONBLOCK on the terminal, which the shell shares).
+// These run on every way out, signal handlers included: a failure cannot be
+// reported there and must not stop the rest of the giving back, so their
+// results are not looked at.
 void PutFlagsBack(const TerminalRestore& restore) {
-  if (restore.inFlags >= 0 && fcntl(restore.fd, F_GETFL) != restore.inFlags) fcntl(restore.fd, F_SETFL, restore.inFlags);
+  if (restore.inFlags >= 0 && fcntl(restore.fd, F_GETFL) != restore.inFlags) {
+    (void)fcntl(restore.fd, F_SETFL, restore.inFlags);
+  }
   if (restore.outFlags >= 0 && restore.outFd != restore.fd && fcntl(restore.outFd, F_GETFL) != restore.outFlags) {
-    fcntl(restore.outFd, F_SETFL, restore.outFlags);
+    (void)fcntl(restore.outFd, F_SETFL, restore.outFlags);
+  }
+}
+
+// tcsetattr with TCSADRAIN waits for the output to drain, and a signal may
+// cut that wait short.
+void SetModes(int fd, const termios& modes) {
+  while (tcsetattr(fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
   }
 }
 
 void GiveBack(TerminalRestore& restore) {
   WriteAll(restore.outFd, restore.leaveBytes, restore.leaveLength);
-  tcsetattr(restore.fd, TCSADRAIN, &restore.saved);
+  SetModes(restore.fd, restore.saved);
   PutFlagsBack(restore);
 }
 
@@ -242,7 +276,7 @@ void TakeTerminal(TerminalRestore& restore) {
   if (!InForeground(restore)) return;
   restore.given = 0;
   restore.onMainScreen = 0;
-  tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+  SetModes(restore.fd, restore.raw);
   PutFlagsBack(restore);
   WriteAll(restore.outFd, restore.enterBytes, restore.enterLength);
 }
@@ -349,7 +383,7 @@ void EndRunningProgram(TerminalRestore& restore, bool everyChild) {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &previous);
-    tcsetpgrp(restore.fd, getpgrp());
+    (void)tcsetpgrp(restore.fd, getpgrp());  // on the way out, maybe in a handler: nothing to report to
     sigprocmask(SIG_SETMASK, &previous, nullptr);
   }
 }
@@ -371,12 +405,15 @@ sigset_t BlockLentSignals() {
 
 }  // namespace
 
+// Setting the action of a signal whose action was set at the start cannot
+// fail now (the number and the handler are the same kind), so the results of
+// the SetActions below are not looked at.
 void LendTerminal(TerminalRestore& restore) {
   sigset_t previous = BlockLentSignals();
-  SetAction(SIGINT, SIG_IGN, nullptr);
-  SetAction(SIGQUIT, SIG_IGN, nullptr);
-  SetAction(SIGTSTP, SIG_DFL, nullptr);
-  SetAction(SIGCONT, SIG_DFL, nullptr);
+  (void)SetAction(SIGINT, SIG_IGN, nullptr);
+  (void)SetAction(SIGQUIT, SIG_IGN, nullptr);
+  (void)SetAction(SIGTSTP, SIG_DFL, nullptr);
+  (void)SetAction(SIGCONT, SIG_DFL, nullptr);
   GiveTerminalBack(restore);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -385,14 +422,14 @@ void TakeLentTerminal(TerminalRestore& restore) {
   sigset_t previous = BlockLentSignals();
   for (const HandledSignal& entry : kHandledSignals) {
     for (int number : kLentSignals) {
-      if (entry.number == number) SetAction(number, entry.handler, nullptr);
+      if (entry.number == number) (void)SetAction(number, entry.handler, nullptr);
     }
   }
   // On the main screen, where the program's output stays to be read; in the
   // background the next continue takes the viewer's own screen.
   if (restore.given && InForeground(restore)) {
     restore.given = 0;
-    tcsetattr(restore.fd, TCSADRAIN, &restore.raw);
+    SetModes(restore.fd, restore.raw);
     PutFlagsBack(restore);
     WriteAll(restore.outFd, restore.takeBackBytes, restore.takeBackLength);
     restore.onMainScreen = 1;
