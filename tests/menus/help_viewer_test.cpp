@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/menus/menu_fixture.h"
+#include "tests/support/menu_fixture.h"
 #include "tests/support/case_names.h"
 
 namespace {

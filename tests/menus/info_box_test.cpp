@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/menus/menu_fixture.h"
+#include "tests/support/menu_fixture.h"
 #include "tests/support/case_names.h"
 
 namespace {

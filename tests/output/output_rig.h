@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/hand_image.h"
+#include "tests/support/rig_basics.h"
 #include "tests/support/test_pc.h"
 #include "app/viewer.h"
 
@@ -45,18 +46,13 @@ inline HandImage OutputImage(const std::vector<std::string>& lines, const Output
   return bytes;
 }
 
-struct OutputRig {
+struct OutputRig : RigBasics<OutputRig> {
   explicit OutputRig(const std::vector<std::string>& lines, const OutputDocument& settings = {},
                      const PcConfig& config = {})
       : bytes(OutputImage(lines, settings)), image(bytes.view()), pc(config), viewer(pc.machine(), image) {}
   OutputRig(const OutputRig&) = delete;
   OutputRig& operator=(const OutputRig&) = delete;
 
-  void Start() {
-    viewer.StartServices();
-    viewer.Start();
-  }
-  ScriptedKeyboard& Press() { return pc.keys; }
   // Every scripted key through the main loop; false when the script ran out
   // while the viewer waited for a key.
   bool HandleKeys() {
@@ -68,13 +64,7 @@ struct OutputRig {
     return true;
   }
 
-  ViewState& view() { return viewer.run().view; }
   OutputState& output() { return viewer.state().output; }
-  void MoveTo(std::uint16_t top) {
-    view().topLine = top;
-    view().linesAbove = static_cast<std::uint16_t>(top - 1);
-  }
-  std::uint8_t BottomRow() { return viewer.run().screenRows; }
   std::string Bottom() { return pc.RowTrimmed(BottomRow()); }
   std::optional<std::string> File(const std::string& path) { return pc.dos.Contents(path); }
 

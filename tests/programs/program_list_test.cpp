@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 
 namespace {
 

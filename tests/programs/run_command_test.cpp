@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -22,10 +22,11 @@
 #include "platform/model/model_dos.h"
 #include "platform/pc/pc_machine.h"
 #include "tests/support/hand_image.h"
+#include "tests/support/rig_basics.h"
 #include "tests/support/scripted_keyboard.h"
 #include "tests/support/test_pc.h"
 #include "tests/support/test_process.h"
-#include "tests/viewer/test_document.h"
+#include "tests/support/test_document.h"
 #include "app/viewer.h"
 
 inline constexpr std::string_view kSearchingText = " Searching (";
@@ -118,7 +119,7 @@ struct SearchDocument {
   std::uint8_t leftMargin = 0;          // the header's left margin
 };
 
-struct SearchRig {
+struct SearchRig : RigBasics<SearchRig> {
   explicit SearchRig(const SearchDocument& document, const PcConfig& config = {})
       : document(SearchImage(document.lines, document.sections, document.leftMargin)),
         pc(config),
@@ -127,38 +128,19 @@ struct SearchRig {
   SearchRig(const SearchRig&) = delete;
   SearchRig& operator=(const SearchRig&) = delete;
 
-  // Screen output, window stack, keyboard, then start-up to the first page.
-  void Start() {
-    viewer.StartServices();
-    viewer.Start();
-  }
-  ScriptedKeyboard& Press() { return pc.keys; }
-  // Handles every scripted key through the main loop; false once plain Q came.
-  bool HandleKeys() {
-    while (pc.keys.KeysLeft() > 0) {
-      if (!viewer.mainLoop().HandleKey()) return false;
-    }
-    return true;
-  }
   // F, the text, Enter, then the answer to the G/L question.
   void Find(const std::string& text, const std::string& range) {
     Press().Type("f").Type(text).Enter().Type(range);
     HandleKeys();
   }
 
-  ViewState& view() { return viewer.run().view; }
   SearchState& search() { return viewer.state().search; }
   const ColourSet& colours() { return viewer.run().colours; }
-  void MoveTo(std::uint16_t top) {
-    view().topLine = top;
-    view().linesAbove = static_cast<std::uint16_t>(top - 1);
-  }
   std::string Row(std::uint8_t row) {
     std::string text = pc.RowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
-  std::uint8_t BottomRow() { return viewer.run().screenRows; }
   // The columns of a row shown in the found colour.
   std::vector<int> FoundColumns(std::uint8_t row) {
     std::vector<int> columns;

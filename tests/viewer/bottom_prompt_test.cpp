@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/support/case_names.h"
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 
 namespace {
 

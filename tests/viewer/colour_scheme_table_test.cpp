@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 
 namespace {
 

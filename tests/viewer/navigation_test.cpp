@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/terminal/key_parser.h"
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 #include "tests/support/case_names.h"
 
 namespace {

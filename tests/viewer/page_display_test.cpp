@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "docstore/phrase_table.h"
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 #include "viewer/line_layout.h"
 #include "tests/support/case_names.h"
 

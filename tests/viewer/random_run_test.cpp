@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "tests/viewer/random_keys.h"
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 
 namespace {
 

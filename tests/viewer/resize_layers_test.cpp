@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/menus/menu_fixture.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 

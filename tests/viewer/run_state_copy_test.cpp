@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 
 namespace {
 

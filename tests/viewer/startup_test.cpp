@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 #include "viewer/colour_argument.h"
 #include "viewer/help_file_search.h"
 #include "tests/support/case_names.h"

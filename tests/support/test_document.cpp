@@ -1,4 +1,4 @@
-#include "tests/viewer/test_document.h"
+#include "tests/support/test_document.h"
 
 #include <stdexcept>
 

@@ -13,35 +13,17 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/rig_basics.h"
 #include "tests/support/test_pc.h"
-#include "tests/viewer/test_document.h"
+#include "tests/support/test_document.h"
 #include "app/viewer.h"
 
-struct ViewerRig {
+struct ViewerRig : RigBasics<ViewerRig> {
   explicit ViewerRig(const TestDocument& document, const PcConfig& config = {})
       : pc(config), viewer(pc.machine(), document.image()) {}
 
-  // Screen output, window stack, keyboard, then start-up to the first screen.
-  void Start() {
-    viewer.StartServices();
-    viewer.Start();
-  }
-  ScriptedKeyboard& Press() { return pc.keys; }
-  // Handles every scripted key through the main loop; false once plain Q came.
-  bool HandleKeys() {
-    while (pc.keys.KeysLeft() > 0) {
-      if (!viewer.mainLoop().HandleKey()) return false;
-    }
-    return true;
-  }
-
   ViewerState& run() { return viewer.run(); }  // the viewer's part
   RunState& state() { return viewer.state(); }  // the whole run
-  ViewState& view() { return viewer.run().view; }
-  void MoveTo(std::uint16_t top) {
-    view().topLine = top;
-    view().linesAbove = static_cast<std::uint16_t>(top - 1);
-  }
   // The text of a row with trailing blanks dropped.
   std::string Row(std::uint8_t row) { return pc.RowTrimmed(row); }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/viewer_rig.h"
+#include "tests/support/viewer_rig.h"
 
 // Entry n of a test menu: "Part nn", filled with dots to width characters.
 inline std::string EntryName(int n, std::size_t width = 7) {
