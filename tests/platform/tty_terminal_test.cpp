@@ -321,9 +321,9 @@ TEST(TerminalInTmux, ResizeRepaintsTheWholeScreen) {
   ASSERT_TRUE(pane.WaitFor("KEY 1: 61 1E"));
   // Too small: a notice instead of a broken picture; large enough again: everything back.
   pane.Resize(60, 25);
-  ASSERT_TRUE(pane.WaitFor("Make the terminal 80 columns wide and 25 rows high.")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Make the terminal at least 80 columns wide and 25 rows high.")) << pane.Screen();
   pane.Resize(80, 20);
-  ASSERT_TRUE(pane.WaitFor("Make the terminal 80 columns wide and 25 rows high.")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Make the terminal at least 80 columns wide and 25 rows high.")) << pane.Screen();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(pane.Screen().find("PROBE READY"), std::string::npos);
   pane.Resize(90, 30);
