@@ -53,6 +53,7 @@ int RunInTerminal(int argc, char** argv, const std::function<void(Machine&)>& pr
   const std::optional<TerminfoEntry> entry = term ? LoadTerminfo(*term, TerminfoDirectories(lookup)) : std::nullopt;
   SettingsResult read = ReadTerminalSettings(lookup, entry, LocaleCodeset(lookup));
   if (!read.error.empty()) return Fail(name, read.error);
+  if (std::string cannot = TerminalCannotShowScreen(entry, term); !cannot.empty()) return Fail(name, cannot);
   const TerminalSettings& settings = read.settings;
   const char* emsValue = std::getenv("VIEWER_EMS");
   const EmsSetting ems = ReadEmsSetting(emsValue ? std::optional<std::string>(emsValue) : std::nullopt);

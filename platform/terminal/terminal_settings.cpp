@@ -112,6 +112,13 @@ TerminalFamily KeyFamilyOf(const TerminfoEntry& entry) {
   return TerminalFamily::Xterm;
 }
 
+std::string TerminalCannotShowScreen(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& term) {
+  if (!entry || Has(*entry, TerminfoString::Cup)) return "";
+  return "the terminal TERM=" + term.value_or("") +
+         " cannot move its cursor about the screen, and the document is shown on the whole screen; "
+         "run it in a terminal that can (xterm, tmux, screen, the Linux console)";
+}
+
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {
   const AdapterTraits& traits = TraitsOf(adapter);
   for (std::uint8_t rows : kRowChoices) {

@@ -75,5 +75,11 @@ bool TerminalHasBrightColours(const std::optional<TerminfoEntry>& entry, const s
 // numbered as theirs, else as xterm.
 TerminalFamily KeyFamilyOf(const TerminfoEntry& entry);
 
+// Why the terminal cannot show the screen, in words for the reader; empty
+// when it can. An entry without cursor addressing (cup), such as dumb's,
+// says the terminal can only write on from where it is. A name without an
+// entry (entry empty) is taken as the plain ANSI terminal, which can.
+std::string TerminalCannotShowScreen(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& term);
+
 // The most text rows (50, 43, 25) that both the adapter and the terminal can show.
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows);

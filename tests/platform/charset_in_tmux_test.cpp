@@ -70,9 +70,9 @@ class CharsetInTmux : public ::testing::Test {
 
 TEST_F(CharsetInTmux, AsciiShowsStandInsWhereTheTerminalHasNoLineDrawing) {
   bool alternate = true;
-  const std::vector<std::u32string> unicode = Characters(MenuScreen("TERM=dumb", &alternate));
+  const std::vector<std::u32string> unicode = Characters(MenuScreen("TERM=no-entry-terminal", &alternate));
   EXPECT_FALSE(alternate) << "a terminal without smcup keeps its one screen";
-  const std::vector<std::u32string> ascii = Characters(MenuScreen("TERM=dumb VIEWER_CHARSET=ascii"));
+  const std::vector<std::u32string> ascii = Characters(MenuScreen("TERM=no-entry-terminal VIEWER_CHARSET=ascii"));
   ASSERT_EQ(ascii.size(), unicode.size());
   int boxCells = 0;
   for (std::size_t r = 0; r < unicode.size(); ++r) {

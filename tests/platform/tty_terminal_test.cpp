@@ -346,7 +346,7 @@ TEST(TerminalInTmux, ScreenRowsAreTheMostTheTerminalAndAdapterHold) {
       {49, "VIEWER_ADAPTER=ega", "rows 43 mode 3"},
       {50, "VIEWER_ADAPTER=cga", "rows 25 mode 3"},
       {50, "VIEWER_ADAPTER=mda", "rows 25 mode 7"},
-      {25, "TERM=dumb", "rows 25 mode 7"},
+      {25, "TERM=no-entry-terminal", "rows 25 mode 7"},
       {25, "NO_COLOR=1", "rows 25 mode 7"},
   };
   for (const RowCase& c : cases) {
@@ -364,6 +364,22 @@ TEST(TerminalInTmux, TooSmallTerminalIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(screen.find("PROBE READY"), std::string::npos);
     pane.ExpectTerminalGivenBack();
   }
+}
+
+// A terminal whose entry cannot place the cursor (dumb) cannot show a screen:
+// refused in words with status 1, the terminal untouched. A name without an
+// entry is still taken as ANSI and shows the screen.
+TEST(TerminalInTmux, TerminalThatCannotPlaceItsCursorIsRefused) {
+  {
+    ProbePane pane(80, 25, "TERM=dumb");
+    ASSERT_TRUE(pane.WaitFor("rc=1")) << pane.Screen();
+    std::string screen = pane.Screen();
+    EXPECT_NE(screen.find("TERM=dumb cannot move its cursor"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("PROBE READY"), std::string::npos) << screen;
+    pane.ExpectTerminalGivenBack();
+  }
+  ProbePane pane(80, 25, "TERM=no-such-terminal-here");
+  EXPECT_TRUE(pane.WaitFor("PROBE READY")) << pane.Screen();
 }
 
 TEST(TerminalInTmux, DelayShowsTheScreenBeforeItWaits) {
