@@ -60,7 +60,8 @@ TEST(HelpLabel, UpToAndWithTheFirstColon) {
 namespace {
 
 // The HELP.DOC the programs come with (the build tree's copy): every line
-// fits inside the frame, and the key lines have their keys as the label.
+// fits inside the frame, the key lines have their keys as the label, and
+// the whole file fits the 21 lines an 80x25 screen shows.
 TEST(ShippedHelpFile, LinesFitTheFrameAndStartWithALabel) {
   const char* tree = std::getenv("VIEWER_BUILD_DIR");
   if (tree == nullptr) GTEST_SKIP() << "VIEWER_BUILD_DIR is not set (ctest sets it)";
@@ -69,6 +70,7 @@ TEST(ShippedHelpFile, LinesFitTheFrameAndStartWithALabel) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<std::string> lines = HelpScreenLines(bytes, 46);
   ASSERT_GE(lines.size(), 21u) << "a 25-row screen is filled";
+  EXPECT_EQ(lines.size(), 21u) << "lines past the 21st are never seen on a 25-row screen";
   EXPECT_NE(bytes.find("\r\n"), std::string::npos) << "DOS line ends";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), 78u) << "line " << i + 1;
@@ -78,7 +80,8 @@ TEST(ShippedHelpFile, LinesFitTheFrameAndStartWithALabel) {
   }
   // The first screen names the keys of the help, the menu and the info box.
   const std::vector<std::string> first(lines.begin(), lines.begin() + 21);
-  for (const char* label : {"H, F1:", "M, F10:", "I:", "Esc:", "Q:"}) {
+  // ... the menu's keys and the function-key stand-ins for the cursor keys too.
+  for (const char* label : {"H, F1:", "M, F10:", "I:", "Esc:", "Q:", "In the menu:", "Alt-F1, Alt-F9:", "Shift-F3:"}) {
     bool found = false;
     for (const std::string& line : first) found = found || line.rfind(label, 0) == 0;
     EXPECT_TRUE(found) << label;
