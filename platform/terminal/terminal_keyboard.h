@@ -20,18 +20,22 @@ class TerminalKeyboard : public KeyboardBios {
   bool KeyWaiting() override;
   BiosKey ReadKey() override;
   void Idle() override;
+  void SetTypingText(bool typing) override { typingText_ = typing; }
 
  private:
   // Reads the bytes there are; an unfinished sequence older than the Esc timeout is settled.
   void Pump();
   // Milliseconds until the waiting bytes count as old; -1 when none wait.
   int EscWaitMs() const;
+  // How keys are read now: as typed text while the line editor runs.
+  KeyUse Use() const { return typingText_ ? KeyUse::TypedText : KeyUse::Keys; }
 
   TerminalSession& session_;
   TerminalPresenter& presenter_;
   TerminalInput input_;                                  // bytes and keys not yet taken
   std::chrono::steady_clock::time_point lastBytes_{};    // when bytes last came
   std::chrono::milliseconds escTimeout_;                 // how long an Esc waits for the rest
+  bool typingText_ = false;                              // the program's line editor reads keys
 };
 
 // The console runtime's Delay in the terminal: shows the screen, then waits.

@@ -29,7 +29,7 @@ enum class WaitResult : std::uint8_t {
 };
 
 // What takes the terminal's screen (alternate screen, cursor off, line drawing
-// made ready) and what gives it back.
+// made ready, xterm's meta-sends-escape on) and what gives it back.
 std::string TerminalEnterBytes(const TerminalSettings& settings);
 std::string TerminalLeaveBytes(const TerminalSettings& settings);
 

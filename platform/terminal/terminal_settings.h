@@ -35,6 +35,7 @@ struct TerminalSettings {
   bool scrollCounts = true;                        // indn and rin: SU and SD scroll n lines at once
   bool deleteCharacters = true;                    // dch: characters are deleted within a row
   bool insertCharacters = true;                    // ich: blanks are inserted within a row
+  bool xtermMeta = false;                          // xterm-like (smm is xterm's): meta-sends-escape can be switched on
   TerminalCharset charset = TerminalCharset::Utf8;  // what glyphs and typed characters go in
   LineDrawing lineDrawing;                         // the terminal's alternate character set (acsc)
   KeySequences keySequences;                       // the key sequences of the terminal's entry

@@ -106,6 +106,11 @@ TEST_P(TerminfoEntries, GiveTheSettingsTheirCapabilitiesAllow) {
   // The alternate screen only where there is one; the other is cleared on the way out.
   EXPECT_EQ(TerminalEnterBytes(s).find("\x1b[?1049h") != std::string::npos, s.alternateScreen);
   EXPECT_EQ(TerminalLeaveBytes(s).find("\x1b[2J") != std::string::npos, !s.alternateScreen);
+  // xterm's meta-sends-escape on while the viewer runs, and off on the way
+  // out, only where the entry names xterm's meta mode.
+  const bool xtermLike = std::string_view(c.smm) == "\x1b[?1034h";
+  EXPECT_EQ(TerminalEnterBytes(s).find("\x1b[?1036h") != std::string::npos, xtermLike);
+  EXPECT_EQ(TerminalLeaveBytes(s).find("\x1b[?1036l") != std::string::npos, xtermLike);
   // Only a terminal that cannot place its cursor is refused.
   EXPECT_EQ(TerminalCannotShowScreen(SystemTerminfo(c.name), std::string(c.name)).empty(), std::string_view(c.cup) != "");
 }

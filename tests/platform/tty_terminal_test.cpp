@@ -181,7 +181,11 @@ TEST(TerminalInTmux, KeysArriveAsPcKeys) {
       {"C-Right", false, "00 74"}, {"C-NPage", false, "00 76"}, {"M-c", false, "00 2E"},
       {"Escape", false, "1B 01"}, {"Enter", false, "0D 1C"}, {"BSpace", false, "08 0E"},
       {"Tab", false, "09 0F"},    {"a", false, "61 1E"},     {"C-l", false, "0C 26"},
-      {"C-s", false, "13 1F"},    {"é", true, "82 00"},      {"░", true, "B0 00"},
+      {"C-s", false, "13 1F"},    {"░", true, "B0 00"},
+      // xterm's 8-bit meta: U+00E3 is Alt-c, U+00E9 Alt-i, where no text is typed ...
+      {"ã", true, "00 2E"},       {"é", true, "00 17"},
+      // ... and where it is, é is the character and ã, which the PC lacks, no key.
+      {"t", false, "74 14"},      {"é", true, "82 00"},      {"ãa", true, "61 1E"},
   };
   int count = 0;
   for (const TmuxKey& key : keys) {
