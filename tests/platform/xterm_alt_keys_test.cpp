@@ -2,12 +2,14 @@
 // xterm's default settings, where Alt-c is the 8-bit character E3h (in a
 // UTF-8 locale U+00E3). With an entry that says xterm, the program switches
 // meta-sends-escape on and Alt-c arrives as Esc c, and switches it off on
-// the way out: a program after it gets xterm's own bytes again. With an
-// entry that does not say xterm the mode stays as it is, and the 8-bit
-// character itself reads as Alt-C. The probe writes each key it reads into
-// a file, since the xterm's screen cannot be read from here.
+// the way out (its own end or a signal's): a program after it gets xterm's
+// own bytes again. With an entry that does not say xterm the mode stays as
+// it is, and the 8-bit character itself reads as Alt-C. The probe writes
+// each key it reads into a file, since the xterm's screen cannot be read
+// from here.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -36,6 +38,7 @@ struct XtermCase {
   const char* locale;    // LANG of the xterm and the probe
   const char* term;      // the entry the probe is given
   bool escapes;          // meta-sends-escape is on while the probe runs
+  bool endBySignal;      // SIGTERM ends the probe, else its q key
   const char* afterAlt;  // what a program after the probe reads for Alt-c and a, as od writes it
   int afterBytes;        // how many bytes that is
   friend void PrintTo(const XtermCase& c, std::ostream* out) { *out << c.name; }
@@ -68,7 +71,13 @@ TEST_P(XtermAltKeys, AltCReachesTheProgramAsAltC) {
   ASSERT_TRUE(WaitForText(keys, "KEY 3: 74 14")) << ReadAll(keys);
   x.Run("xdotool key alt+c a");
   EXPECT_TRUE(WaitForText(keys, c.escapes ? "KEY 4: 00 2E\nKEY 5: 61 1E" : "KEY 4: 61 1E")) << ReadAll(keys);
-  x.Run("xdotool key q");
+  if (c.endBySignal) {
+    const std::string log = ReadAll(keys);
+    const pid_t pid = static_cast<pid_t>(std::stol(log.substr(log.find("READY ") + 6)));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+  } else {
+    x.Run("xdotool key q");
+  }
   ASSERT_TRUE(WaitForText(ready, "\n")) << "the probe did not end";
   x.Run("xdotool key alt+c a");
   ASSERT_TRUE(WaitForText(after, "\n"));
@@ -79,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, XtermAltKeys,
     ::testing::Values(
         // Esc c while the probe runs, U+00E3 afterwards.
-        XtermCase{"XtermInUtf8", "C.UTF-8", "xterm", true, " c3 a3 61", 3},
+        XtermCase{"XtermInUtf8", "C.UTF-8", "xterm", true, false, " c3 a3 61", 3},
+        // The same when a signal ends it.
+        XtermCase{"XtermEndedBySignal", "C.UTF-8", "xterm", true, true, " c3 a3 61", 3},
         // Not xterm by its entry: the mode stays off, and U+00E3 is Alt-c.
-        XtermCase{"Vt220InUtf8", "C.UTF-8", "vt220", false, " c3 a3 61", 3},
+        XtermCase{"Vt220InUtf8", "C.UTF-8", "vt220", false, false, " c3 a3 61", 3},
         // No locale: the byte E3h is Alt-c.
-        XtermCase{"Vt220InAscii", "C", "vt220", false, " e3 61", 2}),
+        XtermCase{"Vt220InAscii", "C", "vt220", false, false, " e3 61", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

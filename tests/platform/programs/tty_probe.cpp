@@ -7,7 +7,7 @@
 //   t: reads typed text from now on, as a line editor does (8-bit meta
 //      characters are the characters, not Alt keys)
 // PROBE_MARK=file: an exit handler writes "handlers ran" into file.
-// PROBE_KEYS=file: "READY" and then each key's line go into file as well,
+// PROBE_KEYS=file: "READY pid" and then each key's line go into file as well,
 // for terminals whose screen a test cannot read (a real xterm).
 
 #include <unistd.h>
@@ -53,7 +53,7 @@ void Probe(Machine& m) {
   if (std::optional<std::string> keys = m.process.Environment("probe_keys")) {
     keyLog = std::fopen(keys->c_str(), "w");
     if (keyLog) {
-      std::fputs("READY\n", keyLog);
+      std::fputs(("READY " + std::to_string(getpid()) + "\n").c_str(), keyLog);
       std::fflush(keyLog);
     }
   }
