@@ -31,6 +31,7 @@ int RunInTerminal(int argc, char** argv, MachineHooks& hooks, const std::functio
   const std::optional<TerminfoEntry> entry = term ? LoadTerminfo(*term, TerminfoDirectories(lookup)) : std::nullopt;
   SettingsResult read = ReadTerminalSettings(lookup, entry, LocaleCodeset(lookup));
   if (!read.error.empty()) return fail(read.error);
+  if (std::string cannot = TerminalCannotShowScreen(entry, term); !cannot.empty()) return fail(cannot);
   const EmsSetting ems = ReadEmsSetting(lookup("VIEWER_EMS"));
   if (!ems.error.empty()) return fail(ems.error);
   PrinterChoice printer = OpenPrinterFromSetting(std::getenv);

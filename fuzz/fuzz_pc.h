@@ -37,6 +37,7 @@ class MemoryFiles : public FileSystem {
   bool IsRegularFile(const std::string& path) override { return files.count(FullPath(path)) > 0; }
   std::string FullPath(const std::string& path) override { return path.starts_with("/") ? path : "/" + path; }
   std::optional<std::string> ReadFile(const std::string& path) override;
+  std::unique_ptr<FileReader> OpenForReading(const std::string& path) override;
   char PathSeparator() const override { return '/'; }
   char PathListSeparator() const override { return ':'; }
 

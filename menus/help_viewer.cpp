@@ -1,7 +1,10 @@
 #include "menus/help_viewer.h"
 
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "menus/help_text.h"
 #include "menus/popup_colours.h"
@@ -11,6 +14,49 @@ namespace {
 constexpr std::uint8_t kSingleFrame = 1;
 constexpr std::uint8_t kLabelColumn = 2, kFirstHelpRow = 3;
 constexpr std::uint8_t kFramesAndGaps = 4;  // top and bottom frame rows and the blank row inside each
+
+// What one reading of HELP.DOC gave.
+struct HelpReading {
+  bool opened = false;             // the file could be opened
+  bool complete = false;           // it was read to its end, its end byte or the bound
+  std::vector<std::string> lines;  // the lines read, at most those asked for
+};
+
+// The first maxLines lines of the file. Only those are kept, and at most
+// kHelpReadMost bytes are read: past that the file counts as ending there,
+// so that a huge file costs neither memory nor time. A read that fails
+// keeps the lines read before it; the line under way then is not shown.
+HelpReading ReadHelpLines(FileSystem& files, const std::string& path, std::size_t maxLines) {
+  HelpReading reading;
+  const std::unique_ptr<FileReader> file = files.OpenForReading(path);
+  if (!file) return reading;
+  reading.opened = true;
+  HelpLineReader lines(maxLines);
+  std::array<char, 4096> piece{};
+  std::size_t readSoFar = 0;
+  while (!lines.Full()) {
+    if (readSoFar >= kHelpReadMost) {
+      lines.End();
+      reading.complete = true;
+      break;
+    }
+    const std::size_t ask = std::min(piece.size(), kHelpReadMost - readSoFar);
+    const std::optional<std::size_t> got = file->Read(std::span(piece.data(), ask));
+    if (!got) break;
+    if (*got == 0) {
+      lines.End();
+      reading.complete = true;
+      break;
+    }
+    readSoFar += *got;
+    lines.Take(std::string_view(piece.data(), *got));
+  }
+  reading.complete = reading.complete || lines.lines().size() < maxLines;
+  reading.lines = lines.lines();
+  return reading;
+}
+
+std::size_t HelpLinesFor(std::uint8_t rows) { return rows > kFramesAndGaps ? rows - kFramesAndGaps : 0; }
 
 }  // namespace
 
@@ -22,22 +68,30 @@ void HelpViewer::ShowHelp() {
   }
   const PopupColourPair colours = PopupColours(c_.output.IsColourDisplay());
   // The file is looked at again now: it may have gone since start-up.
-  const std::optional<std::string> bytes = c_.machine.files.ReadFile(run.helpPath.str());
-  if (!bytes) {
+  const std::string path = run.helpPath.str();
+  HelpReading help = ReadHelpLines(c_.machine.files, path, HelpLinesFor(run.screenRows));
+  if (!help.opened) {
     display_.ShowMessage(kHelpMissingText);
     return;
   }
   const CellAttr label = ComposeAttr(kPopupLabelColour, colours.bg);
   const CellAttr text = ComposeAttr(colours.fg, colours.bg);
-  // The help fills the screen: a resize draws it again at the new height.
+  // The help fills the screen: a resize draws it again at the new height,
+  // with the further lines a taller screen shows read from the file then.
   const auto drawHelp = [&] {
     const std::uint8_t rows = run.screenRows;
+    const std::size_t shown = HelpLinesFor(rows);
+    if (shown > help.lines.size() && !help.complete) {
+      HelpReading more = ReadHelpLines(c_.machine.files, path, shown);
+      if (more.lines.size() > help.lines.size()) help = std::move(more);
+    }
     c_.windows.FillArea(1, 1, 80, rows, colours.fg, colours.bg, ' ');
     c_.output.DrawFrame(1, 1, 80, rows, colours.fg, colours.bg, kSingleFrame);
     display_.PutCentred(1, 80, 1, label, " Help ");
 
     std::uint8_t row = kFirstHelpRow;
-    for (const std::string& line : HelpScreenLines(*bytes, rows > kFramesAndGaps ? rows - kFramesAndGaps : 0)) {
+    for (std::size_t i = 0; i < std::min(shown, help.lines.size()); ++i) {
+      const std::string& line = help.lines[i];
       // Lines are not cut: a long one runs on over the frame into the next row.
       const std::size_t p = HelpLabelLength(line);
       c_.output.PutCells(kLabelColumn, row, label, std::string_view(line).substr(0, p));

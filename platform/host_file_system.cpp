@@ -14,6 +14,42 @@
 // statically, and the streams bring the whole locale machinery with them,
 // which every start would page in.
 
+namespace {
+
+// Opens a regular file for reading; -1 when it is not one or cannot be opened.
+int OpenRegular(const std::string& path) {
+  if (path.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold the open
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+class HostFileReader : public FileReader {
+ public:
+  explicit HostFileReader(int fd) : fd_(fd) {}
+  ~HostFileReader() override { ::close(fd_); }
+  HostFileReader(const HostFileReader&) = delete;
+  HostFileReader& operator=(const HostFileReader&) = delete;
+
+  std::optional<std::size_t> Read(std::span<char> into) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, into.data(), into.size());
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) return std::nullopt;
+    }
+  }
+
+ private:
+  int fd_;  // open for reading, owned
+};
+
+}  // namespace
+
 bool HostFileSystem::IsRegularFile(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -54,12 +90,17 @@ std::string HostFileSystem::FullPath(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
+std::unique_ptr<FileReader> HostFileSystem::OpenForReading(const std::string& path) {
+  const int fd = OpenRegular(path);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HostFileReader>(fd);
+}
+
 std::optional<std::string> HostFileSystem::ReadFile(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold the open
+  const int fd = OpenRegular(path);
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
     ::close(fd);
     return std::nullopt;
   }

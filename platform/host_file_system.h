@@ -10,6 +10,7 @@ class HostFileSystem : public FileSystem {
   // is still made absolute against the current directory.
   std::string FullPath(const std::string& path) override;
   std::optional<std::string> ReadFile(const std::string& path) override;
+  std::unique_ptr<FileReader> OpenForReading(const std::string& path) override;
   char PathSeparator() const override { return '/'; }
   char PathListSeparator() const override { return ':'; }
 };

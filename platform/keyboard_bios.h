@@ -18,4 +18,9 @@ class KeyboardBios {
   // Interrupt 28h: the program has nothing to do until a key arrives. May
   // block for a short while (never busy-waits) and shows the screen.
   virtual void Idle() = 0;
+  // The program reads typed text now (its line editor), or keys (anywhere
+  // else, the start). A keyboard whose keys may read either way (a
+  // terminal's 8-bit meta characters, Alt with a key or a character) reads
+  // them as the characters while text is typed, else as the Alt keys.
+  virtual void SetTypingText(bool typing) { (void)typing; }
 };

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,16 @@ class Process {
   virtual std::string ProgramDirectory() const = 0;
 };
 
+// A file open for reading, read from its start piece by piece; closed with
+// the object.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // The next bytes, into the front of into: how many, 0 at the end of the
+  // file; empty when the read failed.
+  virtual std::optional<std::size_t> Read(std::span<char> into) = 0;
+};
+
 // Host file services needed so far.
 class FileSystem {
  public:
@@ -37,6 +49,8 @@ class FileSystem {
   virtual std::string FullPath(const std::string& path) = 0;
   // Whole file, empty optional when it cannot be read.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // A regular file opened for reading; null when it cannot be opened.
+  virtual std::unique_ptr<FileReader> OpenForReading(const std::string& path) = 0;
   virtual char PathSeparator() const = 0;      // between directory and name
   virtual char PathListSeparator() const = 0;  // between directories in PATH
 };

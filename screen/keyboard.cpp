@@ -9,6 +9,19 @@ constexpr std::uint8_t kFieldColour = 0x1F;      // white on blue
 constexpr std::uint8_t kMonoFieldColour = 0x70;  // black on light grey
 
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
+
+// While the editor runs the keyboard reads typed text: a key that is also
+// Alt with a letter (a terminal's meta character) is the character here.
+class TypingText {
+ public:
+  explicit TypingText(KeyboardBios& keyboard) : keyboard_(keyboard) { keyboard_.SetTypingText(true); }
+  ~TypingText() { keyboard_.SetTypingText(false); }
+  TypingText(const TypingText&) = delete;
+  TypingText& operator=(const TypingText&) = delete;
+
+ private:
+  KeyboardBios& keyboard_;
+};
 }  // namespace
 
 bool InPrintableSet(std::uint8_t ch) { return ch >= 32 && ch <= 125; }
@@ -76,6 +89,7 @@ String255 Keyboard::EditLine(std::uint8_t col, std::uint8_t row, std::uint16_t m
 String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_t maxLen, std::string_view initial,
                                std::uint8_t& exitKey, const std::function<void()>& drawLabel) {
   ConsoleRuntime& console = machine_.console;
+  const TypingText typing(machine_.keyboard);
   LineEditor editor(console, windows_, state_, col, row, maxLen, initial);
   ShowNormalCursor();
 

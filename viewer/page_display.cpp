@@ -121,19 +121,22 @@ void PageDisplay::DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_
   const int titleLength = static_cast<int>(run.header.title.size());
   int l = left;
   if (static_cast<int>(name.size()) + l >= right - 1 && titleLength >= 10) --l;
-  const int start = l + (right - l) / 2 - static_cast<int>(name.size()) / 2;
-  const auto blank = [&](int from, int to) {
-    if (to >= from) {
-      c_.output.PutCells(static_cast<std::uint8_t>(from), 1, run.colours.bar, std::string(to - from + 1, ' '));
-    }
-  };
-  blank(titleLength + 1, start - 1);
-  blank(start + static_cast<int>(name.size()), right - 1);
   std::string text;
   text += kSectionSign;
   text += '-';
   text += name.view();
-  PutCentred(static_cast<std::uint8_t>(l), right, 1, run.colours.bar, text);
+  // The whole row is drawn afresh, the name over the title row of title,
+  // blanks and hints: a longer name drawn before, which may have run over
+  // the hints, leaves nothing behind, and the hints show wherever the name
+  // leaves them room. A name that runs on stops at column 80, never
+  // reaching the next row.
+  std::string row(TitleRowText(run.header, run.helpFound).view());
+  row.resize(kScreenColumns, ' ');
+  const int width = right - l + 1;
+  const int length = static_cast<int>(text.size());
+  const int col = length >= width ? l : l + (width - length) / 2;
+  for (int k = 0; k < length && col + k <= static_cast<int>(kScreenColumns); ++k) row[col - 1 + k] = text[k];
+  c_.output.PutCells(1, 1, run.colours.bar, row);
 }
 
 void PageDisplay::PutCentred(std::uint8_t left, std::uint8_t right, std::uint8_t row, CellAttr attr,

@@ -16,6 +16,7 @@ class PageDisplay {
   void DrawPage();                                   // lines topLine.. on rows 2..screenRows-1
   void DrawStatusLines();                            // title row, status row, then DrawPosition
   void DrawPosition();                               // bottom line number, percentage, section name
+  // The title row drawn whole with section i's name centred between left and right.
   void DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_t right);
   void PutCentred(std::uint8_t left, std::uint8_t right, std::uint8_t row, CellAttr attr, std::string_view text);
   void PutAtCursor(std::string_view text);           // at the text cursor in the text attribute

@@ -20,6 +20,7 @@ class CrashingKeyboard : public KeyboardBios {
     return key;
   }
   void Idle() override { inner_.Idle(); }
+  void SetTypingText(bool typing) override { inner_.SetTypingText(typing); }
 
  private:
   KeyboardBios& inner_;

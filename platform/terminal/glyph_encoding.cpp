@@ -22,7 +22,9 @@ constexpr std::array<LineGlyph, 58> kLineGlyphs = {{
     {0xC2, 'w'}, {0xCB, 'w'}, {0xD1, 'w'}, {0xD2, 'w'},
     {0xC1, 'v'}, {0xCA, 'v'}, {0xCF, 'v'}, {0xD0, 'v'},
     {0xC5, 'n'}, {0xCE, 'n'}, {0xD8, 'n'}, {0xD7, 'n'},
-    {0xB0, 'h'}, {0xB1, 'a'}, {0xB2, 'a'}, {0xDB, '0'},  // shades, the full block
+    // Shades and the full block. VT100's 'h' is no shade (xterm and tmux draw it
+    // as the newline symbol): the light shade, too, is the checkerboard.
+    {0xB0, 'a'}, {0xB1, 'a'}, {0xB2, 'a'}, {0xDB, '0'},
     {0x04, '`'}, {0xF8, 'f'}, {0xF1, 'g'}, {0xF9, '~'}, {0xFA, '~'}, {0x07, '~'},
     {0xF3, 'y'}, {0xF2, 'z'}, {0xE3, '{'}, {0x9C, '}'},
     {0x1A, '+'}, {0x1B, ','}, {0x18, '-'}, {0x19, '.'},

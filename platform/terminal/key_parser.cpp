@@ -12,9 +12,11 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 
-ParseResult Key(BiosKey key, std::size_t consumed) { return ParseResult{ParseOutcome::Key, key, consumed}; }
-ParseResult NeedMore() { return ParseResult{ParseOutcome::NeedMore, {}, 0}; }
-ParseResult Rejected(std::size_t consumed) { return ParseResult{ParseOutcome::Rejected, {}, consumed}; }
+ParseResult Key(BiosKey key, std::size_t consumed) {
+  return ParseResult{ParseOutcome::Key, key, consumed, false, {}, false};
+}
+ParseResult NeedMore() { return ParseResult{ParseOutcome::NeedMore, {}, 0, false, {}, false}; }
+ParseResult Rejected(std::size_t consumed) { return ParseResult{ParseOutcome::Rejected, {}, consumed, false, {}, false}; }
 
 struct FinalKey {
   std::uint8_t final;    // the sequence's last byte
@@ -243,6 +245,27 @@ ParseResult ParseEscape(std::span<const std::uint8_t> bytes, TerminalFamily fami
   return Key(PcKeyWith(PcKey::Escape, 0), 1);
 }
 
+// xterm's 8-bit meta: Alt with a printable ASCII key comes as that key's
+// code + 80h, as a byte of an 8-bit set or, in UTF-8, as the character of
+// that number. Alt-Space (A0h) is left a character.
+constexpr char32_t kFirstMeta = 0xA1, kLastMeta = 0xFE, kMetaBit = 0x80;
+
+// A character that may be xterm's meta form of Alt with a key: the typed
+// character (cp437, when the PC has it) with the Alt key as the other
+// reading; only the Alt key when the PC has no such character.
+ParseResult CharacterOrMeta(std::optional<std::uint8_t> cp437, char32_t code, std::size_t length) {
+  std::optional<BiosKey> alt;
+  if (code >= kFirstMeta && code <= kLastMeta) alt = AltCharacterKey(static_cast<std::uint8_t>(code - kMetaBit));
+  if (!cp437 && !alt) return Rejected(length);
+  ParseResult result = Key(cp437 ? BiosKey{*cp437, 0} : *alt, length);
+  if (alt) {
+    result.hasAlt = true;
+    result.alt = *alt;
+    result.altOnly = !cp437;
+  }
+  return result;
+}
+
 // A UTF-8 sequence: the code page 437 character when there is one.
 ParseResult ParseUtf8(std::span<const std::uint8_t> bytes) {
   std::uint8_t lead = bytes[0];
@@ -276,17 +299,18 @@ ParseResult ParseUtf8(std::span<const std::uint8_t> bytes) {
   }
   std::optional<std::uint8_t> cp437 = Cp437FromUnicode(value);
   // Glyphs of the control codes would type control characters: not taken.
-  if (!cp437 || *cp437 < 0x80) return Rejected(length);
-  return Key(BiosKey{*cp437, 0}, length);
+  if (cp437 && *cp437 < 0x80) cp437.reset();
+  return CharacterOrMeta(cp437, value, length);
 }
 
 // A byte of an 8-bit character set: the code page 437 character when there is one.
 ParseResult ParseCharsetByte(std::uint8_t byte, TerminalCharset charset) {
   std::optional<char32_t> character = CharacterOfCharsetByte(charset, byte);
-  if (!character) return Rejected(1);
-  std::optional<std::uint8_t> cp437 = Cp437FromUnicode(*character);
-  if (!cp437 || *cp437 < 0x80) return Rejected(1);
-  return Key(BiosKey{*cp437, 0}, 1);
+  std::optional<std::uint8_t> cp437 = character ? Cp437FromUnicode(*character) : std::nullopt;
+  if (cp437 && *cp437 < 0x80) cp437.reset();
+  // The PC's own bytes are its characters, never meta keys.
+  if (charset == TerminalCharset::Cp437) return cp437 ? Key(BiosKey{*cp437, 0}, 1) : Rejected(1);
+  return CharacterOrMeta(cp437, byte, 1);
 }
 
 ParseResult ParseBuiltIn(std::span<const std::uint8_t> bytes, TerminalFamily family, TerminalCharset charset) {

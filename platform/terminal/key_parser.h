@@ -1,7 +1,8 @@
 #pragma once
 // Reads keys out of the bytes a terminal sends: xterm and its kin (CSI and SS3
 // with modifier parameters), the Linux console, rxvt, screen and tmux, plain
-// characters, control bytes, UTF-8, and Esc as an Alt prefix. Pure: bytes in,
+// characters, control bytes, UTF-8, Esc as an Alt prefix, and the 8-bit
+// meta characters of xterm as Alt. Pure: bytes in,
 // one result out. The terminal's own key sequences (from its terminfo entry)
 // are read where the built-in forms find no key, and typed characters are
 // read in the terminal's character set.
@@ -28,6 +29,14 @@ struct ParseResult {
   ParseOutcome outcome = ParseOutcome::NeedMore;  // what the bytes were
   BiosKey key;                                    // the key, for ParseOutcome::Key
   std::size_t consumed = 0;                       // bytes taken from the front
+  // The same bytes read as Alt with a key, where they are also a typed
+  // character: xterm without meta-sends-escape sends Alt-c as the character
+  // 0x80 + 'c' (in a UTF-8 locale as U+00E3). Where no text is typed, that
+  // reading is the key; key then is the character typed. altOnly: the PC
+  // has no such character, and where text is typed the bytes are no key.
+  bool hasAlt = false;
+  BiosKey alt;
+  bool altOnly = false;
 };
 
 // Longest escape sequence taken; a longer one is dropped.

@@ -1,23 +1,16 @@
 #include "platform/terminal/sgr_codes.h"
 
+#include "platform/terminal/eight_colours.h"
 #include "platform/terminal/terminal_sequences.h"
 
 namespace {
 
-// What the terminal is sent for style. A terminal of eight colours (its
-// entry's colors#8) knows no SGR 90..97 or 100..107: a bright foreground goes
-// as bold with its dark colour, as such terminals show bright text, and a
-// bright background as its dark colour, since the only other way there (blink,
-// which some of them show as a bright background) blinks on the others.
+// What the terminal is sent for style: on a terminal of eight colours (its
+// entry's colors#8), which knows no SGR 90..97 or 100..107, the nearest of
+// its colours that keeps apart what the PC shows apart.
 CellStyle SentStyle(const CellStyle& style, const WriterOptions& options) {
-  if (options.brightColours || !style.colour) return style;
-  CellStyle sent = style;
-  if (sent.foreground >= 8) {
-    sent.foreground = static_cast<std::uint8_t>(sent.foreground - 8);
-    sent.bold = true;
-  }
-  if (sent.background >= 8) sent.background = static_cast<std::uint8_t>(sent.background - 8);
-  return sent;
+  if (options.brightColours) return style;
+  return EightColourStyle(style);
 }
 
 // SGR numbers for the colours of an ANSI index: 30..37 / 90..97, 40..47 / 100..107.

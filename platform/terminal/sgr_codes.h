@@ -14,6 +14,6 @@ void AppendFullSgr(const CellStyle& style, const WriterOptions& options, std::st
 
 // Sets the terminal's pen to style, with the shorter of a change and a fresh
 // start (on the Linux console, a fresh start when an SGR 90..97 foreground
-// goes). On a terminal of eight colours a bright foreground is sent as bold
-// with its dark colour and a bright background as its dark colour.
+// goes). On a terminal of eight colours the colours go as EightColourStyle
+// chooses them.
 void SetPen(TerminalPicture& picture, const CellStyle& style, const WriterOptions& options, std::string& out);

@@ -7,9 +7,15 @@
 
 namespace {
 
-void PushKey(TerminalInput& input, BiosKey key) {
+void PushKey(TerminalInput& input, const BufferedKey& key) {
   if (input.keyCount < input.keys.size()) input.keys[input.keyCount++] = key;
 }
+
+void PushKey(TerminalInput& input, BiosKey key) { PushKey(input, BufferedKey{key, false, {}, false}); }
+
+// Whether the key is one for this use: a meta character the PC has no
+// character for is no key where text is typed.
+bool Readable(const BufferedKey& key, KeyUse use) { return use == KeyUse::Keys || !key.altOnly; }
 
 void DropBytes(TerminalInput& input, std::size_t count) {
   count = std::min<std::size_t>(count, input.byteCount);
@@ -25,7 +31,9 @@ void Decode(TerminalInput& input) {
       if (input.byteCount < input.bytes.size()) return;
       result.consumed = 1;  // cannot happen with sequences of bounded length; never stall
     }
-    if (result.outcome == ParseOutcome::Key) PushKey(input, result.key);
+    if (result.outcome == ParseOutcome::Key) {
+      PushKey(input, BufferedKey{result.key, result.hasAlt, result.alt, result.altOnly});
+    }
     DropBytes(input, std::max<std::size_t>(result.consumed, 1));
   }
 }
@@ -53,16 +61,31 @@ void ExpirePending(TerminalInput& input) {
   }
 }
 
-bool HasKey(const TerminalInput& input) { return input.keyCount > 0; }
+bool HasKey(const TerminalInput& input, KeyUse use) {
+  for (std::size_t i = 0; i < input.keyCount; ++i) {
+    if (Readable(input.keys[i], use)) return true;
+  }
+  return false;
+}
 
 std::size_t KeyRoom(const TerminalInput& input) {
   return input.keyCount < kKeyBufferKeys ? kKeyBufferKeys - input.keyCount : 0;
 }
 
-std::optional<BiosKey> TakeKey(TerminalInput& input) {
-  if (input.keyCount == 0) return std::nullopt;
-  BiosKey key = input.keys[0];
-  std::copy(input.keys.begin() + 1, input.keys.begin() + input.keyCount, input.keys.begin());
-  --input.keyCount;
-  return key;
+void DropKeysNotFor(TerminalInput& input, KeyUse use) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < input.keyCount; ++i) {
+    if (Readable(input.keys[i], use)) input.keys[kept++] = input.keys[i];
+  }
+  input.keyCount = static_cast<std::uint8_t>(kept);
+}
+
+std::optional<BiosKey> TakeKey(TerminalInput& input, KeyUse use) {
+  while (input.keyCount > 0) {
+    const BufferedKey first = input.keys[0];
+    std::copy(input.keys.begin() + 1, input.keys.begin() + input.keyCount, input.keys.begin());
+    --input.keyCount;
+    if (Readable(first, use)) return first.hasAlt && use == KeyUse::Keys ? first.alt : first.key;
+  }
+  return std::nullopt;
 }

@@ -15,6 +15,14 @@
 inline constexpr std::size_t kKeyBufferKeys = 32;
 inline constexpr std::size_t kPendingBytes = 64;
 
+// A key read, with the other reading of its bytes where they have one.
+struct BufferedKey {
+  BiosKey key;           // as typed text reads it
+  bool hasAlt = false;   // the bytes are also Alt with a key (xterm's 8-bit meta)
+  BiosKey alt;           // that key, where no text is typed
+  bool altOnly = false;  // no character the PC has: where text is typed, no key
+};
+
 struct TerminalInput {
   TerminalFamily family = TerminalFamily::Xterm;      // how to read the disputed codes
   TerminalCharset charset = TerminalCharset::Utf8;    // what typed characters arrive in
@@ -24,9 +32,14 @@ struct TerminalInput {
   // Keys read, oldest first. Past kKeyBufferKeys there is room for every key
   // the waiting bytes can still give, so a reader that stops at KeyRoom() never
   // loses one; keys past the end are dropped, as the BIOS does.
-  std::array<BiosKey, kKeyBufferKeys + kPendingBytes> keys{};
+  std::array<BufferedKey, kKeyBufferKeys + kPendingBytes> keys{};
   std::uint8_t keyCount = 0;                          // keys in use
 };
+
+// How the reader takes a key whose bytes are both a typed character and Alt
+// with a key: as the character where text is typed (a line editor), else as
+// the Alt key.
+enum class KeyUse : std::uint8_t { TypedText, Keys };
 
 // Takes bytes from the terminal and reads every key they complete.
 void FeedInput(TerminalInput& input, std::span<const std::uint8_t> bytes);
@@ -38,8 +51,12 @@ bool InputPending(const TerminalInput& input);
 // unfinished is dropped.
 void ExpirePending(TerminalInput& input);
 
-bool HasKey(const TerminalInput& input);
+bool HasKey(const TerminalInput& input, KeyUse use = KeyUse::TypedText);
 // Bytes a reader may take from the terminal now: one byte gives at most one key.
 std::size_t KeyRoom(const TerminalInput& input);
+// Takes out the keys that are none for this use (meta characters without a
+// character of the PC, where text is typed), so that they hold no room.
+void DropKeysNotFor(TerminalInput& input, KeyUse use);
+
 // The oldest key, taken out; empty when there is none.
-std::optional<BiosKey> TakeKey(TerminalInput& input);
+std::optional<BiosKey> TakeKey(TerminalInput& input, KeyUse use = KeyUse::TypedText);

@@ -26,6 +26,7 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& 
 void TerminalKeyboard::Pump(bool readable) {
   // In the background a read would stop the program (SIGTTIN): the bytes wait.
   if (session_.GivenBack()) return;
+  DropKeysNotFor(input_, Use());  // typing began: meta keys without a character are gone
   std::uint8_t buffer[kKeyBufferKeys];
   bool heldBack = false;  // bytes may wait in the kernel that there is no room for yet
   for (;;) {
@@ -41,6 +42,7 @@ void TerminalKeyboard::Pump(bool readable) {
     if (n < 0) TerminalGone();
     if (n == 0) break;
     FeedInput(input_, std::span(buffer, static_cast<std::size_t>(n)));
+    DropKeysNotFor(input_, Use());
     lastBytes_ = std::chrono::steady_clock::now();
     if (static_cast<std::size_t>(n) < room) break;
   }
@@ -62,12 +64,12 @@ bool TerminalKeyboard::KeyWaiting() {
   if (!HasKey(input_)) Pump();
   presenter_.PresentIfDue();
   // While the terminal is too small to show the screen, keys wait unread.
-  return HasKey(input_) && !presenter_.TooSmall();
+  return HasKey(input_, Use()) && !presenter_.TooSmall();
 }
 
 void TerminalKeyboard::Idle() {
   presenter_.HandleSignals();
-  if (HasKey(input_) && !presenter_.TooSmall()) return;
+  if (HasKey(input_, Use()) && !presenter_.TooSmall()) return;
   presenter_.Present();
   // Given back, only a signal (the continue that gives the terminal back)
   // wakes it; with no room for keys, only a signal (a resize) or the Esc wait.
@@ -83,7 +85,7 @@ BiosKey TerminalKeyboard::ReadKey() {
   for (;;) {
     presenter_.HandleSignals();
     std::optional<BiosKey> key;
-    if (!presenter_.TooSmall()) key = TakeKey(input_);
+    if (!presenter_.TooSmall()) key = TakeKey(input_, Use());
     if (key) {
       presenter_.PresentIfDue();
       return *key;

@@ -20,6 +20,7 @@ class TerminalKeyboard : public KeyboardBios {
   bool KeyWaiting() override;
   BiosKey ReadKey() override;
   void Idle() override;
+  void SetTypingText(bool typing) override { typingText_ = typing; }
 
  private:
   // Reads the bytes there are (at once, without asking first, when a wait
@@ -28,12 +29,15 @@ class TerminalKeyboard : public KeyboardBios {
   void Pump(bool readable = false);
   // Milliseconds until the waiting bytes count as old; -1 when none wait.
   int EscWaitMs() const;
+  // How keys are read now: as typed text while the line editor runs.
+  KeyUse Use() const { return typingText_ ? KeyUse::TypedText : KeyUse::Keys; }
 
   TerminalSession& session_;
   TerminalPresenter& presenter_;
   TerminalInput input_;                                  // bytes and keys not yet taken
   std::chrono::steady_clock::time_point lastBytes_{};    // when bytes last came
   std::chrono::milliseconds escTimeout_;                 // how long an Esc waits for the rest
+  bool typingText_ = false;                              // the program's line editor reads keys
 };
 
 // The console runtime's Delay in the terminal: shows the screen, then waits.

@@ -147,7 +147,7 @@ void TerminalPresenter::Present() {
   // only a terminal below 80x25 cannot show them.
   if (size && (size->columns < kMinimumColumns || size->rows < std::min<unsigned>(pcRows, kMinimumRows))) {
     if (!state_.tooSmall) {
-      state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal " + std::to_string(kMinimumColumns) + " columns wide and " +
+      state_.out = "\x1b[0m\x1b[H\x1b[2JMake the terminal at least " + std::to_string(kMinimumColumns) + " columns wide and " +
                    std::to_string(kMinimumRows) + " rows high.";
       state_.tooSmall = session_.Write(state_.out);
     }

@@ -30,6 +30,9 @@ termios RawMode(const termios& saved) {
   return raw;
 }
 
+// xterm's meta-sends-escape mode.
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h", kMetaSendsEscapeOff = "\x1b[?1036l";
+
 // Line drawing through the alternate character set is used.
 bool UsesLineDrawing(const TerminalSettings& settings) {
   return settings.charset != TerminalCharset::Utf8 && !settings.lineDrawing.enter.empty();
@@ -40,6 +43,9 @@ bool UsesLineDrawing(const TerminalSettings& settings) {
 std::string TerminalEnterBytes(const TerminalSettings& settings) {
   std::string enter = settings.alternateScreen ? "\x1b[?1049h\x1b[?25l" : "\x1b[?25l";
   if (UsesLineDrawing(settings)) enter += settings.lineDrawing.enable.view();
+  // xterm sends Alt with a key as an 8-bit character unless told to send
+  // Esc before the key, which reads the same in every character set.
+  if (settings.xtermMeta) enter += kMetaSendsEscapeOn;
   return enter;
 }
 
@@ -48,6 +54,7 @@ std::string TerminalLeaveBytes(const TerminalSettings& settings) {
   std::string leave = UsesLineDrawing(settings) ? settings.lineDrawing.leave.str() : std::string();
   leave += "\x1b[0m\x1b[r";
   leave += kProgramModesOff;
+  if (settings.xtermMeta) leave += kMetaSendsEscapeOff;
   if (settings.cursorShapes) leave += "\x1b[0 q";
   leave += "\x1b[?25h";
   // A terminal without an alternate screen (the Linux console) is cleared instead.
@@ -61,6 +68,9 @@ std::string TerminalTakeBackBytes(const TerminalSettings& settings) {
   if (settings.alternateScreen) bytes += "\x1b[?1049l";
   bytes += "\x1b[?25l";
   if (UsesLineDrawing(settings)) bytes += settings.lineDrawing.enable.view();
+  // The program may have switched meta-sends-escape off, and the pause
+  // after it reads a key already.
+  if (settings.xtermMeta) bytes += kMetaSendsEscapeOn;
   return bytes;
 }
 

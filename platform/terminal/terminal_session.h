@@ -29,8 +29,8 @@ enum class WaitResult : std::uint8_t {
 };
 
 // What takes the terminal's screen (alternate screen, cursor off, line drawing
-// made ready) and what gives it back (modes a program may have switched on
-// off again too).
+// made ready, xterm's meta-sends-escape on) and what gives it back (modes a
+// program may have switched on off again too).
 std::string TerminalEnterBytes(const TerminalSettings& settings);
 std::string TerminalLeaveBytes(const TerminalSettings& settings);
 // What takes the terminal back after a program on its main screen: the

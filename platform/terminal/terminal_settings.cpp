@@ -46,6 +46,10 @@ constexpr std::array<FamilySignature, 2> kFamilySignatures = {{
 
 constexpr std::array<std::uint8_t, 3> kRowChoices = {50, 43, 25};
 
+// xterm's own meta mode (smm), which only xterm and terminals that follow
+// it closely name in their entries: they know meta-sends-escape too.
+constexpr std::string_view kXtermMetaMode = "\x1b[?1034h";
+
 // Fewer colours than the eight ANSI ones are shown as monochrome.
 constexpr std::int32_t kLeastColours = 8;
 // From 16 colours on, the bright ones have SGR codes of their own.
@@ -90,6 +94,7 @@ void ReadCapabilities(const std::optional<TerminfoEntry>& entry, TerminalSetting
   s.insertCharacters = has(TerminfoString::Ich);
   s.lineDrawing = LineDrawingOf(*entry);
   s.keySequences = KeySequencesOf(*entry);
+  s.xtermMeta = StringOf(*entry, TerminfoString::Smm).view() == kXtermMetaMode;
   s.family = KeyFamilyOf(*entry);
 }
 
@@ -110,6 +115,13 @@ TerminalFamily KeyFamilyOf(const TerminfoEntry& entry) {
     if (HasMarks(entry, signature)) return signature.family;
   }
   return TerminalFamily::Xterm;
+}
+
+std::string TerminalCannotShowScreen(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& term) {
+  if (!entry || Has(*entry, TerminfoString::Cup)) return "";
+  return "the terminal TERM=" + term.value_or("") +
+         " cannot move its cursor about the screen, and the document is shown on the whole screen; "
+         "run it in a terminal that can (xterm, tmux, screen, the Linux console)";
 }
 
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows) {

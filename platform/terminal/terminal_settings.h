@@ -35,6 +35,7 @@ struct TerminalSettings {
   bool scrollCounts = true;                        // indn and rin: SU and SD scroll n lines at once
   bool deleteCharacters = true;                    // dch: characters are deleted within a row
   bool insertCharacters = true;                    // ich: blanks are inserted within a row
+  bool xtermMeta = false;                          // xterm-like (smm is xterm's): meta-sends-escape can be switched on
   TerminalCharset charset = TerminalCharset::Utf8;  // what glyphs and typed characters go in
   LineDrawing lineDrawing;                         // the terminal's alternate character set (acsc)
   KeySequences keySequences;                       // the key sequences of the terminal's entry
@@ -74,6 +75,12 @@ bool TerminalHasBrightColours(const std::optional<TerminfoEntry>& entry, const s
 // TerminalFamily): as the Linux console or rxvt where its function keys are
 // numbered as theirs, else as xterm.
 TerminalFamily KeyFamilyOf(const TerminfoEntry& entry);
+
+// Why the terminal cannot show the screen, in words for the reader; empty
+// when it can. An entry without cursor addressing (cup), such as dumb's,
+// says the terminal can only write on from where it is. A name without an
+// entry (entry empty) is taken as the plain ANSI terminal, which can.
+std::string TerminalCannotShowScreen(const std::optional<TerminfoEntry>& entry, const std::optional<std::string>& term);
 
 // The most text rows (50, 43, 25) that both the adapter and the terminal can show.
 std::uint8_t ChooseScreenRows(AdapterModel adapter, unsigned terminalRows);

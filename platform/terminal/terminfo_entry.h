@@ -30,8 +30,10 @@ enum class TerminfoString : std::uint8_t {
   Acsc,   // pairs: line-drawing character, what the terminal shows it with
   Ss,     // set the cursor shape (extended)
   Se,     // reset the cursor shape (extended)
+  Cup,    // move the cursor to a row and column
+  Smm,    // meta mode on: xterm's own form tells an xterm-like terminal
 };
-inline constexpr std::size_t kTerminfoStrings = 17;
+inline constexpr std::size_t kTerminfoStrings = 19;
 
 // The key capabilities: the cursor and editing keys, then kf1..kf60.
 enum class TerminfoKey : std::uint8_t {

@@ -10,8 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/menu_fixture.h"
+#include "menus/help_text.h"
 #include "tests/support/case_names.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 
@@ -229,6 +230,78 @@ TEST_F(HelpScreen, MissingFileMessageGoesAfterAKey) {
   rig.Press().Type("h").Type("x");
   ASSERT_TRUE(rig.HandleKeys());
   EXPECT_EQ(rig.Row(25).substr(0, 3), " L:");
+}
+
+// A file that opens but whose reading fails part way: the lines read before
+// the failure stay (the line under way is lost), then the footer and the
+// wait, as for a whole file; never the message of a missing file.
+TEST_F(HelpScreen, AReadFailurePartWayKeepsTheLinesReadSoFar) {
+  const std::string firstTwo = "One: first\r\nTwo: second\r\n";
+  ViewerRig rig(doc_);
+  StartWith(rig, firstTwo + "Three: third\r\nFour: fourth\r\n");
+  rig.pc.files.readFailsAfter = firstTwo.size() + 4;  // "Thre" of the third line
+  Help(rig);
+  EXPECT_EQ(rig.pc.RowText(3), Framed("One: first"));
+  EXPECT_EQ(rig.pc.RowText(4), Framed("Two: second"));
+  for (std::uint8_t row = 5; row <= 24; ++row) EXPECT_EQ(rig.pc.RowText(row), Framed("")) << int(row);
+  EXPECT_NE(rig.pc.RowText(25).find(" Press any key "), std::string::npos) << rig.pc.RowText(25);
+  EXPECT_NE(rig.pc.RowText(1).find(" Help "), std::string::npos);
+}
+
+// On the host: /proc/self/mem is a regular file that opens and whose first
+// read fails. The framed screen with its title and footer, and nothing read.
+TEST_F(HelpScreen, AFileThatOpensButCannotBeReadGivesTheEmptyHelpScreen) {
+  ViewerRig rig(doc_);
+  rig.Start();
+  rig.run().helpFound = true;
+  rig.run().helpPath = String255("/proc/self/mem");
+  Help(rig);
+  EXPECT_NE(rig.pc.RowText(1).find(" Help "), std::string::npos) << rig.pc.RowText(1);
+  for (std::uint8_t row = 2; row <= 24; ++row) EXPECT_EQ(rig.pc.RowText(row), Framed("")) << int(row);
+  EXPECT_NE(rig.pc.RowText(25).find(" Press any key "), std::string::npos) << rig.pc.RowText(25);
+}
+
+// Only the start of the file is read: a file of many lines is read no
+// further than the screen's lines need, and a file without line ends no
+// further than the bound. Reads past the bound would fail here, and a
+// failure would lose the line under way.
+TEST_F(HelpScreen, OnlyTheStartOfALargeFileIsRead) {
+  std::string manyLines;
+  while (manyLines.size() < 3 * kHelpReadMost) manyLines += "Key: what it does, and a little more\r\n";
+  {
+    ViewerRig rig(doc_);
+    StartWith(rig, manyLines);
+    rig.pc.files.readFailsAfter = kHelpReadMost;
+    Help(rig);
+    EXPECT_EQ(rig.pc.RowText(23), Framed("Key: what it does, and a little more"));
+    EXPECT_LT(rig.pc.files.bytesRead, manyLines.size() / 100) << "21 short lines want a few kilobytes";
+  }
+  ViewerRig rig(doc_);
+  StartWith(rig, std::string(3 * kHelpReadMost, 'x'));
+  rig.pc.files.readFailsAfter = kHelpReadMost;
+  Help(rig);
+  EXPECT_EQ(rig.pc.RowText(3).substr(1), std::string(79, 'x')) << "the one line, cut at the bound";
+  EXPECT_LE(rig.pc.files.bytesRead, kHelpReadMost);
+}
+
+// Opened on 25 rows, the terminal grows to 50: the further lines are read then.
+TEST_F(HelpScreen, ATallerScreenShowsTheFurtherLines) {
+  std::string bytes;
+  for (int i = 1; i <= 60; ++i) bytes += "Line " + std::to_string(i) + ": text\r\n";
+  ViewerRig rig(doc_, {.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = 25});
+  StartWith(rig, bytes);
+  bool grown = false;
+  rig.Press().Type("h").SetRefill([&](ScriptedKeyboard& keys) {
+    if (grown) return;
+    grown = true;
+    ASSERT_TRUE(rig.pc.pc.FitTextRows(50));
+    keys.Pause(1);  // the help waits on past the resize
+  });
+  EXPECT_THROW(rig.HandleKeys(), ScriptExhausted);
+  ASSERT_TRUE(grown);
+  ASSERT_EQ(rig.run().screenRows, 50);
+  EXPECT_EQ(rig.pc.RowText(48), Framed("Line 46: text"));
+  EXPECT_EQ(rig.pc.RowText(49), Framed(""));
 }
 
 // Found at start-up beside the program, shown by H.

@@ -1,11 +1,12 @@
 // The built indexview in a real terminal (tmux) in another character set:
 // with VIEWER_CHARSET=ascii its menu screen is the UTF-8 one with every glyph
 // outside ASCII as its stand-in, or, where the terminal's entry has line
-// drawing, the box lines as the VT100 line-drawing characters tmux keeps
-// them as; a terminal without an entry gets no alternate screen.
+// drawing, the box lines and the shades as the VT100 line-drawing
+// characters tmux keeps them as; a terminal without an entry gets no alternate screen.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,8 +39,9 @@ std::vector<std::u32string> Characters(const std::string& screen) {
 // The VT100 line-drawing character of a box glyph, as its shape is drawn;
 // 0 for any other glyph.
 char32_t Vt100LineOf(char32_t c) {
-  const std::u32string shapes[] = {U"─═", U"│║", U"┌╔╒╓", U"┐╗╕╖", U"└╚╘╙", U"┘╝╛╜"};
-  const char letters[] = {'q', 'x', 'l', 'k', 'm', 'j'};
+  // The shades are the checkerboard: 'h' would show as the newline symbol.
+  const std::u32string shapes[] = {U"─═", U"│║", U"┌╔╒╓", U"┐╗╕╖", U"└╚╘╙", U"┘╝╛╜", U"░▒▓"};
+  const char letters[] = {'q', 'x', 'l', 'k', 'm', 'j', 'a'};
   for (std::size_t i = 0; i < std::size(shapes); ++i) {
     if (shapes[i].find(c) != std::u32string::npos) return static_cast<char32_t>(letters[i]);
   }
@@ -70,9 +72,9 @@ class CharsetInTmux : public ::testing::Test {
 
 TEST_F(CharsetInTmux, AsciiShowsStandInsWhereTheTerminalHasNoLineDrawing) {
   bool alternate = true;
-  const std::vector<std::u32string> unicode = Characters(MenuScreen("TERM=dumb", &alternate));
+  const std::vector<std::u32string> unicode = Characters(MenuScreen("TERM=no-entry-terminal", &alternate));
   EXPECT_FALSE(alternate) << "a terminal without smcup keeps its one screen";
-  const std::vector<std::u32string> ascii = Characters(MenuScreen("TERM=dumb VIEWER_CHARSET=ascii"));
+  const std::vector<std::u32string> ascii = Characters(MenuScreen("TERM=no-entry-terminal VIEWER_CHARSET=ascii"));
   ASSERT_EQ(ascii.size(), unicode.size());
   int boxCells = 0;
   for (std::size_t r = 0; r < unicode.size(); ++r) {
@@ -103,6 +105,9 @@ TEST_F(CharsetInTmux, AsciiDrawsTheBoxThroughTheTerminalsLineDrawing) {
     }
   }
   EXPECT_GE(lines, 40) << "the menu's box is drawn";
+  int shades = 0;
+  for (const std::u32string& row : unicode) shades += static_cast<int>(std::count(row.begin(), row.end(), U'░'));
+  EXPECT_GE(shades, 40) << "the menu's banner of light shades is drawn";
 }
 
 }  // namespace

@@ -37,6 +37,24 @@ TEST_F(HostFileSystemTest, ReadFileGivesEveryByte) {
   EXPECT_FALSE(files.ReadFile(dir + "/missing"));
 }
 
+// Read in pieces: every byte once, then the end; directories and missing
+// files do not open; a file that opens but cannot be read fails its read.
+TEST_F(HostFileSystemTest, OpenForReadingReadsInPieces) {
+  std::unique_ptr<FileReader> file = files.OpenForReading(dir + "/HELP.DOC");
+  ASSERT_TRUE(file);
+  std::string got;
+  char piece[3];
+  for (std::optional<std::size_t> n; (n = file->Read(piece)) && *n > 0;) got.append(piece, *n);
+  EXPECT_EQ(got, std::string("line\r\n\0\xB0", 8));
+  EXPECT_EQ(file->Read(piece), std::optional<std::size_t>(0));
+  EXPECT_FALSE(files.OpenForReading(dir + "/sub"));
+  EXPECT_FALSE(files.OpenForReading(dir + "/missing"));
+  EXPECT_FALSE(files.OpenForReading(""));
+  std::unique_ptr<FileReader> unreadable = files.OpenForReading("/proc/self/mem");
+  ASSERT_TRUE(unreadable) << "a regular file on Linux";
+  EXPECT_FALSE(unreadable->Read(piece));
+}
+
 TEST_F(HostFileSystemTest, FullPathIsAbsoluteAndFolded) {
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir);

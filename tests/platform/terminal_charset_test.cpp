@@ -96,6 +96,8 @@ const SentCase kSentCases[] = {
     {"latin9 lacks one half", "xterm-256color", TerminalCharset::Latin9, {0xAB, 0x82}, "/\xe9"},
     {"ascii letter", "xterm-256color", TerminalCharset::Ascii, {0x82, 0x9B}, "ec"},
     {"ascii drawing through the entry", "vt100", TerminalCharset::Ascii, {0xDA, 0xB3}, "\x0elx\x0f"},
+    {"ascii light shade as the checkerboard", "xterm-256color", TerminalCharset::Ascii, {0xB0, 0xB0}, "\x1b(0aa\x1b(B"},
+    {"latin1 light shade as the checkerboard", "screen", TerminalCharset::Latin1, {0xB0}, "\x0e" "a\x0f"},
     {"ascii without line drawing", "dumb", TerminalCharset::Ascii, {0xDA, 0xC4, 0xB3, 0xB0, 0x01}, "+-|#o"},
     {"no entry", "no-such-terminal", TerminalCharset::Latin1, {0xC4, 0x82}, "-\xe9"},
     {"cp437 raw", "linux", TerminalCharset::Cp437, {0x82, 0xC4, 0xB0, 0xFE}, "\x82\xc4\xb0\xfe"},

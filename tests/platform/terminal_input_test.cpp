@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -234,6 +235,66 @@ TEST(TerminalKeyParser, UnknownOrBrokenInputIsDroppedNotGuessed) {
     EXPECT_EQ(r.outcome, ParseOutcome::Rejected) << c.what;
     EXPECT_EQ(r.consumed, c.dropped) << c.what;
   }
+}
+
+// xterm's 8-bit meta characters (metaSendsEscape off): Alt with a key comes
+// as its code + 80h, in UTF-8 as the character of that number. Where no
+// text is typed they are the Alt key; where it is, the character, or no
+// key when the PC has no such character.
+struct MetaCase {
+  const char* what;
+  TerminalCharset charset;
+  std::string bytes;
+  std::optional<BiosKey> typed;  // where text is typed; empty: no key
+  BiosKey alt;                   // anywhere else
+};
+
+TEST(TerminalKeyParser, EightBitMetaCharactersAreAltKeysWhereNoTextIsTyped) {
+  const MetaCase cases[] = {
+      {"Alt-c in UTF-8: U+00E3, not on the PC", TerminalCharset::Utf8, "\xc3\xa3", std::nullopt, {0, 0x2E}},
+      {"Alt-i in UTF-8: U+00E9, the PC's e acute", TerminalCharset::Utf8, "\xc3\xa9", BiosKey{0x82, 0}, {0, 0x17}},
+      {"Alt-C with Shift: U+00C3", TerminalCharset::Utf8, "\xc3\x83", std::nullopt, {0, 0x2E}},
+      {"Alt-1: the top row's own code", TerminalCharset::Utf8, "\xc2\xb1", BiosKey{0xF1, 0}, {0, 0x78}},
+      {"Alt-c in Latin-1: the byte E3", TerminalCharset::Latin1, "\xe3", std::nullopt, {0, 0x2E}},
+      {"Alt-d in Latin-1: E4, the PC's a umlaut", TerminalCharset::Latin1, "\xe4", BiosKey{0x84, 0}, {0, 0x20}},
+      {"Alt-$ in Latin-9: A4 is the euro there", TerminalCharset::Latin9, "\xa4", std::nullopt, {0, 0x7B}},
+      {"Alt-c in ASCII: no character at all", TerminalCharset::Ascii, "\xe3", std::nullopt, {0, 0x2E}},
+  };
+  for (const MetaCase& c : cases) {
+    for (KeyUse use : {KeyUse::TypedText, KeyUse::Keys}) {
+      TerminalInput input;
+      input.charset = c.charset;
+      FeedInput(input, Bytes(c.bytes + "a"));
+      std::optional<BiosKey> key = TakeKey(input, use);
+      ASSERT_TRUE(key) << c.what;
+      const std::optional<BiosKey> want = use == KeyUse::Keys ? std::optional<BiosKey>(c.alt) : c.typed;
+      if (want) {
+        EXPECT_EQ(key->character, want->character) << c.what;
+        EXPECT_EQ(key->scanCode, want->scanCode) << c.what;
+        key = TakeKey(input, use);
+        ASSERT_TRUE(key) << c.what;
+      }
+      EXPECT_EQ(key->character, 'a') << c.what << ": then the next key";
+    }
+  }
+}
+
+// Alt-Space, the C1 bytes and the PC's own bytes (code page 437) stay as
+// they were: no Alt keys.
+TEST(TerminalKeyParser, NoMetaReadingOutsidePrintableKeys) {
+  TerminalInput cp437;
+  cp437.charset = TerminalCharset::Cp437;
+  FeedInput(cp437, Bytes("\xe3"));
+  std::optional<BiosKey> key = TakeKey(cp437, KeyUse::Keys);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->character, 0xE3) << "pi on the PC";
+  TerminalInput latin1;
+  latin1.charset = TerminalCharset::Latin1;
+  FeedInput(latin1, Bytes("\xa0\x9b"));
+  key = TakeKey(latin1, KeyUse::Keys);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->character, 0xFF) << "the no-break space, the PC's FFh, not Alt-Space";
+  EXPECT_FALSE(TakeKey(latin1, KeyUse::Keys)) << "CSI: no key of the PC";
 }
 
 // The entries of the terminals the viewer is tested on: their key

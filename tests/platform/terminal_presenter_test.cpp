@@ -122,7 +122,7 @@ TEST(TerminalKeyboard, KeysWaitWhileTheTerminalIsTooSmall) {
   presenter.Present();
   EXPECT_TRUE(presenter.TooSmall());
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(keyboard.KeyWaiting()) << "PgDn is held";
-  EXPECT_NE(pty.Received().find("Make the terminal 80 columns wide and 25 rows high."), std::string::npos);
+  EXPECT_NE(pty.Received().find("Make the terminal at least 80 columns wide and 25 rows high."), std::string::npos);
   pty.Resize(80, 25);
   raise(SIGWINCH);  // the terminal's own signal (this test is not its foreground)
   ASSERT_TRUE(keyboard.KeyWaiting());

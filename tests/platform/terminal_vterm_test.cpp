@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/eight_colours.h"
 #include "platform/cp437.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_output.h"
@@ -132,13 +133,14 @@ class VtermScreen : public ::testing::TestWithParam<int> {
         char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
         bool ok = shown == Cp437ToUnicode(want.glyph) && cell.attrs.blink == want.style.blink;
         if (want.style.colour) {
-          // With eight colours a bright foreground shows as bold with its dark
-          // colour, a bright background as its dark colour; bold shows on a
-          // character only (erased blanks keep none of it).
+          // With eight colours, the colours the eight-colour choice gives (a
+          // bright foreground as bold); bold shows on a character only
+          // (erased blanks keep none of it).
           const bool eight = !options_.brightColours;
-          const int foreground = eight ? want.style.foreground % 8 : want.style.foreground;
-          const int background = eight ? want.style.background % 8 : want.style.background;
-          const bool bold = eight && want.style.foreground >= 8;
+          const CellStyle sent = eight ? EightColourStyle(want.style) : want.style;
+          const int foreground = sent.foreground;
+          const int background = sent.background;
+          const bool bold = eight && sent.bold;
           ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg) &&
                cell.fg.indexed.idx == foreground && cell.bg.indexed.idx == background && !cell.attrs.reverse &&
                (shown == U' ' || (cell.attrs.bold != 0) == bold);

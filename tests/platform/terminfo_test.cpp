@@ -39,21 +39,25 @@ struct EntryCase {
   const char* smacs;
   const char* kcuu1;
   const char* kf1;
+  const char* cup;
+  const char* smm;
 };
+
+constexpr const char* kCup = "\x1b[%i%p1%d;%p2%dH";  // ANSI's cursor position, as most entries give it
 
 // From `infocmp -x -1 <name>` of ncurses 6.4's entries.
 const EntryCase kEntries[] = {
     {"xterm-256color", 256, true, "\x1b[%i%p1%d;%p2%dr", "\x1b[%p1%dS", "\x1b[%p1%dP", "\x1b[%p1%d@",
-     "\x1b[?1049h\x1b[22;0;0t", "\x1b[%p1%d q", "\x1b(0", "\x1bOA", "\x1bOP"},
+     "\x1b[?1049h\x1b[22;0;0t", "\x1b[%p1%d q", "\x1b(0", "\x1bOA", "\x1bOP", kCup, "\x1b[?1034h"},
     {"screen", 8, false, "\x1b[%i%p1%d;%p2%dr", "\x1b[%p1%dS", "\x1b[%p1%dP", "\x1b[%p1%d@", "\x1b[?1049h", "",
-     "\x0e", "\x1bOA", "\x1bOP"},
+     "\x0e", "\x1bOA", "\x1bOP", kCup, ""},
     {"tmux-256color", 256, false, "\x1b[%i%p1%d;%p2%dr", "\x1b[%p1%dS", "\x1b[%p1%dP", "\x1b[%p1%d@", "\x1b[?1049h",
-     "\x1b[%p1%d q", "\x0e", "\x1bOA", "\x1bOP"},
-    {"linux", 8, true, "\x1b[%i%p1%d;%p2%dr", "", "\x1b[%p1%dP", "\x1b[%p1%d@", "", "", "\x0e", "\x1b[A", "\x1b[[A"},
+     "\x1b[%p1%d q", "\x0e", "\x1bOA", "\x1bOP", kCup, ""},
+    {"linux", 8, true, "\x1b[%i%p1%d;%p2%dr", "", "\x1b[%p1%dP", "\x1b[%p1%d@", "", "", "\x0e", "\x1b[A", "\x1b[[A", kCup, ""},
     {"rxvt-unicode", 88, true, "\x1b[%i%p1%d;%p2%dr", "\x1b[%p1%dS", "\x1b[%p1%dP", "\x1b[%p1%d@", "\x1b[?1049h", "",
-     "\x1b(0", "\x1b[A", "\x1b[11~"},
-    {"vt100", -1, false, "\x1b[%i%p1%d;%p2%dr", "", "", "", "", "", "\x0e", "\x1bOA", "\x1bOP"},
-    {"dumb", -1, false, "", "", "", "", "", "", "", "", ""},
+     "\x1b(0", "\x1b[A", "\x1b[11~", kCup, ""},
+    {"vt100", -1, false, "\x1b[%i%p1%d;%p2%dr", "", "", "", "", "", "\x0e", "\x1bOA", "\x1bOP", "\x1b[%i%p1%d;%p2%dH$<5>", ""},
+    {"dumb", -1, false, "", "", "", "", "", "", "", "", "", "", ""},
 };
 
 class TerminfoEntries : public ::testing::TestWithParam<EntryCase> {};
@@ -73,6 +77,8 @@ TEST_P(TerminfoEntries, GiveTheCapabilitiesInfocmpShows) {
   EXPECT_EQ(StringOf(*entry, TerminfoString::Smacs).view(), c.smacs);
   EXPECT_EQ(KeyOf(*entry, static_cast<std::size_t>(TerminfoKey::Up)).view(), c.kcuu1);
   EXPECT_EQ(KeyOf(*entry, static_cast<std::size_t>(TerminfoKey::F1)).view(), c.kf1);
+  EXPECT_EQ(StringOf(*entry, TerminfoString::Cup).view(), c.cup);
+  EXPECT_EQ(StringOf(*entry, TerminfoString::Smm).view(), c.smm);
   // Every entry that scrolls a region scrolls a line both ways.
   EXPECT_EQ(Has(*entry, TerminfoString::Ri), std::string_view(c.csr) != "");
   EXPECT_TRUE(Has(*entry, TerminfoString::Ind));
@@ -100,6 +106,13 @@ TEST_P(TerminfoEntries, GiveTheSettingsTheirCapabilitiesAllow) {
   // The alternate screen only where there is one; the other is cleared on the way out.
   EXPECT_EQ(TerminalEnterBytes(s).find("\x1b[?1049h") != std::string::npos, s.alternateScreen);
   EXPECT_EQ(TerminalLeaveBytes(s).find("\x1b[2J") != std::string::npos, !s.alternateScreen);
+  // xterm's meta-sends-escape on while the viewer runs, and off on the way
+  // out, only where the entry names xterm's meta mode.
+  const bool xtermLike = std::string_view(c.smm) == "\x1b[?1034h";
+  EXPECT_EQ(TerminalEnterBytes(s).find("\x1b[?1036h") != std::string::npos, xtermLike);
+  EXPECT_EQ(TerminalLeaveBytes(s).find("\x1b[?1036l") != std::string::npos, xtermLike);
+  // Only a terminal that cannot place its cursor is refused.
+  EXPECT_EQ(TerminalCannotShowScreen(SystemTerminfo(c.name), std::string(c.name)).empty(), std::string_view(c.cup) != "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, TerminfoEntries, ::testing::ValuesIn(kEntries),

@@ -181,7 +181,11 @@ TEST(TerminalInTmux, KeysArriveAsPcKeys) {
       {"C-Right", false, "00 74"}, {"C-NPage", false, "00 76"}, {"M-c", false, "00 2E"},
       {"Escape", false, "1B 01"}, {"Enter", false, "0D 1C"}, {"BSpace", false, "08 0E"},
       {"Tab", false, "09 0F"},    {"a", false, "61 1E"},     {"C-l", false, "0C 26"},
-      {"C-s", false, "13 1F"},    {"é", true, "82 00"},      {"░", true, "B0 00"},
+      {"C-s", false, "13 1F"},    {"░", true, "B0 00"},
+      // xterm's 8-bit meta: U+00E3 is Alt-c, U+00E9 Alt-i, where no text is typed ...
+      {"ã", true, "00 2E"},       {"é", true, "00 17"},
+      // ... and where it is, é is the character and ã, which the PC lacks, no key.
+      {"t", false, "74 14"},      {"é", true, "82 00"},      {"ãa", true, "61 1E"},
   };
   int count = 0;
   for (const TmuxKey& key : keys) {
@@ -321,9 +325,9 @@ TEST(TerminalInTmux, ResizeRepaintsTheWholeScreen) {
   ASSERT_TRUE(pane.WaitFor("KEY 1: 61 1E"));
   // Too small: a notice instead of a broken picture; large enough again: everything back.
   pane.Resize(60, 25);
-  ASSERT_TRUE(pane.WaitFor("Make the terminal 80 columns wide and 25 rows high.")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Make the terminal at least 80 columns wide and 25 rows high.")) << pane.Screen();
   pane.Resize(80, 20);
-  ASSERT_TRUE(pane.WaitFor("Make the terminal 80 columns wide and 25 rows high.")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Make the terminal at least 80 columns wide and 25 rows high.")) << pane.Screen();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(pane.Screen().find("PROBE READY"), std::string::npos);
   pane.Resize(90, 30);
@@ -346,7 +350,7 @@ TEST(TerminalInTmux, ScreenRowsAreTheMostTheTerminalAndAdapterHold) {
       {49, "VIEWER_ADAPTER=ega", "rows 43 mode 3"},
       {50, "VIEWER_ADAPTER=cga", "rows 25 mode 3"},
       {50, "VIEWER_ADAPTER=mda", "rows 25 mode 7"},
-      {25, "TERM=dumb", "rows 25 mode 7"},
+      {25, "TERM=no-entry-terminal", "rows 25 mode 7"},
       {25, "NO_COLOR=1", "rows 25 mode 7"},
   };
   for (const RowCase& c : cases) {
@@ -364,6 +368,22 @@ TEST(TerminalInTmux, TooSmallTerminalIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(screen.find("PROBE READY"), std::string::npos);
     pane.ExpectTerminalGivenBack();
   }
+}
+
+// A terminal whose entry cannot place the cursor (dumb) cannot show a screen:
+// refused in words with status 1, the terminal untouched. A name without an
+// entry is still taken as ANSI and shows the screen.
+TEST(TerminalInTmux, TerminalThatCannotPlaceItsCursorIsRefused) {
+  {
+    ProbePane pane(80, 25, "TERM=dumb");
+    ASSERT_TRUE(pane.WaitFor("rc=1")) << pane.Screen();
+    std::string screen = pane.Screen();
+    EXPECT_NE(screen.find("TERM=dumb cannot move its cursor"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("PROBE READY"), std::string::npos) << screen;
+    pane.ExpectTerminalGivenBack();
+  }
+  ProbePane pane(80, 25, "TERM=no-such-terminal-here");
+  EXPECT_TRUE(pane.WaitFor("PROBE READY")) << pane.Screen();
 }
 
 TEST(TerminalInTmux, DelayShowsTheScreenBeforeItWaits) {

@@ -106,6 +106,18 @@ TEST(EditLine, KeysGiveTextExitKeyAndMode) {
   }
 }
 
+// The editor's keys are read as typed text, every other key as keys: a
+// terminal's meta character is a letter in the field and Alt with it elsewhere.
+TEST(EditLine, ReadsItsKeysAsTypedTextAndOnlyThose) {
+  ScreenRig rig;
+  rig.t.keys.Type("a").Type("xy\r").Type("b");
+  rig.keyboard.NextKey();
+  std::uint8_t exitKey = 0;
+  rig.keyboard.EditLine(kCol, kRow, 10, "", exitKey);
+  rig.keyboard.NextKey();
+  EXPECT_EQ(rig.t.keys.typingAtEachRead(), (std::vector<bool>{false, true, true, true, false}));
+}
+
 TEST(EditLine, InsertModeCarriesOverToTheNextEdit) {
   ScreenRig r;
   std::uint8_t exitKey = 0;

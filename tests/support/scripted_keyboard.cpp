@@ -60,6 +60,7 @@ BiosKey ScriptedKeyboard::ReadKey() {
   const BiosKey key = script_.front().key;
   script_.pop_front();
   ++keysRead_;
+  typingAtRead_.push_back(typingText_);
   return key;
 }
 

@@ -3,6 +3,8 @@
 //
 //   keys.Type("abc").Extended(scan::Home).Enter();
 //
+// Each key read records whether the program said it reads typed text then
+// (its line editor).
 // KeyWaiting answers whether a scripted key is left (Pause(n) makes the next n
 // polls answer false first, for loops that poll for an interrupting key).
 // Reading past the end of the script, or idling for a key when none is left,
@@ -16,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/keyboard_bios.h"
 
@@ -44,6 +47,9 @@ class ScriptedKeyboard : public KeyboardBios {
   bool KeyWaiting() override;
   BiosKey ReadKey() override;
   void Idle() override;
+  void SetTypingText(bool typing) override { typingText_ = typing; }
+  // For each key read so far, whether the program read typed text then.
+  const std::vector<bool>& typingAtEachRead() const { return typingAtRead_; }
 
   std::size_t KeysLeft() const;         // scripted keys not yet read
   unsigned idleCalls() const { return idleCalls_; }
@@ -61,4 +67,6 @@ class ScriptedKeyboard : public KeyboardBios {
   std::function<void(ScriptedKeyboard&)> refill_;  // more keys when the script is empty; none: the script ends
   unsigned idleCalls_ = 0;    // Idle calls so far
   unsigned keysRead_ = 0;     // ReadKey calls so far
+  bool typingText_ = false;   // the program reads typed text now
+  std::vector<bool> typingAtRead_;  // typingText_ at each ReadKey
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh modelled PC for one test: scripted keyboard, test process, the
-// host file system, a model DOS (disks, LPT1 and its printer, expanded
-// memory, program execution) and a sleeper that only records. Build one per
+// host file system (t.files.readFailsAfter makes its reads fail), a model
+// DOS (disks, LPT1 and its printer, expanded memory, program execution)
+// and a sleeper that only records. Build one per
 // test:
 //
 //   TestPc t({.adapter = AdapterModel::Cga, .initialMode = 3});
@@ -26,9 +27,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host_file_system.h"
 #include "platform/model/model_dos.h"
 #include "platform/pc/pc_machine.h"
+#include "tests/support/faulty_host_files.h"
 #include "tests/support/scripted_keyboard.h"
 #include "tests/support/test_process.h"
 
@@ -48,7 +49,7 @@ struct TestPc {
 
   ScriptedKeyboard keys;
   TestProcess process;
-  HostFileSystem files;
+  FaultyHostFiles files;  // the host's, with a read failure a test may set
   RecordingSleeper sleeper;
   ModelDos model;                       // the whole model DOS
   ModelFileSystem& dos = model.disks;   // drives, files, the date, failures

@@ -143,6 +143,38 @@ TEST(Position, SectionNamePlacementAndItsShift) {
   }
 }
 
+// A name too long for the room before the hints runs over them; the next
+// drawing, of a short name, leaves nothing of it and shows the hints again,
+// as a title row drawn afresh: a key's move, and a resize that keeps the section.
+TEST(Position, ALongNameLeavesNothingBehindAndTheHintsComeBack) {
+  const std::string title30 = "Index of Articles 1990 to 1999";
+  const std::string hintsHelp = " F1, <M>enu, <I>nfo ";
+  TestDocument doc(NumberedLines(100));
+  doc.SetTitle(title30);
+  doc.SetMenuSections({{1, std::string(40, 'A')}, {40, "Short"}});
+  // Centred between 33 and 60: 28 columns, 7 characters from column 43.
+  const std::string shortRow = title30 + Blanks(12) + "\x15-Short" + Blanks(11) + hintsHelp;
+  ASSERT_EQ(shortRow.size(), 80u);
+  for (bool resize : {false, true}) {
+    ViewerRig rig(doc, {.adapter = AdapterModel::VgaColour, .initialMode = 3, .rows = 50});
+    rig.Press().Type("c");  // leaves the menu of start-up
+    rig.Start();
+    rig.run().helpFound = true;
+    rig.viewer.display().DrawStatusLines();
+    // 40 + 33 reaches the hints: left 32, the name from 32 to 73 over the hints.
+    EXPECT_EQ(rig.pc.RowText(1), title30 + Blanks(1) + "\x15-" + std::string(40, 'A') + "<I>nfo ");
+    if (resize) {
+      rig.MoveTo(40);
+      ASSERT_TRUE(rig.pc.pc.FitTextRows(25));
+      rig.Press().Extended(scan::Down);
+    } else {
+      rig.Press().Extended(scan::PgDn).Extended(scan::PgDn);
+    }
+    ASSERT_TRUE(rig.HandleKeys());
+    EXPECT_EQ(rig.pc.RowText(1), shortRow) << (resize ? "after a resize" : "after PgDn");
+  }
+}
+
 TEST(Position, SectionNameFollowsTheTopLine) {
   TestDocument doc(NumberedLines(100));
   doc.SetMenuSections({{5, "Early"}, {40, "Later part"}});

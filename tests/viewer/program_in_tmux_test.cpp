@@ -192,7 +192,7 @@ TEST_F(ResizeInTmux, RowsFollowTheTerminalAndKeysWaitWhileItIsTooSmall) {
 
   tmux.Tmux("resize-window -t v -x 80 -y 20");
   screen = tmux.WaitFor("Make the terminal");
-  ASSERT_NE(screen.find("Make the terminal 80 columns wide and 25 rows high."), std::string::npos) << screen;
+  ASSERT_NE(screen.find("Make the terminal at least 80 columns wide and 25 rows high."), std::string::npos) << screen;
   tmux.Keys("NPage");
   tmux.Keys("NPage");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

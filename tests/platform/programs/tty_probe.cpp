@@ -4,7 +4,11 @@
 //   q: returns normally            x: Process::Exit(203)
 //   m: leaves a message and returns  c: shows the cursor as a block
 //   z: waits 300 ms in Delay       i: Process::ExitImmediately(254)
+//   t: reads typed text from now on, as a line editor does (8-bit meta
+//      characters are the characters, not Alt keys)
 // PROBE_MARK=file: an exit handler writes "handlers ran" into file.
+// PROBE_KEYS=file: "READY pid" and then each key's line go into file as well,
+// for terminals whose screen a test cannot read (a real xterm).
 
 #include <unistd.h>
 
@@ -45,13 +49,26 @@ void Probe(Machine& m) {
   Put(m, 1, 2, 0x1F, "PID " + std::to_string(getpid()) + " ");
   Put(m, 1, rows, 0x70, "STATUS \x10 box \xC9\xCD\xBB end");
   m.video.SetCursorShape(0x20, 0);  // hidden
+  FILE* keyLog = nullptr;
+  if (std::optional<std::string> keys = m.process.Environment("probe_keys")) {
+    keyLog = std::fopen(keys->c_str(), "w");
+    if (keyLog) {
+      std::fputs(("READY " + std::to_string(getpid()) + "\n").c_str(), keyLog);
+      std::fflush(keyLog);
+    }
+  }
   int count = 0;
   for (;;) {
     m.keyboard.Idle();
     if (!m.keyboard.KeyWaiting()) continue;
     BiosKey key = m.keyboard.ReadKey();
     ++count;
-    Put(m, 1, 3, 0x1E, "KEY " + std::to_string(count) + ": " + Hex(key.character) + " " + Hex(key.scanCode) + "   ");
+    const std::string shown = "KEY " + std::to_string(count) + ": " + Hex(key.character) + " " + Hex(key.scanCode);
+    Put(m, 1, 3, 0x1E, shown + "   ");
+    if (keyLog) {
+      std::fputs((shown + "\n").c_str(), keyLog);
+      std::fflush(keyLog);
+    }
     switch (key.character) {
       case 'q':
         return;
@@ -70,6 +87,9 @@ void Probe(Machine& m) {
       case 'c':
         m.video.SetCursorPosition(0, 4, 9);
         m.video.SetCursorShape(0, 15);
+        break;
+      case 't':
+        m.keyboard.SetTypingText(true);
         break;
       case 'z':
         Put(m, 1, 5, 0x1F, "SLEEPING");
