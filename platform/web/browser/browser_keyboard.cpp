@@ -1,0 +1,26 @@
+#include "platform/web/browser/browser_keyboard.h"
+
+#include "platform/web/browser/page_bridge.h"
+
+bool BrowserKeyboard::KeyWaiting() { return page::KeyQueued(); }
+
+BiosKey BrowserKeyboard::ReadKey() {
+  if (!page::KeyQueued()) Wait();
+  const int code = page::TakeKey();
+  return BiosKey{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF)};
+}
+
+void BrowserKeyboard::Idle() {
+  if (!page::KeyQueued()) Wait();
+}
+
+void BrowserKeyboard::Wait() {
+  if (beforeWait_) beforeWait_();
+  screen_.Present();
+  while (!page::KeyQueued()) page::WaitForKey();
+}
+
+void BrowserSleeper::Sleep(unsigned milliseconds) {
+  screen_.Present();
+  page::Sleep(milliseconds);
+}
