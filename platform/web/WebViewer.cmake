@@ -57,3 +57,29 @@ if(VIEWER_WEB AND NOT VIEWER_FUZZ)
   add_dependencies(web_pages web_viewer)
   install(FILES ${CMAKE_BINARY_DIR}/docview.html DESTINATION bin)
 endif()
+
+# The web reader's tests: the native parts with the other tests (tests/web),
+# and the native side of the same-screens comparison.
+if(TARGET test_support)
+  file(GLOB web_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/*_test.cpp)
+  add_executable(tests_web ${web_test_sources})
+  target_link_libraries(tests_web PRIVATE platform_web docbuild_lib test_support GTest::gtest_main PkgConfig::ZLIB)
+  gtest_discover_tests(tests_web DISCOVERY_TIMEOUT 60)
+  add_executable(replay_screens ${PROJECT_SOURCE_DIR}/tests/web/replay_screens.cpp)
+  target_link_libraries(replay_screens PRIVATE platform_web test_support)
+endif()
+
+# The browser tests: headless Chromium driven by puppeteer-core (installed
+# into tests/web by .ci/install-deps from its lockfile). They fail, never
+# skip, when the browser or the pages are missing.
+if(TARGET web_pages AND TARGET replay_screens)
+  find_program(VIEWER_NODE node)
+  if(NOT VIEWER_NODE)
+    message(FATAL_ERROR "The web reader's tests need node: run .ci/install-deps, or configure with -DVIEWER_WEB=OFF")
+  endif()
+  foreach(suite reader same_screens)
+    add_test(NAME WebReader.${suite} COMMAND ${VIEWER_NODE} --test ${PROJECT_SOURCE_DIR}/tests/web/${suite}.test.mjs
+             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/web)
+    set_tests_properties(WebReader.${suite} PROPERTIES ENVIRONMENT "VIEWER_BUILD_DIR=${CMAKE_BINARY_DIR}" TIMEOUT 300)
+  endforeach()
+endif()

@@ -4,12 +4,6 @@
 
 namespace {
 
-bool NamesHelpFile(const std::string& path) {
-  std::string upper;
-  for (char c : path) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return upper == "HELP.DOC" || upper == "C:\\HELP.DOC";
-}
-
 // The name a download gets: the last part of the DOS path.
 std::string DownloadName(const std::string& path) {
   const std::size_t cut = path.find_last_of("\\/:");
@@ -17,15 +11,6 @@ std::string DownloadName(const std::string& path) {
 }
 
 }  // namespace
-
-bool PageFileSystem::IsRegularFile(const std::string& path) { return NamesHelpFile(path); }
-
-std::string PageFileSystem::FullPath(const std::string& path) { return NamesHelpFile(path) ? "C:\\HELP.DOC" : path; }
-
-std::optional<std::string> PageFileSystem::ReadFile(const std::string& path) {
-  if (!NamesHelpFile(path)) return std::nullopt;
-  return help_;
-}
 
 DosResult<DosHandle> DownloadingFiles::Writing(DosResult<DosHandle> opened, std::string_view path) {
   if (opened.ok()) writing_[opened.value] = std::string(path);

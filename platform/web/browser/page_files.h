@@ -1,9 +1,8 @@
 #pragma once
-// The files of a page. The host file system holds one file, HELP.DOC, which
-// the page carries; DOS's disk is the model disk in memory, and a file the
-// viewer writes there (send to file) is offered as a download once it is
-// complete: at the next wait for a key, if it is still there then (a send
-// cancelled with Esc deletes its file first).
+// The files the viewer writes in a page. DOS's disk is the model disk in
+// memory, and a file the viewer writes there (send to file) is offered as a
+// download once it is complete: at the next wait for a key, if it is still
+// there then (a send cancelled with Esc deletes its file first).
 
 #include <map>
 #include <set>
@@ -11,20 +10,6 @@
 
 #include "platform/dos.h"
 #include "platform/model/model_file_system.h"
-#include "platform/process.h"
-
-class PageFileSystem : public FileSystem {
- public:
-  explicit PageFileSystem(std::string helpFile) : help_(std::move(helpFile)) {}
-  bool IsRegularFile(const std::string& path) override;
-  std::string FullPath(const std::string& path) override;
-  std::optional<std::string> ReadFile(const std::string& path) override;
-  char PathSeparator() const override { return '\\'; }
-  char PathListSeparator() const override { return ';'; }
-
- private:
-  std::string help_;  // the bytes of HELP.DOC
-};
 
 // DOS files over the model disk that remember which files were written.
 class DownloadingFiles : public DosFiles {

@@ -14,6 +14,7 @@
 #include "platform/web/browser/browser_screen.h"
 #include "platform/web/browser/page_bridge.h"
 #include "platform/web/browser/page_files.h"
+#include "platform/web/page_file_system.h"
 #include "platform/web/browser/page_help_file.h"
 #include "platform/web/browser/page_printer.h"
 #include "platform/web/browser/page_programs.h"

@@ -1,0 +1,20 @@
+#include "platform/web/page_file_system.h"
+
+namespace {
+
+bool NamesHelpFile(const std::string& path) {
+  std::string upper;
+  for (char c : path) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return upper == "HELP.DOC" || upper == "C:\\HELP.DOC";
+}
+
+}  // namespace
+
+bool PageFileSystem::IsRegularFile(const std::string& path) { return NamesHelpFile(path); }
+
+std::string PageFileSystem::FullPath(const std::string& path) { return NamesHelpFile(path) ? "C:\\HELP.DOC" : path; }
+
+std::optional<std::string> PageFileSystem::ReadFile(const std::string& path) {
+  if (!NamesHelpFile(path)) return std::nullopt;
+  return help_;
+}
