@@ -5,7 +5,10 @@
 // screen (every cell's character and attribute, in hex, one line a screen)
 // each time the viewer waits for a key, as the page shows it then.
 //
-//   replay_screens IMAGE HELP.DOC KEYS   (KEYS: one "KEY MODIFIERS" a line)
+//   replay_screens IMAGE HELP.DOC KEYS [OUTDIR]   (KEYS: one "KEY MODIFIERS" a line)
+//
+// With OUTDIR, the files the viewer wrote on the model disk go there at the
+// end, under their names, and what LPT1 received as LPT1.prn.
 
 #include <cstdio>
 #include <deque>
@@ -78,8 +81,8 @@ std::optional<std::string> Slurp(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: replay_screens IMAGE HELP.DOC KEYS\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: replay_screens IMAGE HELP.DOC KEYS [OUTDIR]\n";
     return 2;
   }
   const std::optional<std::string> image = Slurp(argv[1]);
@@ -122,5 +125,14 @@ int main(int argc, char** argv) {
   } catch (const ProcessExited&) {
   }
   std::cout.flush();
+  if (argc == 5) {
+    const std::string out = argv[4];
+    for (const std::string& name : dos.disks.Names()) {
+      const std::optional<std::string> contents = dos.disks.Contents(name);
+      if (!contents) continue;
+      std::ofstream(out + "/" + dos.disks.Entry(name)->name, std::ios::binary) << *contents;
+    }
+    std::ofstream(out + "/LPT1.prn", std::ios::binary) << dos.printer.Text();
+  }
   return 0;
 }

@@ -12,7 +12,7 @@ EM_JS(void, js_bell, (), { Module.viewer.bell(); });
 EM_JS(int, js_rows_that_fit, (), { return Module.viewer.rowsThatFit(); });
 EM_JS(int, js_key_queued, (), { return Module.viewer.keys.length > 0 ? 1 : 0; });
 EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.viewer.keyQueued(); });
-EM_JS(int, js_take_key, (), { return Module.viewer.keys.shift().code; });
+EM_JS(int, js_take_key, (), { return Module.viewer.takeKey(); });
 EM_ASYNC_JS(void, js_sleep, (int ms), { await new Promise(resolve => setTimeout(resolve, ms)); });
 EM_JS(char*, js_query, (), { return Module.viewer.newString(location.search); });
 EM_JS(int, js_document_size, (), { return Module.viewer.documentBytes().length; });
