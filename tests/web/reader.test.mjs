@@ -3,7 +3,9 @@
 // is what the README tells the reader of the terminal.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openReader, press, typeText, rows, cells } from "./reader_page.js";
+import { statSync } from "node:fs";
+import { join } from "node:path";
+import { launch, openReader, press, typeText, rows, cells, buildDir } from "./reader_page.js";
 
 // The title of the manual (its source's settings).
 const TITLE = "Document Viewer Manual";
@@ -32,6 +34,11 @@ test("the page opens on the document's menu, with the focus, as text in the page
   assert.equal(await page.title(), TITLE, "the document's title is the page's");
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test("manualview.html is one file under 500 KB", () => {
+  const bytes = statSync(join(buildDir, "manualview.html")).size;
+  assert.ok(bytes < 500 * 1024, `${bytes} bytes`);
 });
 
 test("paging: C shows the first page, PgDn keeps one line of the old page, PgUp goes back", async () => {
