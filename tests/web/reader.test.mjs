@@ -150,3 +150,20 @@ test("settings from the address: a colour scheme and the monochrome adapter", as
   }
   await wrong.page.close();
 });
+
+test("a tall window shows 50 rows, and the page stays where it was when the window changes size", async () => {
+  const { page, problems } = await openReader(browser, "manualview.html");
+  await press(page, "c");
+  await press(page, "PageDown");
+  const before = await rows(page);
+  const waits = await page.evaluate(() => Module.viewer.waits);
+  await page.setViewport({ width: 1280, height: 1800 });
+  await page.waitForFunction((w) => Module.viewer.waits > w && document.querySelectorAll("#screen .row").length === 50,
+                             {}, waits);
+  const tall = await rows(page);
+  assert.equal(tall.length, 50);
+  assert.equal(tall[1], before[1], "the same first line");
+  assert.match(tall[49], /L:\s+\d+/, "the status row at the bottom");
+  assert.deepEqual(problems, []);
+  await page.close();
+});

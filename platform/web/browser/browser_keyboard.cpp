@@ -5,19 +5,20 @@
 bool BrowserKeyboard::KeyWaiting() { return page::KeyQueued(); }
 
 BiosKey BrowserKeyboard::ReadKey() {
-  if (!page::KeyQueued()) Wait();
+  while (!page::KeyQueued()) WaitOnce();
   const int code = page::TakeKey();
   return BiosKey{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF)};
 }
 
 void BrowserKeyboard::Idle() {
-  if (!page::KeyQueued()) Wait();
+  if (!page::KeyQueued()) WaitOnce();
 }
 
-void BrowserKeyboard::Wait() {
+void BrowserKeyboard::WaitOnce() {
   if (beforeWait_) beforeWait_();
   screen_.Present();
-  while (!page::KeyQueued()) page::WaitForKey();
+  page::WaitForKey();
+  if (!page::KeyQueued() && onWake_) onWake_();
 }
 
 void BrowserSleeper::Sleep(unsigned milliseconds) {

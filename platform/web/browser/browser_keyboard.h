@@ -1,7 +1,9 @@
 #pragma once
 // The keyboard BIOS over the page's key events: the page queues each key as
 // a BIOS key (browser_keys.h decides which keys those are); waiting for one
-// shows the screen first and lets the page run until a key comes.
+// shows the screen first and lets the page run until a key comes. The idle
+// call also comes back when the window changed size, so that the keyboard
+// unit sees the new rows.
 
 #include <functional>
 
@@ -14,15 +16,18 @@ class BrowserKeyboard : public KeyboardBios {
   explicit BrowserKeyboard(BrowserScreen& screen) : screen_(screen) {}
   // Before every wait for a key (files written meanwhile are offered, say).
   void BeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
+  // After every wake without a key (the window changed size, say).
+  void OnWake(std::function<void()> hook) { onWake_ = std::move(hook); }
 
   bool KeyWaiting() override;
   BiosKey ReadKey() override;
   void Idle() override;
 
  private:
-  void Wait();
+  void WaitOnce();  // until a key comes or the page wakes the viewer
   BrowserScreen& screen_;
   std::function<void()> beforeWait_;
+  std::function<void()> onWake_;
 };
 
 // The console's Delay: the screen shown, the page left to run meanwhile.

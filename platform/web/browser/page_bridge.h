@@ -19,7 +19,7 @@ unsigned RowsThatFit();
 
 // Keys the page queued (each a BIOS key: character | scan code << 8).
 bool KeyQueued();
-void WaitForKey();  // lets the page run until a key is queued
+void WaitForKey();  // lets the page run until a key is queued or the window changes size
 int TakeKey();      // the first key queued; one must be
 
 // Lets the page run for that long (timers, keys, drawing).

@@ -64,6 +64,8 @@ int RunInBrowser(const std::function<void(Machine&)>& program) {
   config.rows = PageScreenRows(settings.adapter, page::RowsThatFit());
   auto pc = std::make_unique<PcMachine>(config, keyboard, process, files, services->dos, sleeper);
   screen.Attach(*pc);
+  // A window that changed size gets the rows that fit, chosen as at the start.
+  keyboard.OnWake([&pc, &config] { pc->FitTextRows(PageScreenRows(config.adapter, page::RowsThatFit())); });
   program(pc->machine());
   process.Exit(0);
 }
