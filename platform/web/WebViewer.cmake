@@ -67,6 +67,9 @@ if(TARGET test_support)
   gtest_discover_tests(tests_web DISCOVERY_TIMEOUT 60)
   add_executable(replay_screens ${PROJECT_SOURCE_DIR}/tests/web/replay_screens.cpp)
   target_link_libraries(replay_screens PRIVATE platform_web test_support)
+  # bench/compare_web.sh's native side.
+  add_executable(web_key_times ${PROJECT_SOURCE_DIR}/bench/web_key_times.cpp)
+  target_link_libraries(web_key_times PRIVATE platform_web test_support)
 endif()
 
 # The browser tests: headless Chromium driven by puppeteer-core (installed
