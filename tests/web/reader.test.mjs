@@ -66,6 +66,18 @@ test("find: the line found stands on row 12 with the text highlighted; R finds t
   await press(page, "c");
   await press(page, "f");
   await typeText(page, "bookmark");
+  const cursor = await page.evaluate(() => {
+    const cell = document.querySelector("#screen .c");
+    if (!cell) return null;
+    const rowsShown = Array.from(document.querySelectorAll("#screen .row"));
+    const row = rowsShown.indexOf(cell.parentElement);
+    const before = Array.from(cell.parentElement.childNodes).slice(0, Array.from(cell.parentElement.childNodes).indexOf(cell));
+    return { row: row + 1, column: before.reduce((n, span) => n + [...span.textContent].length, 0) + 1 };
+  });
+  const prompt = (await rows(page))[24];
+  assert.ok(cursor, "the line editor's cursor shows");
+  assert.equal(cursor.row, 25);
+  assert.equal(cursor.column, prompt.indexOf("bookmark") + "bookmark".length + 1, "just after the text typed");
   await press(page, "Enter");
   await press(page, "g");
   const screen = await rows(page);

@@ -9,6 +9,8 @@
 void BrowserScreen::Present() {
   if (screen_ == nullptr) return;
   for (std::uint32_t bells = screen_->TakeBells(); bells > 0; --bells) page::Bell();
+  // The page compares whole rows itself: the scrolls and written rows a
+  // terminal replays are only taken, so that they do not pile up.
   screen_->TakeScroll();
   screen_->TakeWrittenRows();
   const int rows = screen_->Rows();

@@ -12,7 +12,8 @@ std::string Upper(std::string text) {
 
 // The page a program path names: its last part without the extension.
 std::string PageOf(std::string_view path) {
-  std::string name(path.substr(path.find_last_of("\\/:") == std::string_view::npos ? 0 : path.find_last_of("\\/:") + 1));
+  const std::size_t cut = path.find_last_of("\\/:");
+  std::string name(path.substr(cut == std::string_view::npos ? 0 : cut + 1));
   if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   return Upper(name);
 }
