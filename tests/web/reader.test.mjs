@@ -179,3 +179,10 @@ test("a tall window shows 50 rows, and the page stays where it was when the wind
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test("the generic web viewer without a document says how to make a page", async () => {
+  const { page, problems } = await openReader(browser, "docview.html");
+  assert.match(await page.evaluate(() => document.body.innerText), /docbuild SOURCE\.txt --html PAGE\.html/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
