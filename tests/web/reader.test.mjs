@@ -186,3 +186,16 @@ test("the generic web viewer without a document says how to make a page", async 
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test("Y at the menu's quit box ends the viewer as Q does", async () => {
+  const { page, problems } = await openReader(browser, "manualview.html");
+  await press(page, "Escape");
+  assert.match((await rows(page)).join("\n"), /Quit \? \(Y\/N\)/);
+  await press(page, "y");
+  await page.waitForFunction(() => Module.viewer.ended !== null);
+  assert.equal(await page.evaluate(() => Module.viewer.ended.code), 0);
+  assert.match(await page.evaluate(() => document.body.innerText), /The viewer has ended\./);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).display), "none");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
