@@ -64,7 +64,7 @@ if(TARGET test_support)
   file(GLOB web_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/*_test.cpp)
   add_executable(tests_web ${web_test_sources})
   target_link_libraries(tests_web PRIVATE platform_web docbuild_lib test_support GTest::gtest_main PkgConfig::ZLIB)
-  gtest_discover_tests(tests_web DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(tests_web DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VIEWER_BUILD_DIR=${PROJECT_BINARY_DIR}")
   add_executable(replay_screens ${PROJECT_SOURCE_DIR}/tests/web/replay_screens.cpp)
   target_link_libraries(replay_screens PRIVATE platform_web test_support)
   # bench/compare_web.sh's native side.
