@@ -1,6 +1,7 @@
 #include "platform/web/browser_keys.h"
 
 #include <array>
+#include <string>
 
 #include "platform/terminal/pc_keys.h"
 
@@ -24,9 +25,35 @@ constexpr std::array<NamedKey, 26> kNamedKeys = {{
     {"Backspace", PcKey::Backspace}, {"Escape", PcKey::Escape},
 }};
 
+struct KeptKey {
+  std::string_view name;  // KeyboardEvent.key, lower case for a letter
+  unsigned modifiers;     // exactly these held
+};
+
+// Keys the page leaves to the browser although the PC has them, so that the
+// reader can copy the screen's text, use the browser's own find, print the
+// page, zoom, reload and go full screen; the viewer's key map uses none of them.
+constexpr std::array<KeptKey, 12> kKeptKeys = {{
+    {"c", kBrowserCtrl}, {"a", kBrowserCtrl}, {"f", kBrowserCtrl}, {"g", kBrowserCtrl},
+    {"p", kBrowserCtrl}, {"+", kBrowserCtrl}, {"-", kBrowserCtrl}, {"=", kBrowserCtrl},
+    {"0", kBrowserCtrl}, {"F5", 0},           {"F11", 0},          {"F12", 0},
+}};
+
+bool KeptByTheBrowser(std::string_view key, unsigned modifiers) {
+  std::string name(key);
+  // A letter counts with Shift or without (Ctrl-Shift-C copies too).
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') name[0] = static_cast<char>(name[0] - 'A' + 'a');
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') modifiers &= ~kBrowserShift;
+  for (const KeptKey& kept : kKeptKeys) {
+    if (kept.name == name && kept.modifiers == modifiers) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<BiosKey> BiosKeyOfBrowserKey(std::string_view key, unsigned modifiers) {
+  if (KeptByTheBrowser(key, modifiers)) return std::nullopt;
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == key) return PcKeyWith(named.key, modifiers);
   }

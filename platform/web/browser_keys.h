@@ -14,6 +14,7 @@ inline constexpr unsigned kBrowserAlt = 2;
 inline constexpr unsigned kBrowserCtrl = 4;
 
 // The BIOS key for a key event; empty for a key the PC has not (a lone
-// modifier, a dead key, a character outside ASCII), which the page leaves to
-// the browser.
+// modifier, a dead key, a character outside ASCII) and for the few keys the
+// page leaves to the browser (Ctrl-C to copy, Ctrl-F to find, F5 to reload
+// and the like), which the page then lets the browser have.
 std::optional<BiosKey> BiosKeyOfBrowserKey(std::string_view key, unsigned modifiers);

@@ -71,4 +71,20 @@ TEST(BrowserKeys, KeysThePcHasNotAreLeftToTheBrowser) {
   }
 }
 
+TEST(BrowserKeys, CopyFindPrintZoomAndReloadStayTheBrowsers) {
+  const std::pair<const char*, unsigned> kept[] = {{"c", kBrowserCtrl}, {"C", kBrowserCtrl | kBrowserShift},
+                                                   {"f", kBrowserCtrl}, {"a", kBrowserCtrl},
+                                                   {"p", kBrowserCtrl}, {"+", kBrowserCtrl},
+                                                   {"0", kBrowserCtrl}, {"F5", 0}, {"F11", 0}, {"F12", 0}};
+  for (const auto& [key, modifiers] : kept) EXPECT_FALSE(BiosKeyOfBrowserKey(key, modifiers).has_value()) << key;
+  // The same keys otherwise are the viewer's: c and C typed, Alt-F, Shift-F5.
+  const std::optional<BiosKey> typed = BiosKeyOfBrowserKey("c", 0);
+  const std::optional<BiosKey> altF = BiosKeyOfBrowserKey("f", kBrowserAlt);
+  const std::optional<BiosKey> shiftF5 = BiosKeyOfBrowserKey("F5", kBrowserShift);
+  ASSERT_TRUE(typed && altF && shiftF5);
+  EXPECT_EQ(typed->character, 'c');
+  EXPECT_EQ(altF->scanCode, 0x21);
+  EXPECT_EQ(shiftF5->scanCode, 0x58) << "Shift-F5, whose scan code reads as X";
+}
+
 }  // namespace
