@@ -123,7 +123,7 @@ constexpr std::uint8_t kFirstLanes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x
 // where the machine can, counting TABs and high bytes on the way for the
 // bound: every line of an attached image is looked at, at every start.
 LineEnd FindLineEnd(const std::uint8_t* chunk, std::size_t size, std::size_t pos, const LineCosts& costs) {
-  const std::size_t start = pos;
+  [[maybe_unused]] const std::size_t start = pos;  // used by the sixteen-byte steps only
   std::size_t characters = 0;  // of the bytes before pos
 #if defined(__SSE2__)
   if (costs.boundedByKind) {

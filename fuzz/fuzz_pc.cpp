@@ -2,31 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/memory_file_reader.h"
+
 std::optional<std::string> MemoryFiles::ReadFile(const std::string& path) {
   const auto found = files.find(FullPath(path));
   if (found == files.end()) return std::nullopt;
   return found->second;
 }
-
-namespace {
-
-// Reads a copy of the file's bytes in the pieces asked for.
-class MemoryFileReader : public FileReader {
- public:
-  explicit MemoryFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::optional<std::size_t> Read(std::span<char> into) override {
-    const std::size_t n = std::min(into.size(), bytes_.size() - at_);
-    std::copy_n(bytes_.data() + at_, n, into.data());
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string bytes_;   // the whole file
-  std::size_t at_ = 0;  // bytes read so far
-};
-
-}  // namespace
 
 std::unique_ptr<FileReader> MemoryFiles::OpenForReading(const std::string& path) {
   std::optional<std::string> bytes = ReadFile(path);

@@ -1,6 +1,8 @@
 // docbuild: turns a source document into a document image, a C++ source
 // that embeds it, or a viewer program with it attached.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -12,11 +14,16 @@
 #include "docbuild/input_files.h"
 #include "docbuild/markdown_builder.h"
 #include "docbuild/output_files.h"
+#include "docbuild/page_output.h"
+#include "docstore/document_image.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: docbuild SOURCE [--markdown] [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE] [--stats] [--greedy]\n"
+    "usage: docbuild SOURCE [--markdown] [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE]\n"
+    "                       [--html FILE [--web-viewer PAGE] [--page-beside NAME.html]...] [--stats] [--greedy]\n"
     "       docbuild --empty-cpp FILE\n"
     "       docbuild --help | --version\n"
     "\n"
@@ -26,6 +33,11 @@ constexpr const char* kUsage =
     "  --cpp FILE           write a C++ source that builds the image into a viewer program\n"
     "  --attach-to PROGRAM  copy the generic viewer PROGRAM with the image attached ...\n"
     "  -o FILE              ... to FILE (made executable)\n"
+    "  --html FILE          write a self-contained web page that shows the document (no server needed)\n"
+    "  --web-viewer PAGE    the generic web viewer page to start from (default: docview.html beside\n"
+    "                       docbuild or in the folder above it)\n"
+    "  --page-beside NAME.html  a page beside this one that a program line may open (the program\n"
+    "                       NAME, in any case, opens NAME.html); may be given more than once\n"
     "  --stats              print the document's figures\n"
     "  --greedy             pick phrases greedily instead of optimally (to compare sizes)\n"
     "  --empty-cpp FILE     write the C++ source of a program with no document built in\n"
@@ -40,6 +52,9 @@ struct Options {
   std::string attachTo;     // --attach-to
   std::string output;       // -o
   std::string emptyCpp;     // --empty-cpp
+  std::string html;         // --html
+  std::string webViewer;    // --web-viewer
+  std::vector<std::string> pagesBeside;  // --page-beside, without ".html"
   bool stats = false;       // --stats
   bool greedy = false;      // --greedy
   bool markdown = false;    // --markdown
@@ -53,7 +68,8 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
   };
   static const Valued kValued[] = {{"--image", &Options::image},     {"--cpp", &Options::cpp},
                                    {"--attach-to", &Options::attachTo}, {"-o", &Options::output},
-                                   {"--empty-cpp", &Options::emptyCpp}};
+                                   {"--empty-cpp", &Options::emptyCpp}, {"--html", &Options::html},
+                                   {"--web-viewer", &Options::webViewer}};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool matched = false;
@@ -67,7 +83,16 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       matched = true;
     }
     if (matched) continue;
-    if (arg == "--stats") {
+    if (arg == "--page-beside") {
+      std::string name = i + 1 < argc ? argv[i + 1] : "";
+      if (!name.ends_with(".html") || name.size() == 5 || name.find_first_of("/\\") != std::string::npos) {
+        std::cerr << "docbuild: --page-beside needs the name of a page beside this one, NAME.html\n";
+        return std::nullopt;
+      }
+      ++i;
+      name.resize(name.size() - 5);
+      o.pagesBeside.push_back(name);
+    } else if (arg == "--stats") {
       o.stats = true;
     } else if (arg == "--greedy") {
       o.greedy = true;
@@ -94,7 +119,38 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     std::cerr << "docbuild: --attach-to and -o go together\n";
     return std::nullopt;
   }
+  if (o.html.empty() && (!o.webViewer.empty() || !o.pagesBeside.empty())) {
+    std::cerr << "docbuild: --web-viewer and --page-beside go with --html\n";
+    return std::nullopt;
+  }
   return o;
+}
+
+// The generic web viewer's page beside docbuild (installed) or in the folder
+// above it (the build tree, where docbuild stands in docbuild/).
+std::string DefaultWebViewer() {
+  std::string self(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= self.size()) return "docview.html";
+  self.resize(static_cast<std::size_t>(length));
+  std::string directory = self.substr(0, self.rfind('/'));
+  for (int up = 0; up < 2; ++up) {
+    const std::string candidate = directory + "/docview.html";
+    if (::access(candidate.c_str(), R_OK) == 0) return candidate;
+    directory = directory.substr(0, directory.rfind('/'));
+  }
+  return "docview.html";
+}
+
+// The document's title in UTF-8, for the page's.
+std::string TitleOf(const std::vector<std::uint8_t>& image) {
+  const std::optional<DocumentImage> view = ViewImageBytes(image.data(), image.size());
+  std::string title;
+  if (!view || view->header == nullptr) return title;
+  for (char c : view->header->title.str()) AppendUtf8(title, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  while (!title.empty() && title.front() == ' ') title.erase(title.begin());
+  return title;
 }
 
 void PrintStats(const BuildResult& r) {
@@ -148,6 +204,20 @@ int main(int argc, char** argv) {
       }
       inputs.push_back({"the program " + o.attachTo, program->identity});
     }
+    std::optional<InputFile> webViewer;
+    if (!o.html.empty()) {
+      const std::string pagePath = o.webViewer.empty() ? DefaultWebViewer() : o.webViewer;
+      webViewer = ReadInputFile(pagePath, kMaxProgramBytes, error);
+      if (!webViewer) {
+        std::cerr << "docbuild: " << error << " (the generic web viewer docview.html; name it with --web-viewer)\n";
+        return 1;
+      }
+      if (!IsGenericWebViewer(webViewer->bytes)) {
+        std::cerr << "docbuild: " << pagePath << " is not the generic web viewer docview.html\n";
+        return 1;
+      }
+      inputs.push_back({"the web viewer " + pagePath, webViewer->identity});
+    }
     const PhraseParse parse = o.greedy ? PhraseParse::kGreedy : PhraseParse::kOptimal;
     std::vector<Diagnostic> warnings;
     BuildResult result = o.markdown || IsMarkdownName(o.source)
@@ -163,6 +233,7 @@ int main(int argc, char** argv) {
     if (!o.image.empty()) outputs.push_back({o.image, std::string(image.begin(), image.end()), false});
     if (!o.cpp.empty()) outputs.push_back({o.cpp, EmbeddedSource(image, o.source), false});
     if (program) outputs.push_back({o.output, AttachToProgram(program->bytes, image), true});
+    if (webViewer) outputs.push_back({o.html, AttachToPage(webViewer->bytes, image, TitleOf(image), o.pagesBeside), false});
   }
   std::string error;
   if (!WriteAllOrNothing(outputs, error, inputs)) {
