@@ -46,6 +46,7 @@ std::uint8_t Keyboard::NextKey() {
     }
   } while (!machine_.keyboard.KeyWaiting());
   const BiosKey key = machine_.keyboard.ReadKey();
+  state_.mouse = IsMouseKey(key) ? key.mouse : MouseEvent{};
   if (key.character != 0) {
     state_.KeyIsExtended = false;
     return key.character;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/terminal/mouse_reports.h"
 #include "platform/terminal/pc_keys.h"
 
 namespace {
@@ -26,6 +27,9 @@ void Decode(TerminalInput& input) {
       result.consumed = 1;  // cannot happen with sequences of bounded length; never stall
     }
     if (result.outcome == ParseOutcome::Key) PushKey(input, result.key);
+    if (result.outcome == ParseOutcome::Mouse) {
+      if (std::optional<MouseEvent> event = MouseEventOf(result.mouse, input.wheelLines)) PushKey(input, MouseKey(*event));
+    }
     DropBytes(input, std::max<std::size_t>(result.consumed, 1));
   }
 }

@@ -34,17 +34,25 @@ bool UsesLineDrawing(const TerminalSettings& settings) {
   return settings.charset != TerminalCharset::Utf8 && !settings.lineDrawing.enter.empty();
 }
 
+// Mouse reports on: button presses and releases (1000), in the SGR form
+// (1006) where the terminal has it, the old byte form where it has not.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
 }  // namespace
 
 std::string TerminalEnterBytes(const TerminalSettings& settings) {
   std::string enter = settings.alternateScreen ? "\x1b[?1049h\x1b[?25l" : "\x1b[?25l";
   if (UsesLineDrawing(settings)) enter += settings.lineDrawing.enable.view();
+  if (settings.mouse) enter += kMouseOn;
   return enter;
 }
 
 std::string TerminalLeaveBytes(const TerminalSettings& settings) {
   // Out of the alternate character set first: a signal may come in the middle of a frame.
   std::string leave = UsesLineDrawing(settings) ? settings.lineDrawing.leave.str() : std::string();
+  // The mouse goes back to the terminal's own selection, also for a program run meanwhile.
+  if (settings.mouse) leave += kMouseOff;
   leave += "\x1b[0m\x1b[r";
   if (settings.cursorShapes) leave += "\x1b[0 q";
   leave += "\x1b[?25h";

@@ -17,12 +17,13 @@ struct StandardString {
   TerminfoString cap;   // what the viewer calls it
 };
 
-constexpr std::array<StandardString, 15> kStandardStrings = {{
+constexpr std::array<StandardString, 16> kStandardStrings = {{
     {3, TerminfoString::Csr},     {129, TerminfoString::Ind},   {130, TerminfoString::Ri},
     {109, TerminfoString::Indn},  {113, TerminfoString::Rin},   {105, TerminfoString::Dch},
     {21, TerminfoString::Dch1},   {108, TerminfoString::Ich},   {52, TerminfoString::Ich1},
     {28, TerminfoString::Smcup},  {40, TerminfoString::Rmcup},  {25, TerminfoString::Smacs},
     {38, TerminfoString::Rmacs},  {155, TerminfoString::Enacs}, {146, TerminfoString::Acsc},
+    {355, TerminfoString::Kmous},
 }};
 
 struct ExtendedString {

@@ -30,8 +30,9 @@ enum class TerminfoString : std::uint8_t {
   Acsc,   // pairs: line-drawing character, what the terminal shows it with
   Ss,     // set the cursor shape (extended)
   Se,     // reset the cursor shape (extended)
+  Kmous,  // what a mouse report begins with: the terminal reports the mouse
 };
-inline constexpr std::size_t kTerminfoStrings = 17;
+inline constexpr std::size_t kTerminfoStrings = 18;
 
 // The key capabilities: the cursor and editing keys, then kf1..kf60.
 enum class TerminfoKey : std::uint8_t {
