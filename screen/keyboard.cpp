@@ -98,6 +98,8 @@ String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_
 
   for (;;) {
     const std::uint8_t key = NextKey();
+    // The mouse does nothing in a field; it is not the first key either.
+    if (Mouse() != nullptr) continue;
     if (editor.Press(key, state_.KeyIsExtended)) {
       exitKey = key;
       return editor.text();
