@@ -124,11 +124,18 @@ std::string XtermWindow::WaitFor(const std::string& text, std::chrono::milliseco
   return WaitUntil([&](const std::string& s) { return s.find(text) != std::string::npos; }, limit);
 }
 
-void XtermWindow::Click(int column, int row, int count) {
+std::string XtermWindow::PointAt(int column, int row) const {
   const int x = (column - 1) * cellWidth_ + cellWidth_ / 2;
   const int y = (row - 1) * cellHeight_ + cellHeight_ / 2;
-  X("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
-    std::to_string(count) + " --delay 80 1");
+  return "mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+void XtermWindow::Click(int column, int row, int count) {
+  X(PointAt(column, row) + " click --repeat " + std::to_string(count) + " --delay 80 1");
+}
+
+void XtermWindow::ShiftClick(int column, int row, int count) {
+  X("keydown shift " + PointAt(column, row) + " click --repeat " + std::to_string(count) + " --delay 80 1 keyup shift");
 }
 
 void XtermWindow::Wheel(int button) { X("click " + std::to_string(button)); }

@@ -37,6 +37,8 @@ class XtermWindow {
 
   // The pointer to the middle of the cell (1-based), then the first button count times.
   void Click(int column, int row, int count = 1);
+  // The same with Shift held down: the terminal's own selection.
+  void ShiftClick(int column, int row, int count = 1);
   // Button 4 (the wheel up) or 5 (down) where the pointer is.
   void Wheel(int button);
   // Keys as xdotool names them ("Escape", "q").
@@ -46,6 +48,7 @@ class XtermWindow {
 
  private:
   std::string X(const std::string& arguments) const;  // xdotool on this display
+  std::string PointAt(int column, int row) const;      // "mousemove" to the cell's middle
 
   std::string missing_;
   std::filesystem::path directory_;  // the screen dump and the test's files

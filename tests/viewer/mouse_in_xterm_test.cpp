@@ -1,5 +1,6 @@
-// The mouse in a real xterm under Xvfb, driven by xdotool: a click moves the
-// menu's bar, a double click opens an entry, the wheel (buttons 4 and 5)
+// The mouse in a real xterm under Xvfb, driven by xdotool: Shift leaves the
+// clicks to the terminal's selection, a click moves the menu's bar, a double
+// click opens an entry, the wheel (buttons 4 and 5)
 // scrolls the page three lines a step, and a click on <Q>uit ends the viewer.
 
 #include <gtest/gtest.h>
@@ -60,8 +61,19 @@ TEST(MouseInXterm, ClickDoubleClickWheelAndQuit) {
   std::string screen = xterm.WaitFor("Select with arrow keys");
   ASSERT_NE(screen.find("Select with arrow keys"), std::string::npos) << screen;
 
+  // With Shift a double click is the terminal's selection, not the viewer's:
+  // the bar stays on the first entry, and Down and Enter open the second.
+  auto [row, column] = Find(screen, "Issues of 1989");
+  ASSERT_NE(row, 0) << screen;
+  xterm.ShiftClick(column + 2, row, 2);
+  xterm.Key("Down Return");
+  screen = xterm.WaitUntil([](const std::string& s) { return Row(s, 1).find("\u00a7-") != std::string::npos; });
+  ASSERT_NE(Row(screen, 1).find("Issues of 1987"), std::string::npos) << screen;
+  xterm.Key("m");
+  screen = xterm.WaitFor("Select with arrow keys");
+
   // One click puts the bar on "Index by author"; Enter opens it.
-  auto [row, column] = Find(screen, "Index by author");
+  std::tie(row, column) = Find(screen, "Index by author");
   ASSERT_NE(row, 0) << screen;
   xterm.Click(column + 3, row);
   xterm.Key("Return");
