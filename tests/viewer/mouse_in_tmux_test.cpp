@@ -44,6 +44,11 @@ std::string SgrPress(int button, int column, int row) {
 std::string SgrRelease(int column, int row) {
   return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "m";
 }
+// The old form: ESC [ M and three bytes, each 32 more than its value.
+std::string OldPress(int button, int column, int row) {
+  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(32 + column) +
+         static_cast<char>(32 + row);
+}
 void Click(const TmuxPane& pane, int column, int row) { Report(pane, SgrPress(0, column, row) + SgrRelease(column, row)); }
 
 // Row and column (1-based) where text first stands on the screen; 0, 0 when nowhere.
@@ -80,10 +85,11 @@ TEST(MouseInTmux, ClicksOpenAMenuEntryTheWheelScrollsAndQuitEndsWithReportingOff
   const int before = bottomLine(screen);
   ASSERT_GT(before, 0) << screen;
 
-  // Two steps of the wheel down and one up: three lines further on.
+  // Two steps of the wheel down and one up, the last in the old byte form
+  // of a terminal without the SGR form: three lines further on.
   Report(pane, SgrPress(65, 40, 12));
   Report(pane, SgrPress(65, 40, 12));
-  Report(pane, SgrPress(64, 40, 12));
+  Report(pane, OldPress(64, 40, 12));
   screen = pane.WaitUntil([&](const std::string& s) { return bottomLine(s) == before + 3; });
   EXPECT_EQ(bottomLine(screen), before + 3) << screen;
 
@@ -128,6 +134,24 @@ TEST(MouseInTmux, ReportingIsOffWhileAProgramRunsAndOnAgainAfter) {
   pane.Keys("q");
   EXPECT_EQ(StatusOf(status), "0");
   EXPECT_EQ(MouseFlags(pane), "00\n");
+}
+
+TEST(MouseInTmux, TheWheelMovesTheLinesTheSettingSays) {
+  const BuiltTree found = FindBuiltTree({"indexview"}, NeedsTmux::Yes);
+  if (!found.missing.empty()) GTEST_SKIP() << found.missing;
+  TmuxPane pane;
+  pane.Start("cd " + ShellQuote(found.dir.string()) + " && TERM=xterm-256color VIEWER_MOUSE_LINES=7 " +
+             ShellQuote((found.dir / "indexview").string()) + "; sleep 30");
+  pane.WaitFor("Select with arrow keys");
+  pane.Keys("Enter");
+  std::string screen = pane.WaitFor("<R>epeat");
+  const auto bottomLine = [](const std::string& s) { return std::atoi(ScreenRow(s, 25).substr(3, 5).c_str()); };
+  const int before = bottomLine(screen);
+  ASSERT_GT(before, 0) << screen;
+  Report(pane, SgrPress(65, 40, 12));
+  screen = pane.WaitUntil([&](const std::string& s) { return bottomLine(s) == before + 7; });
+  EXPECT_EQ(bottomLine(screen), before + 7) << screen;
+  pane.Keys("q");
 }
 
 TEST(MouseInTmux, SwitchedOffOrWithoutAMouseInTheEntryTheTerminalKeepsIt) {
