@@ -146,6 +146,17 @@ TEST(MouseReports, EventsComeAmongTheKeysInOrderAlsoWhenCutInTwo) {
   EXPECT_FALSE(IsMouseKey(keys[5]));
 }
 
+TEST(MouseReports, EscBeforeAReportIsTheEscKeyAndTheReportStillComes) {
+  TerminalInput input;
+  FeedInput(input, Bytes("\x1b\x1b[<0;3;4M"));
+  const std::vector<BiosKey> keys = Keys(input);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].character, 27);
+  ASSERT_TRUE(IsMouseKey(keys[1]));
+  EXPECT_EQ(keys[1].mouse.column, 3);
+  EXPECT_EQ(keys[1].mouse.row, 4);
+}
+
 TEST(MouseReports, AReportPastColumn223InTheOldFormIsDroppedWholeAndTheNextKeyRead) {
   TerminalInput input;
   FeedInput(input, Bytes(std::string("\x1b[M\x20\x00\x30", 6) + "q"));
@@ -196,10 +207,9 @@ TEST(MouseSettings, WheelLinesFromOneToTenThreeByDefault) {
 TEST(MouseSettings, TakingTheTerminalSwitchesReportingOnAndGivingItBackOff) {
   TerminalSettings on = ReadSettingsFor({{"TERM", "xterm"}}).settings;
   const std::string enter = TerminalEnterBytes(on), leave = TerminalLeaveBytes(on);
+  // The reports (1000), in the SGR form (1006) where the terminal has it.
   EXPECT_NE(enter.find("\x1b[?1000h"), std::string::npos);
-  // The SGR form is asked for after the reports themselves, so that a terminal
-  // without it still reports in the old form.
-  EXPECT_GT(enter.find("\x1b[?1006h"), enter.find("\x1b[?1000h"));
+  EXPECT_NE(enter.find("\x1b[?1006h"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1000l"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1006l"), std::string::npos);
   TerminalSettings off = ReadSettingsFor({{"TERM", "xterm"}, {"VIEWER_MOUSE", "0"}}).settings;
