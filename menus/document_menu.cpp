@@ -205,8 +205,8 @@ void DocumentMenu::QuitBox() {
   std::uint8_t answer = 0;
   {
     // A click on the question's Y or N answers; the box moves with a resize.
-    AnswerPlace place{.row = 0, .column = kQuitTextColumn, .text = kMenuQuitQuestion};
-    place.row = static_cast<std::uint8_t>(rowOfQuestion() + 2);
+    AnswerPlace place{
+        .row = static_cast<std::uint8_t>(rowOfQuestion() + 2), .column = kQuitTextColumn, .text = kMenuQuitQuestion};
     const OpenLayer layer(c_.keyboard.layers(), [&] {
       drawBox();
       place.row = static_cast<std::uint8_t>(rowOfQuestion() + 2);
