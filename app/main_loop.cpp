@@ -2,6 +2,7 @@
 
 #include "viewer/bottom_prompt.h"
 #include "viewer/colour_schemes.h"
+#include "viewer/page_mouse.h"
 
 namespace {
 
@@ -74,6 +75,13 @@ bool MainLoop::HandleKey() {
   ViewState& view = c_.run.view;
   KeyboardState& keys = c_.run.keyboard;
   view.lastKey = UpperCasedCode(c_.keyboard.NextKey());
+  // The mouse: the wheel moves the view itself; a click on a key hint is its key.
+  if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
+    if (std::optional<HintKey> hint = PageMouse(c_, nav_).Handle(*mouse)) {
+      keys.KeyIsExtended = hint->extended;
+      view.lastKey = hint->code;
+    }
+  }
   // F10 and Ctrl-F7 read as an extended "D": both open the menu like M.
   if (keys.KeyIsExtended && view.lastKey == 'D') {
     keys.KeyIsExtended = false;

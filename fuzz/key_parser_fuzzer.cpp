@@ -9,7 +9,9 @@
 //   so reading always moves on (no hang);
 // - the same bytes arriving in two reads, split at any byte, give the same
 //   keys as in one read; and so do the bytes fed one at a time to the
-//   keyboard's input buffer, emptied after each.
+//   keyboard's input buffer, emptied after each;
+// - mouse reports come among the keys in the same places however the bytes
+//   are split, each naming a cell from 1 up.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 #include "fuzz/fuzz_pc.h"
 #include "platform/terminal/key_parser.h"
+#include "platform/terminal/mouse_reports.h"
 #include "platform/terminal/pc_keys.h"
 #include "platform/terminal/terminal_input.h"
 
@@ -30,7 +33,10 @@ constexpr std::size_t kMostInput = 512;
 constexpr std::size_t kLongestForm = 1 + kMaxSequenceBytes;
 static_assert(kLongestForm < sizeof(TerminalInput::bytes));
 
-bool operator==(const BiosKey& a, const BiosKey& b) { return a.character == b.character && a.scanCode == b.scanCode; }
+bool operator==(const BiosKey& a, const BiosKey& b) {
+  return a.character == b.character && a.scanCode == b.scanCode && a.mouse.action == b.mouse.action &&
+         a.mouse.column == b.mouse.column && a.mouse.row == b.mouse.row && a.mouse.lines == b.mouse.lines;
+}
 
 class Reader {
  public:
@@ -63,6 +69,11 @@ class Reader {
       FUZZ_CHECK(r.consumed >= 1 && r.consumed <= pending_.size(), "took %zu of %zu bytes", r.consumed,
                  pending_.size());
       if (r.outcome == ParseOutcome::Key) keys.push_back(r.key);
+      if (r.outcome == ParseOutcome::Mouse) {
+        FUZZ_CHECK(r.mouse.column >= 1 && r.mouse.row >= 1, "mouse report at cell %u,%u", r.mouse.column,
+                   r.mouse.row);
+        if (const auto event = MouseEventOf(r.mouse, kDefaultWheelLines)) keys.push_back(MouseKey(*event));
+      }
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(r.consumed));
     }
   }

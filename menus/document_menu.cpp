@@ -6,6 +6,7 @@
 
 #include "menus/menu_colours.h"
 #include "menus/menu_layout.h"
+#include "menus/menu_mouse.h"
 #include "viewer/bottom_prompt.h"
 
 namespace {
@@ -79,9 +80,21 @@ void DocumentMenu::SelectMenuEntry() {
     ComputeLayout();
     DrawMenuScreen();
     std::uint8_t key = 0;
+    std::uint8_t clicked = 0;  // the entry a click has just put the bar on
     for (;;) {
       key = UpperCasedCode(c_.keyboard.NextKey());
       DrawMenuEntry(run.menuSelection, false);
+      if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
+        const MenuPointer moved =
+            MenuMouse(state_.layout, count, run.menuEntryWidth, {run.menuSelection, clicked, false}, *mouse);
+        run.menuSelection = moved.selection;
+        clicked = moved.clicked;
+        DrawMenuEntry(run.menuSelection, true);
+        if (!moved.open) continue;
+        key = kEnter;
+        break;
+      }
+      clicked = 0;
       if (c_.keyboard.KeyIsExtended()) {
         run.menuSelection = MovedSelection(state_.layout, count, run.menuSelection, key);
         DrawMenuEntry(run.menuSelection, true);
@@ -191,9 +204,15 @@ void DocumentMenu::QuitBox() {
   drawBox();
   std::uint8_t answer = 0;
   {
-    const OpenLayer layer(c_.keyboard.layers(), drawBox);
+    // A click on the question's Y or N answers; the box moves with a resize.
+    AnswerPlace place{
+        .row = static_cast<std::uint8_t>(rowOfQuestion() + 2), .column = kQuitTextColumn, .text = kMenuQuitQuestion};
+    const OpenLayer layer(c_.keyboard.layers(), [&] {
+      drawBox();
+      place.row = static_cast<std::uint8_t>(rowOfQuestion() + 2);
+    });
     // The extended flag is not looked at: PgDn reads as Q, Shift-F6 as Y.
-    answer = ReadAnswer(c_.keyboard, kQuitAnswers, ExtendedKeys::kByScanCode);
+    answer = ReadAnswer(c_.keyboard, kQuitAnswers, ExtendedKeys::kByScanCode, &place);
   }
   if (answer == 'Y' || answer == 'Q') Quit();
   const int r = rowOfQuestion();

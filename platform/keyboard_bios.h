@@ -3,10 +3,24 @@
 
 #include <cstdint>
 
+#include "platform/mouse_event.h"
+
+// The scan code no key has, under which a mouse event comes among the keys:
+// a reader that does not look at the mouse takes it as an unknown extended key.
+inline constexpr std::uint8_t kMouseScanCode = 0xFF;
+
 struct BiosKey {
+  constexpr BiosKey() = default;
+  constexpr BiosKey(std::uint8_t c, std::uint8_t s) : character(c), scanCode(s) {}
+  constexpr BiosKey(std::uint8_t c, std::uint8_t s, const MouseEvent& event) : character(c), scanCode(s), mouse(event) {}
+
   std::uint8_t character = 0;  // AL: 0 for an extended key
   std::uint8_t scanCode = 0;   // AH: the PC keyboard's scan code
+  MouseEvent mouse;            // the event, when scanCode is kMouseScanCode and character 0
 };
+
+inline BiosKey MouseKey(const MouseEvent& event) { return BiosKey{0, kMouseScanCode, event}; }
+inline bool IsMouseKey(const BiosKey& key) { return key.character == 0 && key.scanCode == kMouseScanCode; }
 
 class KeyboardBios {
  public:

@@ -70,6 +70,13 @@ void ProgramList::HighlightProgramLine(std::uint16_t line) {
   c_.output.PutCells(1, row, highlight, shown);
 }
 
+std::uint16_t ProgramList::ProgramLineAt(const MouseEvent& event) {
+  const ViewState& view = c_.run.view;
+  if (event.action != MouseAction::kClick || event.row < 2 || event.row >= c_.run.screenRows) return 0;
+  const auto line = static_cast<std::uint16_t>(view.linesAbove + event.row - 1);
+  return line <= LastPageLine() && line <= c_.run.lineCount && IsProgramLine(line) ? line : 0;
+}
+
 void ProgramList::ProgramListCommand() {
   const ViewState& view = c_.run.view;
   std::uint16_t count = 0;
@@ -98,9 +105,27 @@ void ProgramList::ProgramListCommand() {
     });
     std::uint8_t key = 0;
     bool picked = false;
+    std::uint16_t clicked = 0;  // the line a click has just highlighted: a second click on it runs it
     do {
       key = UpperCasedCode(c_.keyboard.NextKey());
       const bool extended = c_.keyboard.KeyIsExtended();
+      if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
+        // One click never runs a program: a stray click must start nothing.
+        const std::uint16_t target = ProgramLineAt(*mouse);
+        if (mouse->action == MouseAction::kWheelDown || mouse->action == MouseAction::kWheelUp) {
+          MoveProgramHighlight(line, mouse->action == MouseAction::kWheelDown);
+        } else if (target != 0 && target == line && clicked == line) {
+          picked = true;
+          break;
+        } else if (target != 0 && target != line) {
+          display_.DrawLine(line, static_cast<std::uint8_t>(line - view.linesAbove + 1));
+          line = target;
+          HighlightProgramLine(line);
+        }
+        clicked = target;
+        continue;
+      }
+      clicked = 0;
       if (extended) {
         for (const HighlightKey& move : kHighlightKeys) {
           if (move.scanCode == key) MoveProgramHighlight(line, move.down);

@@ -33,6 +33,8 @@ class ProgramList {
 
  private:
   std::uint16_t LastPageLine() const;
+  // The program line on the page row a click is on; 0 for anything else.
+  std::uint16_t ProgramLineAt(const MouseEvent& event);
   void ShowFailure(std::string_view name);
   void BackToManyRows(std::uint8_t rows);
 

@@ -59,6 +59,7 @@ std::uint8_t Keyboard::NextKey() {
     }
   } while (!machine_.keyboard.KeyWaiting());
   const BiosKey key = machine_.keyboard.ReadKey();
+  state_.mouse = IsMouseKey(key) ? key.mouse : MouseEvent{};
   if (key.character != 0) {
     state_.KeyIsExtended = false;
     return key.character;
@@ -111,6 +112,8 @@ String255 Keyboard::EditLineOn(std::uint8_t col, std::uint8_t& row, std::uint16_
 
   for (;;) {
     const std::uint8_t key = NextKey();
+    // The mouse does nothing in a field; it is not the first key either.
+    if (Mouse() != nullptr) continue;
     if (editor.Press(key, state_.KeyIsExtended)) {
       exitKey = key;
       return editor.text();

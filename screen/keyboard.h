@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/mouse_event.h"
 #include "platform/pstring.h"
 #include "screen/redraw_layers.h"
 #include "screen/window_stack.h"
@@ -22,6 +23,7 @@ struct KeyboardState {
   bool MonoMode = false;       // the video mode was 7 when the keyboard started
   bool InsertMode = true;      // the editor inserts (true) or overwrites
   std::uint8_t rowsSeen = 0;   // text rows of the screen when the keyboard last looked (a terminal can resize it)
+  MouseEvent mouse;            // the last key read was this mouse event; action kNone when it was a key
 };
 
 bool InPrintableSet(std::uint8_t ch);  // 32..125
@@ -42,6 +44,8 @@ class Keyboard {
   void PromptLine(std::uint8_t col, std::uint8_t row, std::uint8_t maxLen, std::string_view prompt, String255& text,
                   std::uint8_t& exitKey);
   bool KeyIsExtended() const { return state_.KeyIsExtended; }
+  // The last key read was a mouse event (an extended key of kMouseScanCode): the event; else null.
+  const MouseEvent* Mouse() const { return state_.mouse.action == MouseAction::kNone ? nullptr : &state_.mouse; }
   // Called while a key is awaited when the screen's text rows have changed
   // under the program (the terminal it is shown on was resized).
   // Whatever is open over the page is then drawn again by its layer.

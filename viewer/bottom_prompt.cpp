@@ -41,7 +41,8 @@ LetterAnswer AskLetter(ViewerContext& context, PageDisplay& display, const Lette
   LetterAnswer answer;
   {
     const LastRowLayer waiting(context.keyboard, context.windows, row);
-    answer.exitKey = ReadAnswer(context.keyboard, question.answers, question.extended);
+    const AnswerPlace place{.row = row, .column = 1, .text = line, .lastRow = true};
+    answer.exitKey = ReadAnswer(context.keyboard, question.answers, question.extended, &place);
   }
   answer.cancelled = answer.exitKey == kPromptEsc;
   if (!answer.cancelled) {
@@ -51,9 +52,18 @@ LetterAnswer AskLetter(ViewerContext& context, PageDisplay& display, const Lette
   return answer;
 }
 
-std::uint8_t ReadAnswer(Keyboard& keyboard, std::string_view answers, ExtendedKeys extended) {
+std::uint8_t ReadAnswer(Keyboard& keyboard, std::string_view answers, ExtendedKeys extended,
+                        const AnswerPlace* place) {
   for (;;) {
     const std::uint8_t key = UpperCasedCode(keyboard.NextKey());
+    if (const MouseEvent* mouse = keyboard.Mouse()) {
+      AnswerPlace now = place ? *place : AnswerPlace{};
+      // A question on the last row stays there when the screen's rows change.
+      if (now.lastRow) now.row = keyboard.ScreenRows();
+      const std::uint8_t clicked = AnswerClicked(now, *mouse, answers);
+      if (clicked != 0) return clicked;
+      continue;
+    }
     if (keyboard.KeyIsExtended() && extended == ExtendedKeys::kIgnored) continue;
     if (answers.find(static_cast<char>(key)) != std::string_view::npos) return key;
   }

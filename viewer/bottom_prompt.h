@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/pstring.h"
+#include "viewer/answer_click.h"
 #include "viewer/page_display.h"
 #include "viewer/viewer_context.h"
 
@@ -52,5 +53,8 @@ LineAnswer AskLine(ViewerContext& context, PageDisplay& display, std::string_vie
 LetterAnswer AskLetter(ViewerContext& context, PageDisplay& display, const LetterQuestion& question);
 
 // The key loop of a one-letter question wherever it is drawn: keys,
-// upper-cased, until one in answers, which is the result.
-std::uint8_t ReadAnswer(Keyboard& keyboard, std::string_view answers, ExtendedKeys extended);
+// upper-cased, until one in answers, which is the result. With a place, a
+// click on an answer's letter there answers too (the place is read at each
+// click, so a caller that draws the question again elsewhere moves it).
+std::uint8_t ReadAnswer(Keyboard& keyboard, std::string_view answers, ExtendedKeys extended,
+                        const AnswerPlace* place = nullptr);

@@ -25,7 +25,7 @@ std::string RightAligned(unsigned value, std::size_t width) {
 
 }  // namespace
 
-String255 TitleRowText(const DocumentHeader& header, bool helpFound) {
+String255 TitleRowHints(const DocumentHeader& header, bool helpFound) {
   String255 hints;
   if (header.menuCount > 0) {
     if (helpFound) hints.Append(" F1, ");
@@ -34,6 +34,11 @@ String255 TitleRowText(const DocumentHeader& header, bool helpFound) {
   } else {
     hints.Append(" <H>elp, <I>nfo ");
   }
+  return hints;
+}
+
+String255 TitleRowText(const DocumentHeader& header, bool helpFound) {
+  const String255 hints = TitleRowHints(header, helpFound);
   String255 row(header.title.view());
   const std::size_t used = row.size() + hints.size();
   if (used < kScreenColumns) row.Append(std::string(kScreenColumns - used, ' '));

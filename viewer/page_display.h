@@ -28,6 +28,8 @@ class PageDisplay {
 
 // The fixed texts of the title and status rows.
 String255 TitleRowText(const DocumentHeader& header, bool helpFound);
+// The key hints at the right end of the title row.
+String255 TitleRowHints(const DocumentHeader& header, bool helpFound);
 String255 StatusRowText(std::uint8_t outputLevel);
 // The position indicator: the bottom line in 5 columns, the percentage in 4, "%".
 PString<10> PositionText(std::uint16_t bottom, std::uint16_t lineCount);

@@ -13,10 +13,26 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 
 ParseResult Key(BiosKey key, std::size_t consumed) {
-  return ParseResult{ParseOutcome::Key, key, consumed, false, {}, false};
+  ParseResult r;
+  r.outcome = ParseOutcome::Key;
+  r.key = key;
+  r.consumed = consumed;
+  return r;
 }
-ParseResult NeedMore() { return ParseResult{ParseOutcome::NeedMore, {}, 0, false, {}, false}; }
-ParseResult Rejected(std::size_t consumed) { return ParseResult{ParseOutcome::Rejected, {}, consumed, false, {}, false}; }
+ParseResult NeedMore() { return ParseResult{}; }
+ParseResult Rejected(std::size_t consumed) {
+  ParseResult r;
+  r.outcome = ParseOutcome::Rejected;
+  r.consumed = consumed;
+  return r;
+}
+ParseResult Mouse(MouseReport report, std::size_t consumed) {
+  ParseResult r;
+  r.outcome = ParseOutcome::Mouse;
+  r.consumed = consumed;
+  r.mouse = report;
+  return r;
+}
 
 struct FinalKey {
   std::uint8_t final;    // the sequence's last byte
@@ -151,9 +167,60 @@ std::optional<BiosKey> NumberedKeyOf(int number, unsigned modifiers, TerminalFam
   return std::nullopt;
 }
 
+// The old form, ESC [ M and three bytes, each 32 more than its value; cells
+// 1..223 only. A terminal wider than that sends something below 33 for a cell
+// past it (or a byte that wrapped round): the report is taken and dropped.
+ParseResult ParseByteMouse(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 6) return NeedMore();
+  const std::uint8_t button = bytes[3], column = bytes[4], row = bytes[5];
+  if (button < 32 || column < 33 || row < 33) return Rejected(6);
+  MouseReport report;
+  report.button = static_cast<std::uint16_t>(button - 32);
+  report.column = static_cast<std::uint16_t>(column - 32);
+  report.row = static_cast<std::uint16_t>(row - 32);
+  // Button 3 is "released" (the form does not say which one).
+  report.released = (report.button & 0x43) == 3;
+  return Mouse(report, 6);
+}
+
+// xterm's SGR form (mode 1006): ESC [ < button ; column ; row, then M when a
+// button goes down (or the wheel turns), m when it goes up.
+ParseResult ParseSgrMouse(std::span<const std::uint8_t> bytes) {
+  std::array<unsigned, 3> values{};
+  std::size_t field = 0;
+  bool digits = false;  // the current field has a digit
+  for (std::size_t i = 3; i < bytes.size(); ++i) {
+    if (i >= kMaxSequenceBytes) return Rejected(i);
+    const std::uint8_t c = bytes[i];
+    if (c >= '0' && c <= '9') {
+      if (values[field] > 9999) return Rejected(i + 1);
+      values[field] = values[field] * 10 + (c - '0');
+      digits = true;
+    } else if (c == ';') {
+      if (!digits || field == 2) return Rejected(i + 1);
+      ++field;
+      digits = false;
+    } else if (c == 'M' || c == 'm') {
+      if (!digits || field != 2 || values[1] == 0 || values[2] == 0) return Rejected(i + 1);
+      MouseReport report;
+      report.button = static_cast<std::uint16_t>(values[0]);
+      report.column = static_cast<std::uint16_t>(values[1]);
+      report.row = static_cast<std::uint16_t>(values[2]);
+      report.released = c == 'm';
+      return Mouse(report, i + 1);
+    } else {
+      // A byte that ends another sequence ends this one; anything else begins the next input.
+      return Rejected(c >= 0x40 && c <= 0x7E ? i + 1 : i);
+    }
+  }
+  return NeedMore();
+}
+
 // bytes start with ESC [; extra are modifiers held besides those the sequence names.
 ParseResult ParseCsi(std::span<const std::uint8_t> bytes, TerminalFamily family, unsigned extra = 0) {
   if (bytes.size() < 3) return NeedMore();
+  if (extra == 0 && bytes[2] == 'M') return ParseByteMouse(bytes);
+  if (extra == 0 && bytes[2] == '<') return ParseSgrMouse(bytes);
   if (bytes[2] == '[') {
     if (bytes.size() < 4) return NeedMore();
     const FinalKey* entry = FindFinal(kLinuxFunctionKeys, bytes[3]);
@@ -341,7 +408,10 @@ bool IsPrefixOf(std::span<const std::uint8_t> bytes, std::string_view longer) {
 ParseResult ParseTerminalKey(std::span<const std::uint8_t> bytes, const KeyReading& reading) {
   if (bytes.empty()) return NeedMore();
   ParseResult builtIn = ParseBuiltIn(bytes, reading.family, reading.charset);
-  if (!reading.sequences || bytes[0] != kEsc || builtIn.outcome == ParseOutcome::NeedMore) return builtIn;
+  if (!reading.sequences || bytes[0] != kEsc || builtIn.outcome == ParseOutcome::NeedMore ||
+      builtIn.outcome == ParseOutcome::Mouse) {
+    return builtIn;
+  }
   // Esc with a character reads as Alt with it, unless the terminal names the
   // pair as a key of its own (a VT52's cursor keys).
   bool altCharacter = builtIn.outcome == ParseOutcome::Key && builtIn.consumed == 2 && builtIn.key.character == 0 &&

@@ -1,8 +1,9 @@
 #pragma once
 // Reads keys out of the bytes a terminal sends: xterm and its kin (CSI and SS3
 // with modifier parameters), the Linux console, rxvt, screen and tmux, plain
-// characters, control bytes, UTF-8, Esc as an Alt prefix, and the 8-bit
-// meta characters of xterm as Alt. Pure: bytes in,
+// characters, control bytes, UTF-8, Esc as an Alt prefix, the 8-bit meta
+// characters of xterm as Alt, and the mouse reports of xterm's SGR form and
+// its older byte form. Pure: bytes in,
 // one result out. The terminal's own key sequences (from its terminfo entry)
 // are read where the built-in forms find no key, and typed characters are
 // read in the terminal's character set.
@@ -23,6 +24,15 @@ enum class ParseOutcome : std::uint8_t {
   Key,       // the first `consumed` bytes are one key
   NeedMore,  // the bytes so far begin a longer sequence; nothing consumed
   Rejected,  // the first `consumed` bytes are no key and are dropped
+  Mouse,     // the first `consumed` bytes are one mouse report
+};
+
+// A mouse report as the terminal sent it, in either form.
+struct MouseReport {
+  std::uint16_t button = 0;  // xterm's button code: 0..2 buttons, +4 Shift, +8 Meta, +16 Ctrl, +32 motion, +64 wheel
+  std::uint16_t column = 0;  // 1-based terminal cell
+  std::uint16_t row = 0;
+  bool released = false;     // a button went up (the SGR form's 'm'; the old form's button 3)
 };
 
 struct ParseResult {
@@ -37,6 +47,7 @@ struct ParseResult {
   bool hasAlt = false;
   BiosKey alt;
   bool altOnly = false;
+  MouseReport mouse;                              // the report, for ParseOutcome::Mouse
 };
 
 // Longest escape sequence taken; a longer one is dropped.

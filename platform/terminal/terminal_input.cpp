@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/terminal/mouse_reports.h"
 #include "platform/terminal/pc_keys.h"
 
 namespace {
@@ -33,6 +34,9 @@ void Decode(TerminalInput& input) {
     }
     if (result.outcome == ParseOutcome::Key) {
       PushKey(input, BufferedKey{result.key, result.hasAlt, result.alt, result.altOnly});
+    }
+    if (result.outcome == ParseOutcome::Mouse) {
+      if (std::optional<MouseEvent> event = MouseEventOf(result.mouse, input.wheelLines)) PushKey(input, MouseKey(*event));
     }
     DropBytes(input, std::max<std::size_t>(result.consumed, 1));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The keys a terminal has sent, as the keyboard BIOS buffers them: bytes not
-// yet read as keys (an unfinished sequence) and the keys read from them.
+// yet read as keys (an unfinished sequence) and the keys read from them, the
+// mouse events among them in the order they came.
 
 #include <array>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <span>
 
 #include "platform/keyboard_bios.h"
+#include "platform/mouse_event.h"
 #include "platform/terminal/key_parser.h"
 
 // Keys the buffer holds before the reader stops taking bytes from the terminal.
@@ -27,6 +29,7 @@ struct TerminalInput {
   TerminalFamily family = TerminalFamily::Xterm;      // how to read the disputed codes
   TerminalCharset charset = TerminalCharset::Utf8;    // what typed characters arrive in
   KeySequences sequences;                             // the terminal's own key sequences (terminfo)
+  std::uint8_t wheelLines = kDefaultWheelLines;       // lines a wheel step moves the page
   std::array<std::uint8_t, kPendingBytes> bytes{};    // received, not yet a key (an unfinished sequence)
   std::uint8_t byteCount = 0;                         // bytes in use
   // Keys read, oldest first. Past kKeyBufferKeys there is room for every key

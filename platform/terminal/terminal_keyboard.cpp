@@ -21,6 +21,7 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalPresenter& 
   input_.family = settings.family;
   input_.charset = settings.charset;
   input_.sequences = settings.keySequences;
+  input_.wheelLines = settings.wheelLines;
 }
 
 void TerminalKeyboard::Pump(bool readable) {

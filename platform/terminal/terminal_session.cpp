@@ -38,6 +38,11 @@ bool UsesLineDrawing(const TerminalSettings& settings) {
   return settings.charset != TerminalCharset::Utf8 && !settings.lineDrawing.enter.empty();
 }
 
+// Mouse reports on: button presses and releases (1000), in the SGR form
+// (1006) where the terminal has it, the old byte form where it has not.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
 }  // namespace
 
 std::string TerminalEnterBytes(const TerminalSettings& settings) {
@@ -46,12 +51,15 @@ std::string TerminalEnterBytes(const TerminalSettings& settings) {
   // xterm sends Alt with a key as an 8-bit character unless told to send
   // Esc before the key, which reads the same in every character set.
   if (settings.xtermMeta) enter += kMetaSendsEscapeOn;
+  if (settings.mouse) enter += kMouseOn;
   return enter;
 }
 
 std::string TerminalLeaveBytes(const TerminalSettings& settings) {
   // Out of the alternate character set first: a signal may come in the middle of a frame.
   std::string leave = UsesLineDrawing(settings) ? settings.lineDrawing.leave.str() : std::string();
+  // The mouse goes back to the terminal's own selection, also for a program run meanwhile.
+  if (settings.mouse) leave += kMouseOff;
   leave += "\x1b[0m\x1b[r";
   leave += kProgramModesOff;
   if (settings.xtermMeta) leave += kMetaSendsEscapeOff;
@@ -71,6 +79,8 @@ std::string TerminalTakeBackBytes(const TerminalSettings& settings) {
   // The program may have switched meta-sends-escape off, and the pause
   // after it reads a key already.
   if (settings.xtermMeta) bytes += kMetaSendsEscapeOn;
+  // Mouse reporting stays off through the pause, so that the program's
+  // output can be selected; the viewer's own screen switches it on again.
   return bytes;
 }
 

@@ -96,6 +96,32 @@ void ReadCapabilities(const std::optional<TerminfoEntry>& entry, TerminalSetting
   s.keySequences = KeySequencesOf(*entry);
   s.xtermMeta = StringOf(*entry, TerminfoString::Smm).view() == kXtermMetaMode;
   s.family = KeyFamilyOf(*entry);
+  s.mouse = has(TerminfoString::Kmous);
+}
+
+// VIEWER_MOUSE and VIEWER_MOUSE_LINES over what the entry says.
+void ReadMouseSettings(const EnvironmentLookup& environment, SettingsResult& result) {
+  TerminalSettings& s = result.settings;
+  if (std::optional<std::string> mouse = environment("VIEWER_MOUSE"); mouse && !mouse->empty()) {
+    if (*mouse == "0" || *mouse == "1") {
+      s.mouse = *mouse == "1";
+    } else if (result.error.empty()) {
+      result.error = "VIEWER_MOUSE=" + *mouse + " is not 0 or 1; use 0 to leave the mouse to the terminal";
+    }
+  }
+  if (std::optional<std::string> lines = environment("VIEWER_MOUSE_LINES"); lines && !lines->empty()) {
+    unsigned value = 0;
+    const char* end = lines->data() + lines->size();
+    auto [ptr, ec] = std::from_chars(lines->data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > kMaxWheelLines) {
+      if (result.error.empty()) {
+        result.error = "VIEWER_MOUSE_LINES=" + *lines + " is not a number of lines from 1 to " +
+                       std::to_string(kMaxWheelLines);
+      }
+    } else {
+      s.wheelLines = static_cast<std::uint8_t>(value);
+    }
+  }
 }
 
 }  // namespace
@@ -195,6 +221,7 @@ SettingsResult ReadTerminalSettings(const EnvironmentLookup& environment, const 
   std::string termName = term.value_or("");
   s.linuxConsole = StartsWith(termName, "linux");
   ReadCapabilities(entry, s);
+  ReadMouseSettings(environment, result);
 
   s.charset = CharsetOfLocale(localeCodeset);
   if (std::optional<std::string> charset = environment("VIEWER_CHARSET"); charset && !charset->empty()) {

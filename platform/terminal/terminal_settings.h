@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/mouse_event.h"
 #include "platform/pc/adapters.h"
 #include "platform/terminal/glyph_encoding.h"
 #include "platform/terminal/key_parser.h"
@@ -39,6 +40,8 @@ struct TerminalSettings {
   TerminalCharset charset = TerminalCharset::Utf8;  // what glyphs and typed characters go in
   LineDrawing lineDrawing;                         // the terminal's alternate character set (acsc)
   KeySequences keySequences;                       // the key sequences of the terminal's entry
+  bool mouse = false;                              // mouse reporting is asked for (the entry's kmous, VIEWER_MOUSE)
+  std::uint8_t wheelLines = kDefaultWheelLines;    // lines a wheel step moves the page (VIEWER_MOUSE_LINES)
 };
 
 // Looks a variable up; empty when it is not set.
@@ -50,7 +53,8 @@ struct SettingsResult {
 };
 
 // VIEWER_ADAPTER (mda, cga, ega-mono, ega, mcga-mono, mcga, vga-mono, vga),
-// VIEWER_ESC_TIMEOUT_MS, VIEWER_TERMINAL_BCE (0 or 1), VIEWER_CHARSET, TERM,
+// VIEWER_ESC_TIMEOUT_MS, VIEWER_TERMINAL_BCE (0 or 1), VIEWER_CHARSET,
+// VIEWER_MOUSE (0 or 1), VIEWER_MOUSE_LINES (1..10), TERM,
 // COLORTERM, NO_COLOR, STY, TMUX; entry is TERM's terminfo entry (empty when
 // there is none); localeCodeset the locale's character set (empty when no
 // locale is set at all).

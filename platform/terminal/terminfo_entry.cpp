@@ -17,13 +17,14 @@ struct StandardString {
   TerminfoString cap;   // what the viewer calls it
 };
 
-constexpr std::array<StandardString, 17> kStandardStrings = {{
+constexpr std::array<StandardString, 18> kStandardStrings = {{
     {3, TerminfoString::Csr},     {129, TerminfoString::Ind},   {130, TerminfoString::Ri},
     {109, TerminfoString::Indn},  {113, TerminfoString::Rin},   {105, TerminfoString::Dch},
     {21, TerminfoString::Dch1},   {108, TerminfoString::Ich},   {52, TerminfoString::Ich1},
     {28, TerminfoString::Smcup},  {40, TerminfoString::Rmcup},  {25, TerminfoString::Smacs},
     {38, TerminfoString::Rmacs},  {155, TerminfoString::Enacs}, {146, TerminfoString::Acsc},
     {10, TerminfoString::Cup},    {102, TerminfoString::Smm},
+    {355, TerminfoString::Kmous},
 }};
 
 struct ExtendedString {

@@ -32,8 +32,9 @@ enum class TerminfoString : std::uint8_t {
   Se,     // reset the cursor shape (extended)
   Cup,    // move the cursor to a row and column
   Smm,    // meta mode on: xterm's own form tells an xterm-like terminal
+  Kmous,  // what a mouse report begins with: the terminal reports the mouse
 };
-inline constexpr std::size_t kTerminfoStrings = 19;
+inline constexpr std::size_t kTerminfoStrings = 20;
 
 // The key capabilities: the cursor and editing keys, then kf1..kf60.
 enum class TerminfoKey : std::uint8_t {

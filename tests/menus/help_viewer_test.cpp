@@ -317,3 +317,18 @@ TEST_F(HelpScreen, FoundAtStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpScreen, AWheelStepClosesTheHelpAndTheStepIsNotAlsoAMove) {
+  ViewerRig rig(doc_);
+  StartWith(rig, "Keys: what they do\r\n");
+  rig.Press().Type("h").WheelUp().WheelDown(1);
+  ASSERT_TRUE(rig.HandleKeys());
+  // The first step closed the help; only the second moved the page.
+  EXPECT_EQ(rig.view().topLine, 2);
+  EXPECT_EQ(rig.Row(2), "Line 2");
+  EXPECT_EQ(rig.Row(25).substr(0, 3), " L:");
+}
+
+}  // namespace

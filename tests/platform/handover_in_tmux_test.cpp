@@ -119,6 +119,7 @@ class HandoverPane {
     EXPECT_TRUE(WaitFor(ran)) << Screen();
     EXPECT_EQ(Format("#{alternate_on}"), "1");
     EXPECT_EQ(Format("#{cursor_flag}"), "0");
+    EXPECT_EQ(Format("#{mouse_standard_flag}#{mouse_sgr_flag}"), "11") << "the mouse reports again";
     EXPECT_EQ(Line(1).rfind("HANDOVER PROBE rows 25", 0), 0u) << Screen();
     EXPECT_EQ(Line(25).rfind("STATUS ► end", 0), 0u) << Screen();
     EXPECT_FALSE(Contains(Screen(), "CHILD")) << Screen();
@@ -126,6 +127,7 @@ class HandoverPane {
   void ExpectTerminalGivenBack() {
     EXPECT_EQ(Format("#{alternate_on}"), "0");
     EXPECT_EQ(Format("#{cursor_flag}"), "1");
+    EXPECT_EQ(Format("#{mouse_any_flag}#{mouse_sgr_flag}"), "00") << "the mouse is the terminal's again";
     std::string before = ReadAll(tmux_.directory() + "/before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(ReadAll(tmux_.directory() + "/after"), before) << "stty settings differ";
@@ -147,6 +149,7 @@ TEST(HandoverInTmux, ProgramGetsTheTerminalInItsOwnModesAndTheForeground) {
   // The main screen with the cursor, in the modes the shell had.
   EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
   EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
+  EXPECT_EQ(pane.Format("#{mouse_any_flag}#{mouse_sgr_flag}"), "00") << "no mouse reports for the program";
   std::string report = pane.Report();
   EXPECT_TRUE(Contains(report, "icanon=1 echo=1 isig=1")) << report;
   EXPECT_TRUE(Contains(report, "foreground=1")) << report;
@@ -196,6 +199,7 @@ TEST(HandoverInTmux, CtrlZStopsProgramAndViewerAndFgContinuesBoth) {
   ASSERT_TRUE(pane.WaitUntil([&] { return Contains(pane.History(), "stopped=148"); })) << pane.History();
   EXPECT_EQ(ProcessState(viewer), 'T');
   EXPECT_EQ(ProcessState(child), 'T');
+  EXPECT_EQ(pane.Format("#{mouse_any_flag}#{mouse_sgr_flag}"), "00") << "stopped, the mouse is the shell's";
   pane.Go();
   // fg continues the viewer, which gives the program the terminal and continues it.
   ASSERT_TRUE(pane.WaitForReport("continued")) << pane.Report();

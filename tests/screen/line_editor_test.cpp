@@ -118,6 +118,17 @@ TEST(EditLine, ReadsItsKeysAsTypedTextAndOnlyThose) {
   EXPECT_EQ(rig.t.keys.typingAtEachRead(), (std::vector<bool>{false, true, true, true, false}));
 }
 
+TEST(EditLine, TheMouseIsNoKeyOfTheEditor) {
+  // A click or a wheel step before the first key: typing still replaces the
+  // initial text, and nothing of the field changes meanwhile.
+  ScreenRig r;
+  r.t.keys.Click(kCol + 1, kRow).WheelDown().Type("x").Click(kCol, kRow).Type("y");
+  r.t.keys.Enter();
+  std::uint8_t exitKey = 0;
+  EXPECT_EQ(r.keyboard.EditLine(kCol, kRow, 10, "abc", exitKey).view(), "xy");
+  EXPECT_EQ(exitKey, 13);
+}
+
 TEST(EditLine, InsertModeCarriesOverToTheNextEdit) {
   ScreenRig r;
   std::uint8_t exitKey = 0;

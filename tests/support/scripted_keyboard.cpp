@@ -29,6 +29,21 @@ ScriptedKeyboard& ScriptedKeyboard::Key(std::uint8_t character, std::uint8_t sca
   return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::Click(std::uint8_t column, std::uint8_t row) {
+  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kClick, column, row, 0}), 0});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::WheelDown(std::uint8_t lines) {
+  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kWheelDown, 40, 12, lines}), 0});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::WheelUp(std::uint8_t lines) {
+  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kWheelUp, 40, 12, lines}), 0});
+  return *this;
+}
+
 ScriptedKeyboard& ScriptedKeyboard::Extended(std::uint8_t scanCode) { return Key(0, scanCode); }
 
 ScriptedKeyboard& ScriptedKeyboard::Pause(unsigned polls) {

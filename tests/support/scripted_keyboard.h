@@ -38,6 +38,10 @@ class ScriptedKeyboard : public KeyboardBios {
   ScriptedKeyboard& Esc() { return Key(27, 0x01); }
   ScriptedKeyboard& Backspace() { return Key(8, 0x0E); }
   ScriptedKeyboard& Tab() { return Key(9, 0x0F); }
+  // Mouse events as a front end delivers them among the keys.
+  ScriptedKeyboard& Click(std::uint8_t column, std::uint8_t row);
+  ScriptedKeyboard& WheelDown(std::uint8_t lines = kDefaultWheelLines);
+  ScriptedKeyboard& WheelUp(std::uint8_t lines = kDefaultWheelLines);
   // The next `polls` calls of KeyWaiting answer false before the script goes on.
   ScriptedKeyboard& Pause(unsigned polls);
   // Called with this keyboard each time a key is looked for and the script is

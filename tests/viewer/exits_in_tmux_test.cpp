@@ -146,6 +146,9 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
   if (!quitsAtOnce) {
     const std::string screen = pane.WaitFor(ready);
     ASSERT_NE(screen.find(ready), std::string::npos) << screen;
+    if (c.settings.find("VIEWER_MOUSE=0") == std::string::npos) {
+      EXPECT_EQ(pane.Tmux("display -p -t v '#{mouse_standard_flag}#{mouse_sgr_flag}'"), "11\n") << "mouse reporting on";
+    }
   }
   const int pid = std::atoi(WaitForFileWord(pidFile, milliseconds(5000)).c_str());
   ASSERT_GT(pid, 0);
@@ -217,6 +220,7 @@ TEST_P(ExitsInTmux, GivesTheTerminalBackAndEndsAsDesigned) {
     EXPECT_EQ(ReadAll(work / "after"), ReadAll(work / "before")) << "the terminal's modes are as before";
     EXPECT_EQ(pane.Tmux("display -p -t v '#{alternate_on}'"), "0\n") << "back on the main screen";
     EXPECT_EQ(pane.Tmux("display -p -t v '#{cursor_flag}'"), "1\n") << "the cursor is shown";
+    EXPECT_EQ(pane.Tmux("display -p -t v '#{mouse_any_flag}#{mouse_sgr_flag}'"), "00\n") << "mouse reporting off";
     // The shell's own line comes out in the terminal's plain colours.
     const std::string coloured = pane.ScreenWithColours();
     const std::size_t marker = coloured.find("AFTER THE VIEWER");

@@ -67,6 +67,9 @@ constexpr WeightedKey kTable[] = {
     // Anything else.
     {"any character", 0, 0, 10, KeyMaking::kAnyCharacter},
     {"any extended", 0, 0, 10, KeyMaking::kAnyExtended},
+    // The mouse: clicks land on hints, entries, program lines and answers now and then.
+    {"click", 0, 0, 40, KeyMaking::kClick},
+    {"wheel", 0, 0, 20, KeyMaking::kWheel},
 };
 
 constexpr std::uint32_t TotalWeight() {
@@ -126,11 +129,30 @@ BiosKey RandomKeys::NextKey() {
       return {static_cast<std::uint8_t>(1 + Below(255)), 0};
     case KeyMaking::kAnyExtended:
       return {kExt, static_cast<std::uint8_t>(1 + Below(255))};
+    case KeyMaking::kClick: {
+      const auto column = static_cast<std::uint8_t>(1 + Below(80));
+      const auto row = static_cast<std::uint8_t>(1 + Below(50));
+      return MouseKey(MouseEvent{MouseAction::kClick, column, row, 0});
+    }
+    case KeyMaking::kWheel: {
+      const MouseAction action = Below(2) == 0 ? MouseAction::kWheelUp : MouseAction::kWheelDown;
+      return MouseKey(MouseEvent{action, 40, 12, static_cast<std::uint8_t>(1 + Below(kMaxWheelLines))});
+    }
   }
   return {};
 }
 
 std::string KeyName(BiosKey key) {
+  if (IsMouseKey(key) && key.mouse.action != MouseAction::kNone) {
+    char text[32];
+    if (key.mouse.action == MouseAction::kClick) {
+      std::snprintf(text, sizeof text, "click %u,%u", key.mouse.column, key.mouse.row);
+    } else {
+      std::snprintf(text, sizeof text, "wheel %s %u", key.mouse.action == MouseAction::kWheelUp ? "up" : "down",
+                    key.mouse.lines);
+    }
+    return text;
+  }
   for (const WeightedKey& k : kTable) {
     if (k.making == KeyMaking::kFixed && k.character == key.character && k.scanCode == key.scanCode) return k.name;
   }

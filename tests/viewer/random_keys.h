@@ -18,6 +18,8 @@ enum class KeyMaking : std::uint8_t {
   kLetter,        // any letter a..z or A..Z with its scan code
   kAnyCharacter,  // any character 1..255, scan code 0
   kAnyExtended,   // character 0 and any scan code 1..255
+  kClick,         // a mouse click on any cell of the screen
+  kWheel,         // a step of the mouse wheel, either way, anywhere
 };
 
 struct WeightedKey {

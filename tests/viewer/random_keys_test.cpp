@@ -35,4 +35,20 @@ TEST(RandomKeys, EveryKeyOfTheTableComesUp) {
   }
 }
 
+TEST(RandomKeys, MouseClicksReachEveryRowAndTheWheelTurnsBothWays) {
+  RandomKeys keys(20261224);
+  std::set<int> rows;
+  std::set<MouseAction> actions;
+  for (int i = 0; i < 100000; ++i) {
+    const BiosKey key = keys.NextKey();
+    if (!IsMouseKey(key) || key.mouse.action == MouseAction::kNone) continue;
+    actions.insert(key.mouse.action);
+    if (key.mouse.action == MouseAction::kClick) rows.insert(key.mouse.row);
+    EXPECT_GE(key.mouse.column, 1);
+    EXPECT_LE(key.mouse.column, 80);
+  }
+  EXPECT_EQ(actions.size(), 3u);
+  EXPECT_EQ(rows.size(), 50u) << "the rows of the tallest screen";
+}
+
 }  // namespace
