@@ -1,0 +1,87 @@
+#include "docbuild/markdown_code.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "docbuild/markdown_inline.h"
+
+namespace {
+
+// The columns of indentation that make a line part of the code block: the
+// opening fence's own indentation, four for an indented block, none for
+// HTML.
+std::size_t BlockIndent(const VerbatimBlock& block, const MarkdownPositions& positions) {
+  if (block.html) return 0;
+  if (!block.fenced) return 4;
+  const std::uint32_t firstLine = positions.PositionOf(block.start).line;
+  if (firstLine < 2) return 0;
+  const std::string_view md = positions.Text();
+  std::size_t at = positions.LineStart(firstLine - 1), n = 0;
+  while (at + n < md.size() && md[at + n] == ' ') ++n;
+  return n;
+}
+
+// A code line of the file itself, its block indentation taken off as
+// Markdown counts it (tabs to stops of 4); empty when md4c's own text must
+// stand (inside a quote or list, or a line with no byte of the file).
+std::optional<std::string> RawCodeLine(std::optional<std::uint32_t> fileOffset, std::size_t indent,
+                                       const MarkdownWriter& writer, const MarkdownPositions& positions) {
+  if (writer.InContainer() || !fileOffset) return std::nullopt;
+  const std::string_view md = positions.Text();
+  const std::uint32_t line = positions.PositionOf(*fileOffset).line;
+  std::size_t at = positions.LineStart(line);
+  std::size_t end = md.find('\n', at);
+  if (end == std::string_view::npos) end = md.size();
+  std::size_t column = 0;
+  while (at < end && column < indent && (md[at] == ' ' || md[at] == '\t')) {
+    column = md[at] == ' ' ? column + 1 : (column / 4 + 1) * 4;
+    ++at;
+  }
+  std::string_view raw = md.substr(at, end - at);
+  if (raw.ends_with('\r')) raw.remove_suffix(1);
+  return std::string(raw);
+}
+
+}  // namespace
+
+void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,
+                        const MarkdownPositions& positions) {
+  if (!block.seen) return;
+  writer.StartBlock();
+  const std::size_t blockIndent = BlockIndent(block, positions);
+  std::string bytes;
+  std::optional<std::uint32_t> fileOffset;  // a byte of this line that is the file's own
+  std::uint32_t lineOffset = block.start;
+  auto emit = [&]() {
+    const std::u32string prefix = writer.TakePrefix() + std::u32string(indent, U' ');
+    const std::optional<std::string> raw = RawCodeLine(fileOffset, blockIndent, writer, positions);
+    std::u32string expanded;
+    for (char32_t c : DecodeLenient(raw ? *raw : bytes)) {
+      if (c == U'\t') {
+        expanded.append(8 - expanded.size() % 8, U' ');
+      } else {
+        expanded.push_back(c);
+      }
+    }
+    const MarkdownOrigin origin{positions.PositionOf(fileOffset.value_or(lineOffset)), true,
+                                static_cast<std::uint32_t>(prefix.size())};
+    std::u32string all = prefix + expanded;
+    while (!all.empty() && all.back() == U' ') all.pop_back();
+    writer.EmitLine(MarkdownWriter::EncodeVerbatim(all), origin);
+    bytes.clear();
+    fileOffset.reset();
+  };
+  for (std::size_t i = 0; i < block.bytes.size(); ++i) {
+    const VerbatimByte& b = block.bytes[i];
+    if (b.byte == '\n') {
+      emit();
+      if (i + 1 < block.bytes.size()) lineOffset = block.bytes[i + 1].offset;
+      continue;
+    }
+    if (b.fromFile && !fileOffset) fileOffset = b.offset;
+    bytes.push_back(static_cast<char>(b.byte));
+  }
+  if (!bytes.empty()) emit();
+  writer.EndBlock();
+}

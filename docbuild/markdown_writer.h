@@ -1,0 +1,90 @@
+#pragma once
+// The lines of the builder's own source that a Markdown file becomes: each
+// with its Markdown origin, the prefixes of the quotes and list items it
+// stands in, one empty line between blocks, and text escaped so that the
+// builder reads it back as the same characters.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "docbuild/markdown_cells.h"
+#include "docbuild/markdown_positions.h"
+#include "docbuild/markdown_source.h"
+
+// A block that puts something in front of each of its lines: a quote's bar,
+// a list item's marker and then its hanging indent.
+struct Container {
+  std::u32string first;  // in front of the first line of the container
+  std::u32string rest;   // in front of every later line
+  bool started = false;  // its first line has been written
+};
+
+// One line of the generated source.
+struct MarkdownLine {
+  std::string text;       // in the builder's format
+  MarkdownOrigin origin;  // where it came from
+};
+
+class MarkdownWriter {
+ public:
+  MarkdownWriter(const MarkdownPositions& positions, std::size_t wrapWidth, std::size_t leftMargin)
+      : positions_(positions), wrapWidth_(wrapWidth), leftMargin_(leftMargin) {}
+
+  void PushContainer(Container c) { containers_.push_back(std::move(c)); }
+  void PopContainer() {
+    if (!containers_.empty()) containers_.pop_back();
+  }
+  bool InContainer() const { return !containers_.empty(); }
+
+  // Before the first line of a block: the empty line that separates it from
+  // the one before, when one is due.
+  void StartBlock();
+  // After a block's last line: the next block is separated from it.
+  void EndBlock() { blankPending_ = true; }
+  // Between the items of a tight list: no empty line.
+  void KeepTogether() { blankPending_ = false; }
+
+  // The prefix of the next line (the containers' first forms once, then
+  // their rest), and its width before it is taken.
+  std::u32string TakePrefix();
+  std::size_t PrefixWidth() const;
+  // The columns the margin and the prefixes take, and those text may fill
+  // after them.
+  std::size_t UsedColumns() const { return leftMargin_ + PrefixWidth(); }
+  std::size_t Available() const;
+
+  // One line of styled text with its prefix; a run of blanks is written as
+  // one unless keepBlankRuns.
+  void EmitStyled(const std::u32string& prefix, std::span<const Cell> cells, std::uint32_t offset,
+                  bool keepBlankRuns = false);
+  // Cells wrapped at blanks to the width left after margin and prefixes.
+  void EmitWrapped(std::span<const Cell> cells);
+  // A rule of ─ across the width.
+  void EmitRule(std::uint32_t offset);
+  // A text line already in the builder's form; one that would read as a
+  // directive or a line prefix is kept as text.
+  void EmitLine(std::string text, MarkdownOrigin origin);
+  // A directive line (@section) as it stands.
+  void EmitDirective(std::string text, SourcePosition where);
+
+  // Characters in the builder's form, copied as they are: markers escaped.
+  static std::string EncodeVerbatim(std::u32string_view chars);
+
+  const std::vector<MarkdownLine>& Lines() const { return lines_; }
+  bool TildeUsed() const { return tildeUsed_; }
+
+ private:
+  const MarkdownPositions& positions_;
+  std::size_t wrapWidth_;                // columns text is wrapped to
+  std::size_t leftMargin_;               // the left-margin setting
+  std::vector<Container> containers_;    // quotes and list items, outermost first
+  std::vector<MarkdownLine> lines_;      // text lines and directives
+  bool blankPending_ = false;            // an empty line goes before the next block
+  bool tildeUsed_ = false;               // a written line holds ~, the default page-break mark
+  SourcePosition lastPosition_{1, 1};    // origin of the last line written
+};
