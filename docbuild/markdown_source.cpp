@@ -103,6 +103,7 @@ class Converter {
         break;
       }
       case MD_BLOCK_LI: {
+        if (lists_.empty()) lists_.push_back({});  // an item md4c gives outside a list: a bullet
         ListFrame& list = lists_.back();
         std::u32string marker;
         if (list.ordered) {
@@ -146,6 +147,7 @@ class Converter {
         break;
       case MD_BLOCK_TH:
       case MD_BLOCK_TD:
+        if (table_.rows.empty()) table_.rows.emplace_back();
         if (table_.rows.size() == 1) table_.align.push_back(static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align);
         table_.rows.back().emplace_back();
         break;
@@ -156,6 +158,7 @@ class Converter {
   }
 
   int LeaveBlock(MD_BLOCKTYPE type, void*) {
+    spans_.clear();  // spans are inline: one md4c left open ends with its block
     switch (type) {
       case MD_BLOCK_P:
         FlushParagraph();
@@ -180,7 +183,7 @@ class Converter {
         break;
       case MD_BLOCK_UL:
       case MD_BLOCK_OL:
-        lists_.pop_back();
+        if (!lists_.empty()) lists_.pop_back();
         Writer().EndBlock();
         break;
       case MD_BLOCK_TABLE:
@@ -196,50 +199,48 @@ class Converter {
 
   // --- spans and text ------------------------------------------------------
 
+  // md4c does not always pair its span events (a permissive autolink can
+  // end an emphasis it never started): a span's end closes the innermost
+  // open span of its kind, and an end with none open is let go.
   int EnterSpan(MD_SPANTYPE type, void* detail) {
+    OpenSpan span{type, std::nullopt, {}, Target().size()};
     switch (type) {
       case MD_SPAN_STRONG:
-        styles_.push_back(kStrong);
+        span.style = kStrong;
         break;
       case MD_SPAN_EM:
-        styles_.push_back(kEmphasis);
+        span.style = kEmphasis;
         break;
       case MD_SPAN_CODE:
-        styles_.push_back(kCode);
+        span.style = kCode;
         break;
       case MD_SPAN_A: {
         auto* d = static_cast<MD_SPAN_A_DETAIL*>(detail);
-        links_.push_back({std::string(d->href.text, d->href.size), Target().size()});
+        span.href.assign(d->href.text, d->href.size);
         break;
       }
       default:
-        break;
+        return 0;
     }
+    spans_.push_back(std::move(span));
     return 0;
   }
 
   int LeaveSpan(MD_SPANTYPE type, void*) {
-    switch (type) {
-      case MD_SPAN_STRONG:
-      case MD_SPAN_EM:
-      case MD_SPAN_CODE:
-        styles_.pop_back();
-        break;
-      case MD_SPAN_A: {
-        auto [href, from] = links_.back();
-        links_.pop_back();
-        Cells& cells = Target();
-        std::string shown;
-        for (std::size_t i = from; i < cells.size(); ++i) AppendUtf8(shown, cells[i].ch);
-        // An address shown as its own text (an autolink, mailto: included)
-        // is not repeated.
-        if (!href.empty() && href != shown && href != "mailto:" + shown && href != "http://" + shown) {
-          AppendText(Target(), " (" + href + ")", lastOffset_, kPlain);
-        }
-        break;
+    auto open = std::find_if(spans_.rbegin(), spans_.rend(), [&](const OpenSpan& s) { return s.type == type; });
+    if (open == spans_.rend()) return 0;
+    OpenSpan span = std::move(*open);
+    spans_.erase(std::next(open).base());
+    if (type == MD_SPAN_A) {
+      Cells& cells = Target();
+      std::string shown;
+      for (std::size_t i = std::min(span.from, cells.size()); i < cells.size(); ++i) AppendUtf8(shown, cells[i].ch);
+      // An address shown as its own text (an autolink, mailto: included)
+      // is not repeated.
+      const std::string& href = span.href;
+      if (!href.empty() && href != shown && href != "mailto:" + shown && href != "http://" + shown) {
+        AppendText(Target(), " (" + href + ")", lastOffset_, kPlain);
       }
-      default:
-        break;
     }
     return 0;
   }
@@ -282,7 +283,12 @@ class Converter {
     return 0;
   }
 
-  Style CurrentStyle() const { return styles_.empty() ? kPlain : styles_.back(); }
+  // The innermost emphasis shows.
+  Style CurrentStyle() const {
+    for (auto s = spans_.rbegin(); s != spans_.rend(); ++s)
+      if (s->style) return *s->style;
+    return kPlain;
+  }
 
   // Where running text goes now: a table cell or the paragraph.
   Cells& Target() {
@@ -403,8 +409,14 @@ class Converter {
   std::size_t sections_ = 0;        // level 1 and 2 headings
 
   std::vector<ListFrame> lists_;    // lists, outermost first
-  std::vector<Style> styles_;       // open emphasis spans, innermost last
-  std::vector<std::pair<std::string, std::size_t>> links_;  // open links: address, first cell of their text
+  // A span being read.
+  struct OpenSpan {
+    MD_SPANTYPE type;                 // its kind
+    std::optional<Style> style;       // the emphasis it gives, if any
+    std::string href;                 // a link's address
+    std::size_t from;                 // the first cell of its text
+  };
+  std::vector<OpenSpan> spans_;     // open spans, innermost last
   Cells paragraph_;                 // running text not yet written
   unsigned headingLevel_ = 0;       // inside a heading of this level; 0 outside
   bool verbatim_ = false;           // inside a code or HTML block

@@ -166,6 +166,24 @@ TEST(MarkdownHiddenChar, ATildeInTheTextMovesThePageBreakMark) {
   EXPECT_NE(doc.header.hiddenChar, '~');
 }
 
+// md4c can end a span it never started (a permissive autolink that takes
+// in an emphasis mark): the converter must neither crash nor let the stray
+// end close another span. Strong and emphasis after it are as CommonMark
+// reads them.
+TEST(MarkdownUnpairedSpans, AStrayEndOfEmphasisNeitherCrashesNorEndsTheNextSpans) {
+  for (const std::string& text : {std::string("http://.o*e* **bold** *it* text\n"),
+                                  Repeat("http://.o*e* **bold** *it* text\n\n", 40),
+                                  std::string("**a http://.o*e* b** *it*\n")}) {
+    BuiltMarkdown doc(text);
+    ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+    const std::string first = doc.Lines().at(0);
+    EXPECT_NE(first.find(kEmOn + "it" + kEmOff), std::string::npos) << first;
+    if (text.starts_with("http")) {
+      EXPECT_NE(first.find(kStrongOn + "bold" + kStrongOff), std::string::npos) << first;
+    }
+  }
+}
+
 // Refusals name the Markdown file's own line and column.
 struct RefusalCase {
   const char* name;       // the test's name
