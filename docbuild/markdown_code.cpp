@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "docbuild/markdown_inline.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -25,8 +25,12 @@ std::size_t BlockIndent(const VerbatimBlock& block, const MarkdownPositions& pos
 // A code line of the file itself, its block indentation taken off as
 // Markdown counts it (tabs to stops of 4); empty when md4c's own text must
 // stand (inside a quote or list, or a line with no byte of the file).
-std::optional<std::string> RawCodeLine(std::optional<std::uint32_t> fileOffset, std::size_t indent,
-                                       const MarkdownWriter& writer, const MarkdownPositions& positions) {
+struct RawLine {
+  std::string_view bytes;  // the line's text
+  std::uint32_t offset;    // the file offset of its first byte
+};
+std::optional<RawLine> RawCodeLine(std::optional<std::uint32_t> fileOffset, std::size_t indent,
+                                   const MarkdownWriter& writer, const MarkdownPositions& positions) {
   if (writer.InContainer() || !fileOffset) return std::nullopt;
   const std::string_view md = positions.Text();
   const std::uint32_t line = positions.PositionOf(*fileOffset).line;
@@ -40,28 +44,34 @@ std::optional<std::string> RawCodeLine(std::optional<std::uint32_t> fileOffset, 
   }
   std::string_view raw = md.substr(at, end - at);
   if (raw.ends_with('\r')) raw.remove_suffix(1);
-  return std::string(raw);
+  return RawLine{raw, static_cast<std::uint32_t>(at)};
 }
 
 }  // namespace
 
 void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,
-                        const MarkdownPositions& positions) {
+                        const MarkdownPositions& positions, CharacterMap& chars) {
   if (!block.seen) return;
   writer.StartBlock();
   const std::size_t blockIndent = BlockIndent(block, positions);
   std::string bytes;
+  std::vector<std::uint32_t> offsets;       // of each byte in bytes
   std::optional<std::uint32_t> fileOffset;  // a byte of this line that is the file's own
   std::uint32_t lineOffset = block.start;
   auto emit = [&]() {
     const std::u32string prefix = writer.TakePrefix() + std::u32string(indent, U' ');
-    const std::optional<std::string> raw = RawCodeLine(fileOffset, blockIndent, writer, positions);
+    const std::optional<RawLine> raw = RawCodeLine(fileOffset, blockIndent, writer, positions);
+    const std::string_view text = raw ? raw->bytes : std::string_view(bytes);
     std::u32string expanded;
-    for (char32_t c : DecodeLenient(raw ? *raw : bytes)) {
+    for (std::size_t at = 0; at < text.size();) {
+      const Utf8Char u = DecodeUtf8(text.substr(at));
+      const char32_t c = u.bytes == 0 ? U'\uFFFD' : u.code;
+      const std::uint32_t offset = raw ? raw->offset + static_cast<std::uint32_t>(at) : offsets[at];
+      at += u.bytes == 0 ? 1 : u.bytes;
       if (c == U'\t') {
         expanded.append(8 - expanded.size() % 8, U' ');
       } else {
-        expanded.push_back(c);
+        expanded.append(chars.Translate(c, offset));
       }
     }
     const MarkdownOrigin origin{positions.PositionOf(fileOffset.value_or(lineOffset)), true,
@@ -70,6 +80,7 @@ void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, Markdown
     while (!all.empty() && all.back() == U' ') all.pop_back();
     writer.EmitLine(MarkdownWriter::EncodeVerbatim(all), origin);
     bytes.clear();
+    offsets.clear();
     fileOffset.reset();
   };
   for (std::size_t i = 0; i < block.bytes.size(); ++i) {
@@ -81,6 +92,7 @@ void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, Markdown
     }
     if (b.fromFile && !fileOffset) fileOffset = b.offset;
     bytes.push_back(static_cast<char>(b.byte));
+    offsets.push_back(b.offset);
   }
   if (!bytes.empty()) emit();
   writer.EndBlock();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "docbuild/markdown_characters.h"
 #include "docbuild/markdown_positions.h"
 #include "docbuild/markdown_writer.h"
 
@@ -28,4 +29,4 @@ struct VerbatimBlock {
 
 // Writes the block's lines, each indent blanks in.
 void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,
-                        const MarkdownPositions& positions);
+                        const MarkdownPositions& positions, CharacterMap& chars);

@@ -1,25 +1,24 @@
 #include "docbuild/markdown_inline.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/utf8.h"
 
-std::u32string DecodeLenient(std::string_view text) {
-  std::u32string out;
-  while (!text.empty()) {
-    Utf8Char c = DecodeUtf8(text);
-    if (c.bytes == 0) {
-      out.push_back(U'\uFFFD');
-      text.remove_prefix(1);
-      continue;
-    }
-    out.push_back(c.code);
-    text.remove_prefix(c.bytes);
-  }
-  return out;
-}
+namespace {
 
-std::optional<char32_t> EntityCharacter(std::string_view entity) {
+struct NamedEntity {
+  std::string_view name;  // without & and ;
+  std::string_view text;  // what it stands for, UTF-8
+};
+
+constexpr NamedEntity kEntities[] = {
+#include "docbuild/markdown_entities.inc"
+};
+
+}  // namespace
+
+std::optional<std::u32string> EntityText(std::string_view entity) {
   if (entity.size() < 3 || entity.front() != '&' || entity.back() != ';') return std::nullopt;
   std::string_view name = entity.substr(1, entity.size() - 2);
   if (name.starts_with('#')) {
@@ -31,37 +30,39 @@ std::optional<char32_t> EntityCharacter(std::string_view entity) {
     }
     std::uint32_t value = 0;
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value, base);
-    if (error != std::errc() || end != name.data() + name.size() || value == 0 || value > 0x10FFFF) return U'\uFFFD';
-    return static_cast<char32_t>(value);
+    // CommonMark: an invalid or zero code point is the replacement character.
+    if (error != std::errc() || end != name.data() + name.size() || value == 0 || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF))
+      return std::u32string(1, U'\uFFFD');
+    return std::u32string(1, static_cast<char32_t>(value));
   }
-  struct Named {
-    std::string_view name;  // without & and ;
-    char32_t ch;            // what it stands for
-  };
-  static constexpr Named kNamed[] = {
-      {"amp", U'&'},       {"lt", U'<'},         {"gt", U'>'},         {"quot", U'"'},      {"apos", U'\''},
-      {"nbsp", U'\u00A0'}, {"copy", U'\u00A9'},  {"deg", U'\u00B0'},   {"middot", U'\u00B7'}, {"plusmn", U'\u00B1'},
-      {"laquo", U'\u00AB'}, {"raquo", U'\u00BB'}, {"eacute", U'\u00E9'}, {"auml", U'\u00E4'}, {"ouml", U'\u00F6'},
-      {"uuml", U'\u00FC'}, {"szlig", U'\u00DF'}, {"pound", U'\u00A3'}, {"para", U'\u00B6'},  {"sect", U'\u00A7'},
-  };
-  for (const Named& n : kNamed)
-    if (n.name == name) return n.ch;
-  return std::nullopt;
+  auto it = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
+                             [](const NamedEntity& e, std::string_view n) { return e.name < n; });
+  if (it == std::end(kEntities) || it->name != name) return std::nullopt;
+  return DecodeLenient(it->text);
 }
 
-void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style style) {
+void AppendChar(Cells& cells, char32_t c, std::uint32_t offset, Style style, CharacterMap& chars) {
+  for (char32_t shown : chars.Translate(c, offset)) cells.push_back({shown, style, offset});
+}
+
+void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style style, CharacterMap& chars) {
   std::size_t at = 0;
   while (at < utf8.size()) {
     const unsigned char b = static_cast<unsigned char>(utf8[at]);
-    if (b < 0x80) {  // most text is ASCII
-      cells.push_back({b == '\t' ? U' ' : static_cast<char32_t>(b), style, offset + static_cast<std::uint32_t>(at)});
+    const std::uint32_t here = offset + static_cast<std::uint32_t>(at);
+    if (b >= 0x20 && b < 0x7F) {  // most text is ASCII
+      cells.push_back({static_cast<char32_t>(b), style, here});
+      ++at;
+      continue;
+    }
+    if (b == '\t') {
+      cells.push_back({U' ', style, here});
       ++at;
       continue;
     }
     Utf8Char c = DecodeUtf8(utf8.substr(at));
-    char32_t ch = c.bytes == 0 ? U'\uFFFD' : c.code;
-    if (ch == U'\t') ch = U' ';
-    cells.push_back({ch, style, offset + static_cast<std::uint32_t>(at)});
+    AppendChar(cells, c.bytes == 0 ? U'\uFFFD' : c.code, here, style, chars);
     at += c.bytes == 0 ? 1 : c.bytes;
   }
 }

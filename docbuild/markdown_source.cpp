@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "docbuild/markdown_cells.h"
+#include "docbuild/markdown_characters.h"
 #include "docbuild/markdown_code.h"
 #include "docbuild/markdown_front_matter.h"
 #include "docbuild/markdown_headings.h"
@@ -35,8 +36,8 @@ constexpr char32_t kQuoteBar = U'\u2502';
 // The md4c events of one file turned into the writer's lines.
 class Converter {
  public:
-  Converter(std::string_view markdown, const std::string& fileName)
-      : md_(markdown), positions_(markdown), notes_{fileName, positions_, {}, {}} {}
+  Converter(std::string_view markdown, const std::string& fileName, StandIns standIns)
+      : md_(markdown), positions_(markdown), notes_{fileName, positions_, {}, {}}, chars_(standIns == StandIns::kRefuse) {}
 
   MarkdownSource Run() {
     FrontMatter fm = ReadFrontMatter(notes_);
@@ -55,6 +56,7 @@ class Converter {
       };
       md_parse(md_.data() + front_.bodyStart, static_cast<MD_SIZE>(md_.size() - front_.bodyStart), &parser, this);
     }
+    chars_.Report(notes_);
     MarkdownSource result;
     Assemble(result);
     result.refusals = std::move(notes_.refusals);
@@ -169,7 +171,7 @@ class Converter {
         break;
       case MD_BLOCK_CODE:
       case MD_BLOCK_HTML:
-        WriteVerbatimBlock(block_, type == MD_BLOCK_CODE ? 4 : 0, Writer(), positions_);
+        WriteVerbatimBlock(block_, type == MD_BLOCK_CODE ? 4 : 0, Writer(), positions_, chars_);
         verbatim_ = false;
         break;
       case MD_BLOCK_LI:
@@ -239,7 +241,7 @@ class Converter {
       // is not repeated.
       const std::string& href = span.href;
       if (!href.empty() && href != shown && href != "mailto:" + shown && href != "http://" + shown) {
-        AppendText(Target(), " (" + href + ")", lastOffset_, kPlain);
+        AppendText(Target(), " (" + href + ")", lastOffset_, kPlain, chars_);
       }
     }
     return 0;
@@ -267,17 +269,18 @@ class Converter {
         Target().push_back({U' ', kPlain, offset});
         break;
       case MD_TEXT_NULLCHAR:
-        Target().push_back({U'\uFFFD', CurrentStyle(), offset});
+        AppendChar(Target(), U'\uFFFD', offset, CurrentStyle(), chars_);
         break;
       case MD_TEXT_ENTITY:
-        if (std::optional<char32_t> c = EntityCharacter(t)) {
-          Target().push_back({*c == U'\u00A0' ? U' ' : *c, CurrentStyle(), offset});
+        if (std::optional<std::u32string> chars = EntityText(t)) {
+          // The entity is the characters it stands for, as if typed.
+          for (char32_t c : *chars) AppendChar(Target(), c == U'\u00A0' ? U' ' : c, offset, CurrentStyle(), chars_);
         } else {
-          AppendText(Target(), t, offset, CurrentStyle());
+          AppendText(Target(), t, offset, CurrentStyle(), chars_);
         }
         break;
       default:
-        AppendText(Target(), t, offset, CurrentStyle());
+        AppendText(Target(), t, offset, CurrentStyle(), chars_);
         break;
     }
     return 0;
@@ -402,6 +405,7 @@ class Converter {
   std::string_view md_;             // the whole Markdown file
   MarkdownPositions positions_;     // its offsets as lines and columns
   MarkdownNotes notes_;             // refusals and warnings
+  CharacterMap chars_;              // the characters met, as code page 437 shows them
   FrontMatter front_;               // its settings
   std::optional<MarkdownWriter> writer_;  // the lines made, once the front matter is read
 
@@ -428,8 +432,8 @@ class Converter {
 
 }  // namespace
 
-MarkdownSource ConvertMarkdown(std::string_view markdown, const std::string& fileName) {
-  return Converter(markdown, fileName).Run();
+MarkdownSource ConvertMarkdown(std::string_view markdown, const std::string& fileName, StandIns standIns) {
+  return Converter(markdown, fileName, standIns).Run();
 }
 
 Diagnostic ToMarkdownPosition(const MarkdownSource& converted, Diagnostic generated) {

@@ -184,6 +184,66 @@ TEST(MarkdownUnpairedSpans, AStrayEndOfEmphasisNeitherCrashesNorEndsTheNextSpans
   }
 }
 
+// Characters code page 437 lacks but that have a conventional stand-in are
+// written as it, with one warning per kind of character and its count;
+// --strict refuses them, and a character with no stand-in is refused once
+// per kind, at its first place.
+TEST(MarkdownStandIns, TypographicPunctuationIsWrittenAsItsConventionalStandIn) {
+  BuiltMarkdown doc("It\u2019s \u201Cso\u201D \u2013 a\u2014b\u2026 \u00A9 \u00AE \u2122 \u20AC 5\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.Lines(), std::vector<std::string>{"It's \"so\" - a--b... (c) (R) (TM) EUR 5"});
+}
+
+TEST(MarkdownStandIns, OneWarningPerKindWithItsCountAtItsFirstPlace) {
+  BuiltMarkdown doc("one\n\nab \u2019 \u2019\n\n\u2019 \u2014\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  ASSERT_EQ(doc.warnings.size(), 2u);
+  EXPECT_EQ(doc.warnings[0].where.line, 3u);
+  EXPECT_EQ(doc.warnings[0].where.column, 4u);
+  EXPECT_NE(doc.warnings[0].message.find("written as ' (3 times)"), std::string::npos) << doc.warnings[0].message;
+  EXPECT_EQ(doc.warnings[1].where.line, 5u);
+  EXPECT_EQ(doc.warnings[1].where.column, 3u);
+  EXPECT_NE(doc.warnings[1].message.find("written as -- (once)"), std::string::npos) << doc.warnings[1].message;
+}
+
+TEST(MarkdownStandIns, StrictRefusesThemOncePerKind) {
+  std::vector<Diagnostic> warnings;
+  const BuildResult r = BuildMarkdownDocument("a \u2019 b \u2019\n\n\u2026\n", "notes.md", warnings,
+                                              PhraseParse::kOptimal, StandIns::kRefuse);
+  ASSERT_FALSE(r.ok());
+  ASSERT_EQ(r.diagnostics.size(), 2u) << r.Messages();
+  EXPECT_EQ(r.diagnostics[0].where.line, 1u);
+  EXPECT_EQ(r.diagnostics[0].where.column, 3u);
+  EXPECT_NE(r.diagnostics[0].message.find("U+2019"), std::string::npos) << r.diagnostics[0].message;
+  EXPECT_EQ(r.diagnostics[1].where.line, 3u);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(MarkdownStandIns, ACharacterWithoutOneIsRefusedOncePerKindAtItsFirstPlace) {
+  BuiltMarkdown doc("x \u4F60 a \u4F60\n\n\u597D \u4F60\n");
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 2u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 1u);
+  EXPECT_EQ(doc.result.diagnostics[0].where.column, 3u);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("U+4F60"), std::string::npos);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("3 times"), std::string::npos) << doc.result.diagnostics[0].message;
+  EXPECT_EQ(doc.result.diagnostics[1].where.line, 3u);
+  EXPECT_EQ(doc.result.diagnostics[1].where.column, 1u);
+}
+
+// A glyph whose byte acts as a code in a line is refused in Markdown's
+// terms: the builder's own markers are no advice to a Markdown writer.
+TEST(MarkdownStandIns, AGlyphWhoseByteIsACodeIsRefusedWithoutTheBuildersMarkers) {
+  BuiltMarkdown doc("I \u2665 it\n\n```\nx \u266A\n```\n");
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 2u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.column, 3u);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("emphasis"), std::string::npos) << doc.result.diagnostics[0].message;
+  EXPECT_EQ(doc.result.diagnostics[1].where.line, 4u);
+  EXPECT_EQ(doc.result.diagnostics[1].where.column, 3u);
+  for (const Diagnostic& d : doc.result.diagnostics) EXPECT_EQ(d.message.find('{'), std::string::npos) << d.message;
+}
+
 // Refusals name the Markdown file's own line and column.
 struct RefusalCase {
   const char* name;       // the test's name
