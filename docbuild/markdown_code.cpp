@@ -50,8 +50,9 @@ std::optional<RawLine> RawCodeLine(std::optional<std::uint32_t> fileOffset, std:
 }  // namespace
 
 void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,
-                        const MarkdownPositions& positions, CharacterMap& chars) {
+                        MarkdownNotes& notes, CharacterMap& chars) {
   if (!block.seen) return;
+  const MarkdownPositions& positions = notes.positions;
   writer.StartBlock();
   const std::size_t blockIndent = BlockIndent(block, positions);
   std::string bytes;
@@ -78,6 +79,7 @@ void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, Markdown
                                 static_cast<std::uint32_t>(prefix.size())};
     std::u32string all = prefix + expanded;
     while (!all.empty() && all.back() == U' ') all.pop_back();
+    writer.CutToFit(all, fileOffset.value_or(lineOffset), block.html ? "this HTML line" : "this code line");
     writer.EmitLine(MarkdownWriter::EncodeVerbatim(all), origin);
     bytes.clear();
     offsets.clear();

@@ -29,4 +29,4 @@ struct VerbatimBlock {
 
 // Writes the block's lines, each indent blanks in.
 void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,
-                        const MarkdownPositions& positions, CharacterMap& chars);
+                        MarkdownNotes& notes, CharacterMap& chars);

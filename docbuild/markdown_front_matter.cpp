@@ -3,11 +3,24 @@
 #include <charconv>
 #include <string_view>
 
+#include "docbuild/settings_parser.h"
+
 namespace {
 
-void ReadSetting(std::string_view line, std::uint32_t offset, FrontMatter& fm, MarkdownNotes& notes) {
+// Other Markdown tools keep keys of their own in the front matter (layout,
+// author, tags with a YAML list under them): a key the builder does not
+// know is let go with a warning, with the lines that continue it.
+void ReadSetting(std::string_view line, std::uint32_t offset, FrontMatter& fm, MarkdownNotes& notes, bool& skipping) {
+  const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t' || line[0] == '-');
+  if (continues && skipping) return;
+  skipping = false;
   std::size_t colon = line.find(':');
   std::string_view key = line.substr(0, colon);
+  if (colon != std::string_view::npos && !continues && key != "wrap-width" && !IsSettingKey(key)) {
+    notes.Warn(offset, "the front matter key \"" + std::string(key) + "\" is not one of docbuild's settings; it is ignored");
+    skipping = true;
+    return;
+  }
   std::string_view value = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
   while (value.starts_with(' ')) value.remove_prefix(1);
   while (value.ends_with(' ')) value.remove_suffix(1);
@@ -27,7 +40,10 @@ void ReadSetting(std::string_view line, std::uint32_t offset, FrontMatter& fm, M
     if (error == std::errc() && end == value.data() + value.size() && margin <= 80) fm.leftMargin = margin;
   }
   if (key == "title") fm.hasTitle = true;
-  if (key == "menu") fm.hasMenu = true;
+  if (key == "menu") {
+    fm.hasMenu = true;
+    fm.menuYes = value == "yes";
+  }
   if (key == "hidden-char") fm.hasHiddenChar = true;
   fm.settings.push_back({std::string(line), {notes.positions.PositionOf(offset), true, 0}});
 }
@@ -48,13 +64,14 @@ FrontMatter ReadFrontMatter(MarkdownNotes& notes) {
   auto [first, afterFirst] = lineAt(pos);
   if (first != "---") return fm;
   std::size_t at = afterFirst;
+  bool skipping = false;  // in the lines of an ignored key
   while (at < md.size()) {
     auto [line, next] = lineAt(at);
     if (line == "---" || line == "...") {
       fm.bodyStart = next;
       return fm;
     }
-    ReadSetting(line, static_cast<std::uint32_t>(at), fm, notes);
+    ReadSetting(line, static_cast<std::uint32_t>(at), fm, notes, skipping);
     at = next;
   }
   notes.Refuse(static_cast<std::uint32_t>(pos), "the front matter that starts here has no closing line ---");

@@ -18,6 +18,7 @@ struct FrontMatter {
   std::size_t leftMargin = 0;                   // the left-margin setting
   bool hasTitle = false;                        // the front matter sets these itself
   bool hasMenu = false;
+  bool menuYes = false;                         // its value is yes
   bool hasHiddenChar = false;
 };
 

@@ -42,7 +42,7 @@ class Converter {
   MarkdownSource Run() {
     FrontMatter fm = ReadFrontMatter(notes_);
     front_ = std::move(fm);
-    writer_.emplace(positions_, front_.wrapWidth, front_.leftMargin);
+    writer_.emplace(notes_, front_.wrapWidth, front_.leftMargin);
     if (notes_.refusals.empty()) {
       MD_PARSER parser{};
       parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_PERMISSIVEURLAUTOLINKS |
@@ -59,6 +59,8 @@ class Converter {
     chars_.Report(notes_);
     MarkdownSource result;
     Assemble(result);
+    std::stable_sort(notes_.warnings.begin(), notes_.warnings.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return ComesBefore(a.where, b.where); });
     result.refusals = std::move(notes_.refusals);
     result.warnings = std::move(notes_.warnings);
     result.end = {static_cast<std::uint32_t>(positions_.LineCount() + 1), 1};
@@ -171,7 +173,7 @@ class Converter {
         break;
       case MD_BLOCK_CODE:
       case MD_BLOCK_HTML:
-        WriteVerbatimBlock(block_, type == MD_BLOCK_CODE ? 4 : 0, Writer(), positions_, chars_);
+        WriteVerbatimBlock(block_, type == MD_BLOCK_CODE ? 4 : 0, Writer(), notes_, chars_);
         verbatim_ = false;
         break;
       case MD_BLOCK_LI:
@@ -337,16 +339,28 @@ class Converter {
     paragraph_.clear();
     for (Cell& c : cells) c.style = kStrong;
     if (headingLevel_ <= 2 && !Writer().InContainer()) {
-      const std::uint32_t offset = cells.empty() ? lastOffset_ : cells.front().offset;
-      const std::u32string name = SectionName(cells, offset, notes_);
-      if (firstHeading_.empty()) firstHeading_ = name;
-      ++sections_;
+      const SourcePosition where = cells.empty() ? EmptyHeadingPosition() : positions_.PositionOf(cells.front().offset);
       Writer().StartBlock();
-      std::string directive = "@section";
-      if (!name.empty()) directive.append(" ").append(EncodePlain(name));
-      Writer().EmitDirective(std::move(directive), positions_.PositionOf(offset));
+      Writer().EmitSection(headings_.size(), where);
+      headings_.push_back({headingLevel_, HeadingText(cells), where});
     }
     Writer().EmitWrapped(cells);
+  }
+
+  // md4c gives no place for a heading without text: the first line after
+  // the last text seen that is a heading of this level and nothing else.
+  SourcePosition EmptyHeadingPosition() const {
+    const SourcePosition last = positions_.PositionOf(lastOffset_);
+    for (std::uint32_t line = last.line + (lastOffset_ > front_.bodyStart ? 1 : 0); line <= positions_.LineCount(); ++line) {
+      std::size_t at = positions_.LineStart(line), n = 0;
+      while (at < md_.size() && md_[at] == ' ' && n < 3) ++at, ++n;
+      std::size_t hashes = 0;
+      while (at + hashes < md_.size() && md_[at + hashes] == '#') ++hashes;
+      if (hashes == headingLevel_ && (at + hashes == md_.size() || md_[at + hashes] == ' ' || md_[at + hashes] == '\n' ||
+                                      md_[at + hashes] == '\r' || md_[at + hashes] == '\t'))
+        return {line, static_cast<std::uint32_t>(n + 1)};
+    }
+    return last;
   }
 
   // A name or title: plain characters, no markers (the builder refuses a
@@ -379,15 +393,40 @@ class Converter {
     return "7E";
   }
 
+  // The sections the headings make: # and ## when they fit, else # alone
+  // with a warning; the names cut for the menu and the title.
+  unsigned ChooseSections() {
+    const unsigned levels = SectionLevels(headings_, kMaxSections);
+    std::size_t first = 0;
+    for (const HeadingSection& h : headings_) first += h.level == 1;
+    if (levels == 0) {
+      notes_.RefuseAt(headings_[kMaxSections].where,
+                      "the file has " + std::to_string(first) + " level 1 headings; a document has at most 140 sections");
+    } else if (levels == 1) {
+      const auto second = std::find_if(headings_.begin(), headings_.end(), [](const HeadingSection& h) { return h.level == 2; });
+      notes_.WarnAt(second->where, "the file has " + std::to_string(headings_.size()) +
+                                       " level 1 and 2 headings, more than a document's 140 sections: only the " +
+                                       std::to_string(first) + " of level 1 start sections");
+    }
+    for (const HeadingSection& h : headings_) {
+      if (h.level > levels) continue;
+      ++sections_;
+      if (titleHeading_ == nullptr) titleHeading_ = &h;
+    }
+    return levels;
+  }
+
   void Assemble(MarkdownSource& result) {
+    const unsigned levels = ChooseSections();
+    const bool menu = front_.hasMenu ? front_.menuYes : sections_ >= 2 && sections_ <= kMaxMenuEntries;
     std::vector<std::pair<std::string, MarkdownOrigin>> lines = front_.settings;
     const MarkdownOrigin start{{1, 1}, false, 0};
-    if (!front_.hasTitle && !firstHeading_.empty()) {
-      std::u32string title = firstHeading_.substr(0, 30);
-      while (!title.empty() && title.back() == U' ') title.pop_back();
-      lines.push_back({"title: " + EncodePlain(title), start});
+    if (!front_.hasTitle && titleHeading_ != nullptr && !titleHeading_->name.empty()) {
+      if (titleHeading_->name.size() > kMaxTitle)
+        notes_.WarnAt(titleHeading_->where, "the title, taken from this heading, is cut to 30 characters");
+      lines.push_back({"title: " + EncodePlain(CutName(titleHeading_->name, kMaxTitle)), start});
     }
-    if (!front_.hasMenu && sections_ >= 2 && sections_ <= kMaxMenuEntries) lines.push_back({"menu: yes", start});
+    if (!front_.hasMenu && menu) lines.push_back({"menu: yes", start});
     if (!front_.hasHiddenChar) {
       std::string hidden = ChooseHiddenChar();
       if (hidden != "7E") lines.push_back({"hidden-char: " + hidden, start});
@@ -399,7 +438,22 @@ class Converter {
       result.origins.push_back(origin);
     };
     for (const auto& [text, origin] : lines) add(text, origin);
-    for (const MarkdownLine& line : writer_->Lines()) add(line.text, line.origin);
+    for (const MarkdownLine& line : writer_->Lines()) {
+      if (line.heading == 0) {
+        add(line.text, line.origin);
+        continue;
+      }
+      const HeadingSection& h = headings_[line.heading - 1];
+      if (h.level > levels) continue;
+      if (h.name.empty()) {
+        if (menu) notes_.RefuseAt(h.where, "a heading has no text, and its section needs a name for the menu");
+        add("@section", line.origin);
+        continue;
+      }
+      if (h.name.size() > kMaxSectionName)
+        notes_.WarnAt(h.where, "the section name is cut to 40 characters for the menu");
+      add("@section " + EncodePlain(CutName(h.name, kMaxSectionName)), line.origin);
+    }
   }
 
   std::string_view md_;             // the whole Markdown file
@@ -409,8 +463,9 @@ class Converter {
   FrontMatter front_;               // its settings
   std::optional<MarkdownWriter> writer_;  // the lines made, once the front matter is read
 
-  std::u32string firstHeading_;     // for the title row when none is set
-  std::size_t sections_ = 0;        // level 1 and 2 headings
+  std::vector<HeadingSection> headings_;  // the headings that may make sections
+  const HeadingSection* titleHeading_ = nullptr;  // the first that does: the title row's when none is set
+  std::size_t sections_ = 0;        // the sections made
 
   std::vector<ListFrame> lists_;    // lists, outermost first
   // A span being read.

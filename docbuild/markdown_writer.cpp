@@ -1,10 +1,13 @@
 #include "docbuild/markdown_writer.h"
 
+#include <algorithm>
+
 #include "platform/utf8.h"
 
 namespace {
 
 constexpr char32_t kRule = U'\u2500';
+constexpr char32_t kCutMark = U'\u00BB';  // », as the viewer marks a line that goes on past the screen
 
 void AppendEscaped(std::string& out, char32_t c) {
   if (c >= 0x20 && c < 0x80 && c != U'{') {
@@ -70,8 +73,27 @@ std::size_t MarkdownWriter::Available() const {
   return wrapWidth_ > used ? wrapWidth_ - used : 1;
 }
 
+void MarkdownWriter::CutToFit(std::u32string& line, std::uint32_t offset, std::string_view what) {
+  if (line.size() <= MaxLineColumns()) return;
+  notes_.Warn(offset, std::string(what) + " is " + std::to_string(line.size() + leftMargin_) +
+                          " columns wide with its margin; a line shows at most 255: cut to end in \u00BB");
+  line.resize(MaxLineColumns() - 1);
+  line.push_back(kCutMark);
+}
+
 void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Cell> cells, std::uint32_t offset,
                                 bool keepBlankRuns) {
+  Cells cut;
+  if (prefix.size() + cells.size() > MaxLineColumns()) {
+    // A word too long for any line (a long address): cut where the line ends.
+    const std::size_t keep = MaxLineColumns() > prefix.size() + 1 ? MaxLineColumns() - prefix.size() - 1 : 0;
+    notes_.Warn(cells.empty() ? offset : cells.front().offset,
+                "this line is " + std::to_string(prefix.size() + cells.size() + leftMargin_) +
+                    " columns wide with its margin; a line shows at most 255: cut to end in \u00BB");
+    cut.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(std::min(keep, cells.size())));
+    cut.push_back({kCutMark, kPlain, offset});
+    cells = cut;
+  }
   std::string out;
   out.reserve(prefix.size() * 3 + cells.size() + 32);
   for (char32_t c : prefix) AppendEscaped(out, c);
@@ -116,6 +138,11 @@ void MarkdownWriter::EmitLine(std::string text, MarkdownOrigin origin) {
 void MarkdownWriter::EmitDirective(std::string text, SourcePosition where) {
   lastPosition_ = where;
   lines_.push_back({std::move(text), {where, false, 0}});
+}
+
+void MarkdownWriter::EmitSection(std::size_t heading, SourcePosition where) {
+  lastPosition_ = where;
+  lines_.push_back({{}, {where, false, 0}, heading + 1});
 }
 
 void MarkdownWriter::EmitRule(std::uint32_t offset) {

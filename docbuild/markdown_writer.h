@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docbuild/markdown_cells.h"
+#include "docbuild/markdown_notes.h"
 #include "docbuild/markdown_positions.h"
 #include "docbuild/markdown_source.h"
 
@@ -28,12 +29,13 @@ struct Container {
 struct MarkdownLine {
   std::string text;       // in the builder's format
   MarkdownOrigin origin;  // where it came from
+  std::size_t heading = 0;  // an @section line: 1 + its index among the headings that may make sections
 };
 
 class MarkdownWriter {
  public:
-  MarkdownWriter(const MarkdownPositions& positions, std::size_t wrapWidth, std::size_t leftMargin)
-      : positions_(positions), wrapWidth_(wrapWidth), leftMargin_(leftMargin) {}
+  MarkdownWriter(MarkdownNotes& notes, std::size_t wrapWidth, std::size_t leftMargin)
+      : notes_(notes), positions_(notes.positions), wrapWidth_(wrapWidth), leftMargin_(leftMargin) {}
 
   void PushContainer(Container c) { containers_.push_back(std::move(c)); }
   void PopContainer() {
@@ -57,6 +59,10 @@ class MarkdownWriter {
   // after them.
   std::size_t UsedColumns() const { return leftMargin_ + PrefixWidth(); }
   std::size_t Available() const;
+  // The most columns a line may take after the left margin; a longer one is
+  // cut to end in the cut mark, with a warning at its place.
+  std::size_t MaxLineColumns() const { return kMaxLineColumns > leftMargin_ ? kMaxLineColumns - leftMargin_ : 1; }
+  void CutToFit(std::u32string& line, std::uint32_t offset, std::string_view what);
 
   // One line of styled text with its prefix; a run of blanks is written as
   // one unless keepBlankRuns.
@@ -69,8 +75,11 @@ class MarkdownWriter {
   // A text line already in the builder's form; one that would read as a
   // directive or a line prefix is kept as text.
   void EmitLine(std::string text, MarkdownOrigin origin);
-  // A directive line (@section) as it stands.
+  // A line as it stands (a program line).
   void EmitDirective(std::string text, SourcePosition where);
+  // The place of a section: heading is its index among the headings that
+  // may make sections; whether it does is decided once all are known.
+  void EmitSection(std::size_t heading, SourcePosition where);
 
   // Characters in the builder's form, copied as they are: markers escaped.
   static std::string EncodeVerbatim(std::u32string_view chars);
@@ -79,6 +88,8 @@ class MarkdownWriter {
   bool TildeUsed() const { return tildeUsed_; }
 
  private:
+  static constexpr std::size_t kMaxLineColumns = 255;  // what the viewer shows of a line
+  MarkdownNotes& notes_;
   const MarkdownPositions& positions_;
   std::size_t wrapWidth_;                // columns text is wrapped to
   std::size_t leftMargin_;               // the left-margin setting

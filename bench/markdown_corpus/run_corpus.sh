@@ -54,7 +54,7 @@ for f in "$work"/*.md "$work"/*.markdown; do
     echo "crashed ($rc): $f" >&2
   else
     refused=$((refused + 1))
-    grep -v ': warning: ' "$work/err" | head -n 1 | sed -E 's/^[^:]*:[0-9]+:[0-9]+: //; s/^[^:]*: //; s/"[^"]*"/"…"/g; s/U\+[0-9A-F]+/U+…/g; s/[0-9]+/N/g' >>"$work/reasons"
+    grep -v ': warning: ' "$work/err" | head -n 1 | sed -E 's/^[^:]*:[0-9]+:[0-9]+: //; s/^[^:]*: //; s/"[^"]*"/"…"/g; s/character [^ ]+ \(U\+[0-9A-F]+\)/character …/; s/U\+[0-9A-F]+/U+…/g; s/[0-9]+/N/g' >>"$work/reasons"
   fi
 done
 echo "$kind: $total files: $built built, $refused refused, $crashed crashed"

@@ -149,14 +149,97 @@ TEST(MarkdownSections, FrontMatterSettingsWin) {
   EXPECT_EQ(doc.header.sectionCount, 2);
 }
 
+// A cut name ends in ".." (code page 437 has no ellipsis) so that the
+// reader sees the cut; the title taken from a heading is cut to 30 with a
+// warning as the menu entry is to 40.
 TEST(MarkdownSections, LongHeadingIsCutToFortyWithAWarning) {
   const std::string heading(50, 'h');
   BuiltMarkdown doc("# " + heading + "\n\ntext\n\n# Two\n\nx\n");
   ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
-  EXPECT_EQ(doc.header.menuEntry[1].str(), std::string(40, 'h'));
-  ASSERT_EQ(doc.warnings.size(), 1u);
-  EXPECT_EQ(doc.warnings[0].where.line, 1u);
+  EXPECT_EQ(doc.header.menuEntry[1].str(), std::string(38, 'h') + "..");
+  EXPECT_EQ(doc.header.title.str(), std::string(28, 'h') + "..");
+  ASSERT_EQ(doc.warnings.size(), 2u);
+  for (const Diagnostic& w : doc.warnings) EXPECT_EQ(w.where.line, 1u) << w.message;
+  const std::string both = doc.warnings[0].message + "\n" + doc.warnings[1].message;
+  EXPECT_NE(both.find("section name is cut to 40"), std::string::npos) << both;
+  EXPECT_NE(both.find("title"), std::string::npos) << both;
   EXPECT_EQ(doc.Lines()[0], kStrongOn + heading + kStrongOff) << "the page shows the whole heading";
+}
+
+TEST(MarkdownSections, ACutNameEndsInTwoDotsAfterItsLastWholeCharacters) {
+  BuiltMarkdown doc("# The garden notes of the allotment society, 2024\n\nx\n\n# Two\n\ny\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.menuEntry[1].str(), "The garden notes of the allotment soci..");
+  EXPECT_EQ(doc.header.title.str(), "The garden notes of the allo..");
+}
+
+// Past 140 headings of levels 1 and 2, only level 1 makes sections (with a
+// warning) and ## headings stay emphasised lines; past 140 of level 1 even,
+// the file is refused at the 141st.
+TEST(MarkdownSections, TooManyHeadingsForSectionsKeepOnlyLevelOne) {
+  std::string md;
+  for (int i = 1; i <= 10; ++i) {
+    md += "# Part " + std::to_string(i) + "\n\n";
+    for (int j = 1; j <= 14; ++j) md += "## Item " + std::to_string(i) + "." + std::to_string(j) + "\n\ntext\n\n";
+  }
+  BuiltMarkdown doc(md);
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.sectionCount, 10);
+  EXPECT_EQ(doc.header.menuCount, 10);
+  EXPECT_EQ(doc.header.menuEntry[2].str(), "Part 2");
+  ASSERT_EQ(doc.warnings.size(), 1u);
+  EXPECT_EQ(doc.warnings[0].where.line, 3u) << "at the first ## heading";
+  EXPECT_EQ(doc.Lines()[2], kStrongOn + "Item 1.1" + kStrongOff);
+}
+
+TEST(MarkdownSections, MoreThan140LevelOneHeadingsAreRefusedAtTheFirstThatDoesNotFit) {
+  std::string md;
+  for (int i = 1; i <= 141; ++i) md += "# H" + std::to_string(i) + "\n\nx\n\n";
+  BuiltMarkdown doc(md);
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 141u * 4 - 3);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("140"), std::string::npos);
+}
+
+// An empty heading cannot name a menu entry: said in Markdown's terms at
+// the heading's own line.
+TEST(MarkdownSections, AnEmptyHeadingInADocumentWithAMenuIsRefusedAtItsLine) {
+  BuiltMarkdown doc("# One\n\ntext\n\nmore\n\n##\n\nx\n\n# Three\n\ny\n");
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 7u);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("a heading has no text"), std::string::npos);
+}
+
+// Keys of other Markdown tools are warned of and ignored, with the YAML
+// lines under them; a known key with a wrong value is still refused.
+TEST(MarkdownFrontMatter, UnknownKeysAreWarnedAndIgnored) {
+  BuiltMarkdown doc("---\nlayout: post\ntags:\n  - a\n  - b\ntitle: Notes\nauthor: Me\n---\ntext\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.title.str(), "Notes");
+  ASSERT_EQ(doc.warnings.size(), 3u);
+  EXPECT_EQ(doc.warnings[0].where.line, 2u);
+  EXPECT_NE(doc.warnings[0].message.find("layout"), std::string::npos);
+  EXPECT_EQ(doc.warnings[1].where.line, 3u);
+  EXPECT_EQ(doc.warnings[2].where.line, 7u);
+  EXPECT_EQ(doc.Lines(), std::vector<std::string>{"text"});
+}
+
+// A verbatim line or a word wider than the viewer's 255 columns is cut to
+// end in the cut mark », with a warning naming its line.
+TEST(MarkdownLongLines, AreCutToEndInTheCutMarkWithAWarning) {
+  const std::string url = "http://example.org/" + std::string(300, 'u');
+  BuiltMarkdown doc("text\n\n```\n" + std::string(300, 'x') + "\n```\n\nsee " + url + "\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  const std::vector<std::string> lines = doc.Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "    " + std::string(250, 'x') + "\xAF");
+  EXPECT_EQ(lines[5].size(), 255u);
+  EXPECT_TRUE(lines[5].ends_with("uuu\xAF")) << lines[5];
+  ASSERT_EQ(doc.warnings.size(), 2u);
+  EXPECT_EQ(doc.warnings[0].where.line, 4u);
+  EXPECT_EQ(doc.warnings[1].where.line, 7u);
 }
 
 TEST(MarkdownHiddenChar, ATildeInTheTextMovesThePageBreakMark) {
@@ -255,10 +338,9 @@ struct RefusalCase {
 
 const std::vector<RefusalCase> kRefusals = {
     {"UnclosedFrontMatter", "---\ntitle: x\n", 1, 1, "closing line ---"},
-    {"UnknownSetting", "---\ntitle: x\ncolour: 3\n---\ntext\n", 3, 0, "colour"},
+    {"KnownSettingWithAWrongValue", "---\ntitle: x\nmenu-style: 99\n---\ntext\n", 3, 0, "1..50"},
     {"WrapWidthOutOfRange", "---\nwrap-width: 5\n---\ntext\n", 2, 1, "wrap-width"},
     {"CharacterWithoutCodePage437Form", "one\n\ntwo \xE4\xBD\xA0\n", 3, 0, "U+4F60"},
-    {"CodeLineLongerThanTheViewerShows", "text\n\n```\n" + std::string(300, 'x') + "\n```\n", 4, 0, "255"},
     {"TableTooWideEvenWrapped",
      "| " + std::string(90, 'a') + " | " + std::string(90, 'b') + " | " + std::string(90, 'c') + " |\n|---|---|---|\n", 1, 0,
      "at most 255"},
@@ -313,7 +395,8 @@ TEST(MarkdownReadme, TheProjectReadmeBuildsIntoSections) {
   ASSERT_EQ(doc.header.sectionCount, headings.size());
   ASSERT_EQ(doc.header.menuCount, headings.size());
   for (std::size_t i = 0; i < headings.size(); ++i)
-    EXPECT_EQ(doc.header.menuEntry[i + 1].str(), headings[i].substr(0, 40)) << i;
+    EXPECT_EQ(doc.header.menuEntry[i + 1].str(), headings[i].size() <= 40 ? headings[i] : headings[i].substr(0, 38) + "..")
+        << i;
   for (const std::string& line : doc.Lines()) {
     if (line.starts_with(kTopLeft)) {
       EXPECT_LE(line.size(), 78u) << "a table drawn wider than the screen";
