@@ -14,5 +14,6 @@ struct Cell {
   char32_t ch = 0;           // the character; U'\n' is a hard line break
   Style style = kPlain;      // how it is shown
   std::uint32_t offset = 0;  // byte offset in the Markdown file it came from
+  bool address = false;      // part of a link's address the converter added: not part of a name
 };
 using Cells = std::vector<Cell>;

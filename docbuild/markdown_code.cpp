@@ -49,6 +49,50 @@ std::optional<RawLine> RawCodeLine(std::optional<std::uint32_t> fileOffset, std:
 
 }  // namespace
 
+void HideComments(VerbatimBlock& block) {
+  std::vector<VerbatimByte> kept, line;
+  bool inComment = false;
+  bool cut = false;      // the line being read lost bytes to a comment
+  bool content = false;  // and kept something other than blanks
+  auto bytesAt = [&](std::size_t i, std::string_view s) {
+    if (i + s.size() > block.bytes.size()) return false;
+    for (std::size_t k = 0; k < s.size(); ++k)
+      if (block.bytes[i + k].byte != static_cast<unsigned char>(s[k])) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < block.bytes.size(); ++i) {
+    const VerbatimByte& b = block.bytes[i];
+    if (b.byte == '\n') {
+      if (!cut || content) {
+        kept.insert(kept.end(), line.begin(), line.end());
+        kept.push_back(b);
+      }
+      line.clear();
+      cut = inComment;
+      content = false;
+      continue;
+    }
+    if (!inComment && bytesAt(i, "<!--")) {
+      inComment = cut = true;
+      i += 3;
+      continue;
+    }
+    if (inComment) {
+      if (bytesAt(i, "-->")) {
+        inComment = false;
+        i += 2;
+      }
+      continue;
+    }
+    if (b.byte != ' ' && b.byte != '\t') content = true;
+    line.push_back(b);
+  }
+  if (!cut || content) kept.insert(kept.end(), line.begin(), line.end());
+  if (kept.size() != block.bytes.size()) block.edited = true;
+  block.bytes = std::move(kept);
+  if (block.bytes.empty()) block.seen = false;
+}
+
 void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,
                         MarkdownNotes& notes, CharacterMap& chars) {
   if (!block.seen) return;
@@ -61,7 +105,8 @@ void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, Markdown
   std::uint32_t lineOffset = block.start;
   auto emit = [&]() {
     const std::u32string prefix = writer.TakePrefix() + std::u32string(indent, U' ');
-    const std::optional<RawLine> raw = RawCodeLine(fileOffset, blockIndent, writer, positions);
+    const std::optional<RawLine> raw =
+        block.edited ? std::nullopt : RawCodeLine(fileOffset, blockIndent, writer, positions);
     const std::string_view text = raw ? raw->bytes : std::string_view(bytes);
     std::u32string expanded;
     for (std::size_t at = 0; at < text.size();) {

@@ -25,7 +25,12 @@ struct VerbatimBlock {
   bool html = false;                // an HTML block, kept as text
   std::uint32_t start = 0;          // offset of its first byte
   bool seen = false;                // it has text
+  bool edited = false;              // bytes were taken out: the file's own lines no longer stand for it
 };
+
+// Takes the HTML comments out of an HTML block, and the lines that held
+// nothing else.
+void HideComments(VerbatimBlock& block);
 
 // Writes the block's lines, each indent blanks in.
 void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, MarkdownWriter& writer,

@@ -2,7 +2,8 @@
 
 std::u32string HeadingText(const Cells& heading) {
   std::u32string name;
-  for (const Cell& c : heading) name.push_back(c.ch == U'\n' ? U' ' : c.ch);
+  for (const Cell& c : heading)
+    if (!c.address) name.push_back(c.ch == U'\n' ? U' ' : c.ch);
   while (!name.empty() && name.front() == U' ') name.erase(name.begin());
   while (!name.empty() && name.back() == U' ') name.pop_back();
   return name;

@@ -27,10 +27,12 @@ struct ListFrame {
   unsigned next = 1;      // number of the next item
   char delimiter = '.';   // after the number
   std::size_t depth = 0;  // 0 for a list outside any other list
+  std::size_t items = 0;  // items begun so far
 };
 
-// The bullets of nested lists, outermost first: •, ∙, ·.
-constexpr char32_t kBullets[] = {U'\u2022', U'\u2219', U'\u00B7'};
+// The bullets of nested lists, outermost first: ■, ∙, · (code page 437
+// FE F9 FA: printable bytes; • is 07, which a printer takes for its bell).
+constexpr char32_t kBullets[] = {U'\u25A0', U'\u2219', U'\u00B7'};
 constexpr char32_t kQuoteBar = U'\u2502';
 
 // The md4c events of one file turned into the writer's lines.
@@ -45,8 +47,10 @@ class Converter {
     writer_.emplace(notes_, front_.wrapWidth, front_.leftMargin);
     if (notes_.refusals.empty()) {
       MD_PARSER parser{};
+      // Not MD_FLAG_COLLAPSEWHITESPACE: it drops a TAB between words; the
+      // writer collapses blanks itself, outside code spans.
       parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_PERMISSIVEURLAUTOLINKS |
-                     MD_FLAG_PERMISSIVEWWWAUTOLINKS | MD_FLAG_COLLAPSEWHITESPACE;
+                     MD_FLAG_PERMISSIVEWWWAUTOLINKS;
       parser.enter_block = [](MD_BLOCKTYPE t, void* d, void* self) { return Self(self).EnterBlock(t, d); };
       parser.leave_block = [](MD_BLOCKTYPE t, void* d, void* self) { return Self(self).LeaveBlock(t, d); };
       parser.enter_span = [](MD_SPANTYPE t, void* d, void* self) { return Self(self).EnterSpan(t, d); };
@@ -116,8 +120,13 @@ class Converter {
           marker.push_back(kBullets[std::min<std::size_t>(list.depth, std::size(kBullets) - 1)]);
         }
         marker.push_back(U' ');
-        if (list.tight) Writer().KeepTogether();
-        Writer().StartBlock();  // between the items of a loose list
+        // A list is a block of its own, set off from the one before, except
+        // right after the text of a tight list's item; the items of a
+        // tight list stay together.
+        const bool nestedInTight = list.depth > 0 && lists_[list.depth - 1].tight;
+        if (list.items > 0 ? list.tight : nestedInTight) Writer().KeepTogether();
+        ++list.items;
+        Writer().StartBlock();
         Writer().PushContainer({marker, std::u32string(marker.size(), U' ')});
         break;
       }
@@ -154,6 +163,8 @@ class Converter {
         if (table_.rows.empty()) table_.rows.emplace_back();
         if (table_.rows.size() == 1) table_.align.push_back(static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align);
         table_.rows.back().emplace_back();
+        tableCell_ = table_.rows.back().size() - 1;
+        cellPlaced_ = false;
         break;
       default:
         break;
@@ -173,11 +184,13 @@ class Converter {
         break;
       case MD_BLOCK_CODE:
       case MD_BLOCK_HTML:
+        if (block_.html) HideComments(block_);
         WriteVerbatimBlock(block_, type == MD_BLOCK_CODE ? 4 : 0, Writer(), notes_, chars_);
         verbatim_ = false;
         break;
       case MD_BLOCK_LI:
         FlushParagraph();
+        Writer().EmitEmptyItem(positions_.PositionOf(lastOffset_));  // an item with nothing in it shows its marker
         Writer().PopContainer();
         break;
       case MD_BLOCK_QUOTE:
@@ -218,11 +231,16 @@ class Converter {
       case MD_SPAN_CODE:
         span.style = kCode;
         break;
-      case MD_SPAN_A: {
-        auto* d = static_cast<MD_SPAN_A_DETAIL*>(detail);
-        span.href.assign(d->href.text, d->href.size);
+      case MD_SPAN_A:
+        span.href = AttributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href);
         break;
-      }
+      case MD_SPAN_IMG:
+        break;
+      case MD_SPAN_DEL:
+        // Struck-out text keeps its tildes: without them it would read as
+        // meant (~~$10~~ $8).
+        AppendText(Target(), "~~", lastOffset_, CurrentStyle(), chars_);
+        break;
       default:
         return 0;
     }
@@ -230,20 +248,44 @@ class Converter {
     return 0;
   }
 
+  // An attribute's text with its entities as their characters.
+  std::string AttributeText(const MD_ATTRIBUTE& a) const {
+    std::string out;
+    for (int i = 0; a.substr_offsets[i] < a.size; ++i) {
+      const std::string_view part(a.text + a.substr_offsets[i], a.substr_offsets[i + 1] - a.substr_offsets[i]);
+      std::optional<std::u32string> chars;
+      if (a.substr_types[i] == MD_TEXT_ENTITY) chars = EntityText(part);
+      if (chars) {
+        for (char32_t c : *chars) AppendUtf8(out, c);
+      } else {
+        out += part;
+      }
+    }
+    return out;
+  }
+
+  bool InImage() const {
+    return std::any_of(spans_.begin(), spans_.end(), [](const OpenSpan& s) { return s.type == MD_SPAN_IMG; });
+  }
+
   int LeaveSpan(MD_SPANTYPE type, void*) {
     auto open = std::find_if(spans_.rbegin(), spans_.rend(), [&](const OpenSpan& s) { return s.type == type; });
     if (open == spans_.rend()) return 0;
     OpenSpan span = std::move(*open);
     spans_.erase(std::next(open).base());
-    if (type == MD_SPAN_A) {
+    if (type == MD_SPAN_DEL) AppendText(Target(), "~~", lastOffset_, CurrentStyle(), chars_);
+    if (type == MD_SPAN_A && !InImage()) {
       Cells& cells = Target();
       std::string shown;
       for (std::size_t i = std::min(span.from, cells.size()); i < cells.size(); ++i) AppendUtf8(shown, cells[i].ch);
       // An address shown as its own text (an autolink, mailto: included)
-      // is not repeated.
+      // is not repeated, nor one of a place in this document.
       const std::string& href = span.href;
-      if (!href.empty() && href != shown && href != "mailto:" + shown && href != "http://" + shown) {
-        AppendText(Target(), " (" + href + ")", lastOffset_, kPlain, chars_);
+      if (!href.empty() && !href.starts_with('#') && href != shown && href != "mailto:" + shown &&
+          href != "http://" + shown) {
+        const std::size_t from = cells.size();
+        AppendText(cells, " (" + href + ")", lastOffset_, kPlain, chars_);
+        for (std::size_t i = from; i < cells.size(); ++i) cells[i].address = true;
       }
     }
     return 0;
@@ -263,6 +305,20 @@ class Converter {
         block_.bytes.push_back({static_cast<unsigned char>(t[i]), offset + static_cast<std::uint32_t>(i), inFile});
       return 0;
     }
+    // An HTML comment is not shown, over as many lines as it takes.
+    if (type == MD_TEXT_HTML && t.starts_with("<!--")) inComment_ = true;
+    if (inComment_) {
+      if (type == MD_TEXT_HTML || type == MD_TEXT_SOFTBR || type == MD_TEXT_BR) {
+        if (type == MD_TEXT_HTML && t.ends_with("-->")) inComment_ = false;
+        return 0;
+      }
+      inComment_ = false;  // md4c ended the raw HTML before a "-->"
+    }
+    if (inTable_ && !cellPlaced_ && !table_.rows.empty() && !table_.rows.back().empty() &&
+        text >= md_.data() && text < md_.data() + md_.size())
+      PlaceCell(offset);
+    // GFM: in a table \| is a pipe of the text, in code spans too.
+    if (inTable_ && type == MD_TEXT_CODE && t == "\\|") t = "|";
     switch (type) {
       case MD_TEXT_BR:
         Target().push_back({U'\n', kPlain, offset});
@@ -288,8 +344,9 @@ class Converter {
     return 0;
   }
 
-  // The innermost emphasis shows.
+  // The innermost emphasis shows; an image's alternative text is plain.
   Style CurrentStyle() const {
+    if (InImage()) return kPlain;
     for (auto s = spans_.rbegin(); s != spans_.rend(); ++s)
       if (s->style) return *s->style;
     return kPlain;
@@ -302,9 +359,23 @@ class Converter {
         table_.started = true;
         table_.offset = lastOffset_;
       }
-      return table_.rows.back().back();
+      std::vector<Cells>& row = table_.rows.back();
+      return row[std::min(tableCell_, row.size() - 1)];
     }
     return paragraph_;
+  }
+
+  // md4c leaves out the empty cells at the start of a row (|||z| gives z
+  // first): a cell's column is the number of the row's pipes before its
+  // first text, as GFM counts them.
+  void PlaceCell(std::uint32_t offset) {
+    cellPlaced_ = true;
+    std::vector<Cells>& row = table_.rows.back();
+    if (tableCell_ + 1 != row.size() || !row.back().empty()) return;
+    const std::size_t column = CellColumnAt(md_, positions_.LineStart(positions_.PositionOf(offset).line), offset);
+    if (column <= tableCell_) return;
+    row.resize(column + 1);
+    tableCell_ = column;
   }
 
   // --- paragraphs and headings ---------------------------------------------
@@ -325,19 +396,26 @@ class Converter {
   }
 
   // A paragraph outside any list or quote that begins with a program tag
-  // stays one program line, as the viewer's program list reads it.
+  // in its documented form ([X, options -P -S, a ":", the program's name,
+  // parameters, "]") stays one program line, as the viewer's program list
+  // reads it; anything else that begins with "[X" is text.
   bool IsProgramParagraph(const Cells& cells) const {
-    if (writer_->InContainer() || cells.size() < 3) return false;
+    if (writer_->InContainer()) return false;
     std::size_t i = 0;
     while (i < cells.size() && cells[i].ch == U' ') ++i;
-    return i + 1 < cells.size() && cells[i].ch == U'[' && cells[i + 1].ch == U'X' &&
-           std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.ch == U']'; });
+    if (i + 1 >= cells.size() || cells[i].ch != U'[' || cells[i + 1].ch != U'X') return false;
+    i += 2;
+    while (i < cells.size() && std::u32string_view(U"-PSps ").find(cells[i].ch) != std::u32string_view::npos) ++i;
+    if (i + 1 >= cells.size() || cells[i].ch != U':' || cells[i + 1].ch == U' ' || cells[i + 1].ch == U']') return false;
+    return std::any_of(cells.begin() + static_cast<std::ptrdiff_t>(i), cells.end(), [](const Cell& c) { return c.ch == U']'; });
   }
 
   void FlushHeading() {
     Cells cells = std::move(paragraph_);
     paragraph_.clear();
-    for (Cell& c : cells) c.style = kStrong;
+    // A heading shows in emphasis 1, its emphasised words as they are.
+    for (Cell& c : cells)
+      if (c.style == kPlain) c.style = kStrong;
     if (headingLevel_ <= 2 && !Writer().InContainer()) {
       const SourcePosition where = cells.empty() ? EmptyHeadingPosition() : positions_.PositionOf(cells.front().offset);
       Writer().StartBlock();
@@ -479,9 +557,12 @@ class Converter {
   Cells paragraph_;                 // running text not yet written
   unsigned headingLevel_ = 0;       // inside a heading of this level; 0 outside
   bool verbatim_ = false;           // inside a code or HTML block
+  bool inComment_ = false;          // inside an HTML comment of running text
   VerbatimBlock block_;             // the code or HTML block being read
   bool inTable_ = false;            // inside a table
   TableFrame table_;                // the table being read
+  std::size_t tableCell_ = 0;       // the cell of its last row that text goes to
+  bool cellPlaced_ = false;         // that cell's column is known
   std::uint32_t lastOffset_ = 0;    // offset of the last text seen
 };
 

@@ -101,6 +101,13 @@ void WriteBorder(const std::vector<std::size_t>& width, Border b, std::uint32_t 
   writer.EmitLine(MarkdownWriter::EncodeVerbatim(line), {positions.PositionOf(offset), false, 0});
 }
 
+// The lines a row takes: as many as its tallest cell wrapped.
+std::size_t RowHeight(const std::vector<Cells>& row, const std::vector<std::size_t>& width) {
+  std::size_t height = 1;
+  for (std::size_t k = 0; k < width.size(); ++k) height = std::max(height, WrapCells(row[k], width[k]).size());
+  return height;
+}
+
 // One row: its cells wrapped to their columns, as many lines as its
 // tallest cell needs.
 void WriteRow(const std::vector<Cells>& row, const std::vector<std::size_t>& width, const std::vector<MD_ALIGN>& align,
@@ -136,6 +143,21 @@ void WriteRow(const std::vector<Cells>& row, const std::vector<std::size_t>& wid
 
 }  // namespace
 
+std::size_t CellColumnAt(std::string_view markdown, std::uint32_t lineStart, std::uint32_t offset) {
+  std::size_t at = lineStart;
+  while (at < offset && (markdown[at] == ' ' || markdown[at] == '\t')) ++at;
+  if (at < offset && markdown[at] == '|') ++at;
+  std::size_t column = 0;
+  for (; at < offset && at < markdown.size(); ++at) {
+    if (markdown[at] == '\\') {
+      ++at;
+    } else if (markdown[at] == '|') {
+      ++column;
+    }
+  }
+  return column;
+}
+
 void WriteTable(TableFrame table, MarkdownWriter& writer, MarkdownNotes& notes) {
   const std::size_t columns = table.align.size();
   if (columns == 0 || table.rows.empty()) return;
@@ -148,10 +170,14 @@ void WriteTable(TableFrame table, MarkdownWriter& writer, MarkdownNotes& notes) 
     return;
   }
   writer.StartBlock();
+  // Body rows of several lines would run together: a rule between them.
+  bool ruled = false;
+  for (std::size_t r = table.headRows; r < table.rows.size(); ++r) ruled = ruled || RowHeight(table.rows[r], width) > 1;
   WriteBorder(width, kTop, table.offset, writer, notes.positions);
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     WriteRow(table.rows[r], width, table.align, table.offset, writer);
-    if (r + 1 == table.headRows && table.rows.size() > table.headRows)
+    const bool lastRow = r + 1 == table.rows.size();
+    if (!lastRow && (r + 1 == table.headRows || (ruled && r >= table.headRows)))
       WriteBorder(width, kBelowHead, table.offset, writer, notes.positions);
   }
   WriteBorder(width, kBottom, table.offset, writer, notes.positions);

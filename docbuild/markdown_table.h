@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <md4c.h>
@@ -22,6 +23,10 @@ struct TableFrame {
   std::uint32_t offset = 0;              // where the table starts
   bool started = false;                  // its first cell has been seen
 };
+
+// The column of a table row that the text at offset stands in: the pipes
+// before it in its line, less a leading one; an escaped pipe (\|) is text.
+std::size_t CellColumnAt(std::string_view markdown, std::uint32_t lineStart, std::uint32_t offset);
 
 // Writes the table's lines; a table too wide even with its cells wrapped is
 // refused.

@@ -107,7 +107,10 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
   };
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Cell& c = cells[i];
-    if (c.ch == U' ' && i > 0 && cells[i - 1].ch == U' ' && !keepBlankRuns) continue;
+    // A code span keeps its blanks as they are.
+    if (c.ch == U' ' && i > 0 && cells[i - 1].ch == U' ' && !keepBlankRuns &&
+        !(c.style == kCode && cells[i - 1].style == kCode))
+      continue;
     markers(c.ch == U' ' ? BlankStyle(cells, i) : c.style);
     AppendEscaped(out, c.ch);
   }
@@ -143,6 +146,15 @@ void MarkdownWriter::EmitDirective(std::string text, SourcePosition where) {
 void MarkdownWriter::EmitSection(std::size_t heading, SourcePosition where) {
   lastPosition_ = where;
   lines_.push_back({{}, {where, false, 0}, heading + 1});
+}
+
+void MarkdownWriter::EmitEmptyItem(SourcePosition where) {
+  if (containers_.empty() || containers_.back().started) return;
+  StartBlock();
+  std::u32string prefix = TakePrefix();
+  while (!prefix.empty() && prefix.back() == U' ') prefix.pop_back();
+  EmitLine(EncodeVerbatim(prefix), {where, false, 0});
+  blankPending_ = true;
 }
 
 void MarkdownWriter::EmitRule(std::uint32_t offset) {

@@ -70,6 +70,9 @@ class MarkdownWriter {
                   bool keepBlankRuns = false);
   // Cells wrapped at blanks to the width left after margin and prefixes.
   void EmitWrapped(std::span<const Cell> cells);
+  // The marker of a list item that has nothing in it, when its first line
+  // is still to come.
+  void EmitEmptyItem(SourcePosition where);
   // A rule of ─ across the width.
   void EmitRule(std::uint32_t offset);
   // A text line already in the builder's form; one that would read as a

@@ -10,34 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "docbuild/markdown_builder.h"
-#include "docstore/document_image.h"
-#include "docstore/line_decoder.h"
+#include "tests/docbuild/markdown_built.h"
 
 namespace {
-
-// A Markdown document built, with a decoder over it.
-struct BuiltMarkdown {
-  std::vector<Diagnostic> warnings;  // what the build changed
-  BuildResult result;                // the build
-  DocumentImage view;                // its header and chunks
-  DocumentHeader header;             // the viewer's copy
-  DecoderState state;                // decoder globals
-  std::uint8_t textColour = 7;
-  LineDecoder decoder{header, view, state, textColour};
-
-  explicit BuiltMarkdown(const std::string& markdown) : result(BuildMarkdownDocument(markdown, "notes.md", warnings)) {
-    if (!result.ok()) return;
-    view = *ViewImageBytes(result.image.data(), result.image.size());
-    header = *view.header;
-  }
-
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    for (std::uint16_t n = 1; n <= header.lineCount; ++n) lines.push_back(decoder.LineText(n, true).str());
-    return lines;
-  }
-};
 
 std::string Repeat(const std::string& s, std::size_t n) {
   std::string out;
@@ -46,7 +21,8 @@ std::string Repeat(const std::string& s, std::size_t n) {
 }
 
 // Box drawing and symbols of code page 437, by byte.
-const std::string kBullet = "\x07", kSubBullet = "\xF9", kBar = "\xB3", kRule = "\xC4";
+// Bullets ■ ∙ (FE F9): printable bytes, where • would be 07, a printer's bell.
+const std::string kBullet = "\xFE", kSubBullet = "\xF9", kBar = "\xB3", kRule = "\xC4";
 const std::string kTopLeft = "\xDA", kTopMid = "\xC2", kTopRight = "\xBF", kMidLeft = "\xC3", kCross = "\xC5",
                   kMidRight = "\xB4", kBottomLeft = "\xC0", kBottomMid = "\xC1", kBottomRight = "\xD9";
 // Emphasis codes: strong is emphasis 1, emphasis is emphasis 2, code is emphasis 3.
