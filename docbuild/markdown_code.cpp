@@ -109,7 +109,8 @@ void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, Markdown
         block.edited ? std::nullopt : RawCodeLine(fileOffset, blockIndent, writer, positions);
     const std::string_view text = raw ? raw->bytes : std::string_view(bytes);
     std::u32string expanded;
-    for (std::size_t at = 0; at < text.size();) {
+    const std::size_t enough = writer.MaxLineColumns() + 1;  // past it the line is cut anyway
+    for (std::size_t at = 0; at < text.size() && expanded.size() <= enough;) {
       const Utf8Char u = DecodeUtf8(text.substr(at));
       const char32_t c = u.bytes == 0 ? U'\uFFFD' : u.code;
       const std::uint32_t offset = raw ? raw->offset + static_cast<std::uint32_t>(at) : offsets[at];

@@ -51,12 +51,14 @@ class Converter {
       // writer collapses blanks itself, outside code spans.
       parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_PERMISSIVEURLAUTOLINKS |
                      MD_FLAG_PERMISSIVEWWWAUTOLINKS;
-      parser.enter_block = [](MD_BLOCKTYPE t, void* d, void* self) { return Self(self).EnterBlock(t, d); };
-      parser.leave_block = [](MD_BLOCKTYPE t, void* d, void* self) { return Self(self).LeaveBlock(t, d); };
-      parser.enter_span = [](MD_SPANTYPE t, void* d, void* self) { return Self(self).EnterSpan(t, d); };
-      parser.leave_span = [](MD_SPANTYPE t, void* d, void* self) { return Self(self).LeaveSpan(t, d); };
+      // A nonzero answer stops md4c: once the document is full, the rest
+      // of the file is not read (memory stays near the input's size).
+      parser.enter_block = [](MD_BLOCKTYPE t, void* d, void* self) { return Self(self).EnterBlock(t, d) | Self(self).Full(); };
+      parser.leave_block = [](MD_BLOCKTYPE t, void* d, void* self) { return Self(self).LeaveBlock(t, d) | Self(self).Full(); };
+      parser.enter_span = [](MD_SPANTYPE t, void* d, void* self) { return Self(self).EnterSpan(t, d) | Self(self).Full(); };
+      parser.leave_span = [](MD_SPANTYPE t, void* d, void* self) { return Self(self).LeaveSpan(t, d) | Self(self).Full(); };
       parser.text = [](MD_TEXTTYPE t, const MD_CHAR* text, MD_SIZE size, void* self) {
-        return Self(self).Text(t, text, size);
+        return Self(self).Text(t, text, size) | Self(self).Full();
       };
       md_parse(md_.data() + front_.bodyStart, static_cast<MD_SIZE>(md_.size() - front_.bodyStart), &parser, this);
     }
@@ -82,6 +84,7 @@ class Converter {
   }
 
   MarkdownWriter& Writer() { return *writer_; }
+  int Full() const { return writer_->Full() ? 1 : 0; }
 
   // --- blocks ------------------------------------------------------------
 
@@ -141,6 +144,7 @@ class Converter {
       case MD_BLOCK_HTML:
         verbatim_ = true;
         block_ = VerbatimBlock{};
+        verbatimLineBytes_ = 0;
         block_.html = type == MD_BLOCK_HTML;
         block_.fenced = !block_.html && static_cast<MD_BLOCK_CODE_DETAIL*>(detail)->fence_char != 0;
         break;
@@ -301,8 +305,15 @@ class Converter {
         block_.seen = true;
       }
       const bool inFile = text >= md_.data() && text < md_.data() + md_.size();
-      for (std::size_t i = 0; i < t.size(); ++i)
+      // Only what a line can show is kept: it is cut at 255 columns anyway.
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\n') {
+          verbatimLineBytes_ = 0;
+        } else if (++verbatimLineBytes_ > kVerbatimLineBytes) {
+          continue;
+        }
         block_.bytes.push_back({static_cast<unsigned char>(t[i]), offset + static_cast<std::uint32_t>(i), inFile});
+      }
       return 0;
     }
     // An HTML comment is not shown, over as many lines as it takes.
@@ -341,6 +352,9 @@ class Converter {
         AppendText(Target(), t, offset, CurrentStyle(), chars_);
         break;
     }
+    // A block too long for any document need not be held whole.
+    if (Target().size() > kMaxBlockCells)
+      Writer().Stop(positions_.PositionOf(offset), "this block alone makes more than 16800 lines; a document holds at most 16800");
     return 0;
   }
 
@@ -483,8 +497,9 @@ class Converter {
     } else if (levels == 1) {
       const auto second = std::find_if(headings_.begin(), headings_.end(), [](const HeadingSection& h) { return h.level == 2; });
       notes_.WarnAt(second->where, "the file has " + std::to_string(headings_.size()) +
-                                       " level 1 and 2 headings, more than a document's 140 sections: only the " +
-                                       std::to_string(first) + " of level 1 start sections");
+                                       " level 1 and 2 headings, more than a document's 140 sections: " +
+                                       (first == 0 ? std::string("its ## headings start none")
+                                                   : "only its " + std::to_string(first) + " level 1 headings start sections"));
     }
     for (const HeadingSection& h : headings_) {
       if (h.level > levels) continue;
@@ -557,6 +572,11 @@ class Converter {
   Cells paragraph_;                 // running text not yet written
   unsigned headingLevel_ = 0;       // inside a heading of this level; 0 outside
   bool verbatim_ = false;           // inside a code or HTML block
+  // The bytes of one code line kept: more than 255 characters of UTF-8.
+  static constexpr std::size_t kVerbatimLineBytes = 4 * 256;
+  // The cells of running text in one block past which it cannot fit a document.
+  static constexpr std::size_t kMaxBlockCells = kMaxLines * 256;
+  std::size_t verbatimLineBytes_ = 0;  // bytes of the code line being read
   bool inComment_ = false;          // inside an HTML comment of running text
   VerbatimBlock block_;             // the code or HTML block being read
   bool inTable_ = false;            // inside a table

@@ -37,6 +37,21 @@ Style BlankStyle(std::span<const Cell> cells, std::size_t i) {
 
 }  // namespace
 
+void MarkdownWriter::PushText(MarkdownLine line) {
+  if (Full()) return;
+  if (++textLines_ > kMaxLines) {
+    notes_.RefuseAt(line.origin.where, "the Markdown up to here makes more than 16800 lines; a document holds at most 16800");
+    return;
+  }
+  lines_.push_back(std::move(line));
+}
+
+void MarkdownWriter::Stop(SourcePosition where, std::string message) {
+  if (Full()) return;
+  notes_.RefuseAt(where, std::move(message));
+  textLines_ = kMaxLines + 1;
+}
+
 std::string MarkdownWriter::EncodeVerbatim(std::u32string_view chars) {
   std::string out;
   for (char32_t c : chars) AppendEscaped(out, c);
@@ -48,7 +63,7 @@ void MarkdownWriter::StartBlock() {
     std::u32string prefix;
     for (const Container& c : containers_) prefix += c.rest;
     while (!prefix.empty() && prefix.back() == U' ') prefix.pop_back();
-    lines_.push_back({EncodeVerbatim(prefix), {lastPosition_, false, 0}});
+    PushText({EncodeVerbatim(prefix), {lastPosition_, false, 0}});
   }
   blankPending_ = false;
 }
@@ -75,8 +90,7 @@ std::size_t MarkdownWriter::Available() const {
 
 void MarkdownWriter::CutToFit(std::u32string& line, std::uint32_t offset, std::string_view what) {
   if (line.size() <= MaxLineColumns()) return;
-  notes_.Warn(offset, std::string(what) + " is " + std::to_string(line.size() + leftMargin_) +
-                          " columns wide with its margin; a line shows at most 255: cut to end in \u00BB");
+  notes_.Warn(offset, std::string(what) + " is wider than the 255 columns a line shows (its margin included): cut to end in \u00BB");
   line.resize(MaxLineColumns() - 1);
   line.push_back(kCutMark);
 }
@@ -135,12 +149,12 @@ void MarkdownWriter::EmitLine(std::string text, MarkdownOrigin origin) {
   }
   if (text.find('~') != std::string::npos) tildeUsed_ = true;
   lastPosition_ = origin.where;
-  lines_.push_back({std::move(text), origin});
+  PushText({std::move(text), origin});
 }
 
 void MarkdownWriter::EmitDirective(std::string text, SourcePosition where) {
   lastPosition_ = where;
-  lines_.push_back({std::move(text), {where, false, 0}});
+  PushText({std::move(text), {where, false, 0}});
 }
 
 void MarkdownWriter::EmitSection(std::size_t heading, SourcePosition where) {

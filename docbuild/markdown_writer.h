@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docbuild/markdown_cells.h"
+#include "docstore/document_header.h"
 #include "docbuild/markdown_notes.h"
 #include "docbuild/markdown_positions.h"
 #include "docbuild/markdown_source.h"
@@ -88,6 +89,11 @@ class MarkdownWriter {
   static std::string EncodeVerbatim(std::u32string_view chars);
 
   const std::vector<MarkdownLine>& Lines() const { return lines_; }
+  // More lines were written than a document holds (refused once): the rest
+  // of the file need not be read.
+  bool Full() const { return textLines_ > kMaxLines; }
+  // Refuses at where and writes no more: the document cannot hold the file.
+  void Stop(SourcePosition where, std::string message);
   bool TildeUsed() const { return tildeUsed_; }
 
  private:
@@ -98,6 +104,9 @@ class MarkdownWriter {
   std::size_t leftMargin_;               // the left-margin setting
   std::vector<Container> containers_;    // quotes and list items, outermost first
   std::vector<MarkdownLine> lines_;      // text lines and directives
+  void PushText(MarkdownLine line);
+
+  std::size_t textLines_ = 0;            // document lines written (sections are none)
   bool blankPending_ = false;            // an empty line goes before the next block
   bool tildeUsed_ = false;               // a written line holds ~, the default page-break mark
   SourcePosition lastPosition_{1, 1};    // origin of the last line written

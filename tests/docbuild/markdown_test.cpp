@@ -303,6 +303,24 @@ TEST(MarkdownStandIns, AGlyphWhoseByteIsACodeIsRefusedWithoutTheBuildersMarkers)
   for (const Diagnostic& d : doc.result.diagnostics) EXPECT_EQ(d.message.find('{'), std::string::npos) << d.message;
 }
 
+// A file that makes more lines than a document holds is refused once, at
+// the Markdown line that went past, and read no further.
+TEST(MarkdownLimits, MoreLinesThanADocumentHoldsAreRefusedOnceWhereTheyGoPast) {
+  BuiltMarkdown doc(Repeat("x\n\n", 9000));
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages().substr(0, 500);
+  EXPECT_EQ(doc.result.unlistedFaults, 0u);
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 16801u) << "paragraph 8401 gives the 16801st line";
+  EXPECT_NE(doc.result.diagnostics[0].message.find("16800"), std::string::npos);
+}
+
+TEST(MarkdownLimits, ABlockTooLongForAnyDocumentIsRefusedOnce) {
+  BuiltMarkdown doc("intro\n\n" + Repeat("word ", 16800 * 60) + "\n\n" + Repeat("\u2019", 3));
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages().substr(0, 500);
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 3u);
+}
+
 // Refusals name the Markdown file's own line and column.
 struct RefusalCase {
   const char* name;       // the test's name
