@@ -13,7 +13,7 @@ enum Style : std::uint8_t { kPlain = 0, kStrong = 1, kEmphasis = 2, kCode = 3 };
 struct Cell {
   char32_t ch = 0;           // the character; U'\n' is a hard line break
   Style style = kPlain;      // how it is shown
-  std::uint32_t offset = 0;  // byte offset in the Markdown file it came from
   bool address = false;      // part of a link's address the converter added: not part of a name
+  std::uint32_t offset = 0;  // byte offset in the Markdown file it came from
 };
 using Cells = std::vector<Cell>;

@@ -43,21 +43,27 @@ std::optional<std::u32string> EntityText(std::string_view entity) {
 }
 
 void AppendChar(Cells& cells, char32_t c, std::uint32_t offset, Style style, CharacterMap& chars) {
-  for (char32_t shown : chars.Translate(c, offset)) cells.push_back({shown, style, offset});
+  for (char32_t shown : chars.Translate(c, offset)) cells.push_back({shown, style, false, offset});
 }
 
 void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style style, CharacterMap& chars) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const unsigned char b = static_cast<unsigned char>(utf8[at]);
-    const std::uint32_t here = offset + static_cast<std::uint32_t>(at);
-    if (b >= 0x20 && b < 0x7F) {  // most text is ASCII
-      cells.push_back({static_cast<char32_t>(b), style, here});
-      ++at;
+    // Most text is printable ASCII: a run of it at once.
+    std::size_t end = at;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x20 && static_cast<unsigned char>(utf8[end]) < 0x7F)
+      ++end;
+    if (end > at) {
+      const std::size_t from = cells.size();
+      cells.resize(from + (end - at));
+      for (std::size_t k = at; k < end; ++k)
+        cells[from + k - at] = {static_cast<char32_t>(utf8[k]), style, false, offset + static_cast<std::uint32_t>(k)};
+      at = end;
       continue;
     }
-    if (b == '\t') {
-      cells.push_back({U' ', style, here});
+    const std::uint32_t here = offset + static_cast<std::uint32_t>(at);
+    if (utf8[at] == '\t') {
+      cells.push_back({U' ', style, false, here});
       ++at;
       continue;
     }

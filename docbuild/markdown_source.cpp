@@ -332,10 +332,10 @@ class Converter {
     if (inTable_ && type == MD_TEXT_CODE && t == "\\|") t = "|";
     switch (type) {
       case MD_TEXT_BR:
-        Target().push_back({U'\n', kPlain, offset});
+        Target().push_back({U'\n', kPlain, false, offset});
         break;
       case MD_TEXT_SOFTBR:
-        Target().push_back({U' ', kPlain, offset});
+        Target().push_back({U' ', kPlain, false, offset});
         break;
       case MD_TEXT_NULLCHAR:
         AppendChar(Target(), U'\uFFFD', offset, CurrentStyle(), chars_);
@@ -471,7 +471,7 @@ class Converter {
     if (!writer_->TildeUsed()) return "7E";
     bool used[256] = {};
     for (const MarkdownLine& line : writer_->Lines()) {
-      for (char32_t c : DecodeLenient(line.text))
+      for (char32_t c : DecodeLenient(writer_->TextOf(line)))
         if (std::optional<std::uint8_t> b = Cp437FromUnicode(c)) used[*b] = true;
     }
     static constexpr std::uint8_t kCandidates[] = {0x7E, 0x1F, 0x1E, 0x1D, 0x1C, 0x16, 0x15, 0x14,
@@ -525,15 +525,17 @@ class Converter {
       if (hidden != "7E") lines.push_back({"hidden-char: " + hidden, start});
     }
     lines.push_back({"---", start});
-    auto add = [&](const std::string& text, const MarkdownOrigin& origin) {
+    auto add = [&](std::string_view text, const MarkdownOrigin& origin) {
       result.source += text;
       result.source += '\n';
       result.origins.push_back(origin);
     };
+    result.source.reserve(writer_->TextSize() + writer_->Lines().size() + 4096);
+    result.origins.reserve(lines.size() + writer_->Lines().size());
     for (const auto& [text, origin] : lines) add(text, origin);
     for (const MarkdownLine& line : writer_->Lines()) {
       if (line.heading == 0) {
-        add(line.text, line.origin);
+        add(writer_->TextOf(line), line.origin);
         continue;
       }
       const HeadingSection& h = headings_[line.heading - 1];

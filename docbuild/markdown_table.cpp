@@ -123,7 +123,7 @@ void WriteRow(const std::vector<Cells>& row, const std::vector<std::size_t>& wid
   }
   for (std::size_t h = 0; h < height; ++h) {
     Cells line;
-    auto plain = [&](char32_t c) { line.push_back({c, kPlain, offset}); };
+    auto plain = [&](char32_t c) { line.push_back({c, kPlain, false, offset}); };
     plain(kBar);
     for (std::size_t k = 0; k < columns; ++k) {
       const Cells empty;

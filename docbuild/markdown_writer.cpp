@@ -9,7 +9,83 @@ namespace {
 constexpr char32_t kRule = U'\u2500';
 constexpr char32_t kCutMark = U'\u00BB';  // », as the viewer marks a line that goes on past the screen
 
-void AppendEscaped(std::string& out, char32_t c) {
+// A blank between two words of one emphasis keeps it (no codes around it);
+// a blank where the emphasis changes is plain.
+Style BlankStyle(std::span<const Cell> cells, std::size_t i) {
+  std::size_t before = i, after = i;
+  while (before > 0 && cells[before - 1].ch == U' ') --before;
+  while (after < cells.size() && cells[after].ch == U' ') ++after;
+  if (before == 0 || after == cells.size()) return kPlain;
+  return cells[before - 1].style == cells[after].style ? cells[after].style : kPlain;
+}
+
+}  // namespace
+
+bool MarkdownWriter::Admit(SourcePosition where) {
+  if (Full()) return false;
+  if (++textLines_ <= kMaxLines) return true;
+  notes_.RefuseAt(where, "the Markdown up to here makes more than 16800 lines; a document holds at most 16800");
+  return false;
+}
+
+void MarkdownWriter::FinishLine(std::size_t begin, MarkdownOrigin origin) {
+  if (!Admit(origin.where)) {
+    text_.resize(begin);
+    return;
+  }
+  // "@" starts a directive, "-C-" a screen-only line and "[X" a program
+  // line: a text line that merely begins so gets a no-op marker in front.
+  const std::string_view line = std::string_view(text_).substr(begin);
+  std::string_view guard;
+  if (line.starts_with('@')) {
+    guard = "@";
+  } else if (line.starts_with("-C-") || line.starts_with("[X")) {
+    guard = "{/1}";
+  }
+  if (!guard.empty()) text_.insert(begin, guard);
+  if (!tildeUsed_ && std::string_view(text_).substr(begin).find('~') != std::string_view::npos) tildeUsed_ = true;
+  lastPosition_ = origin.where;
+  lines_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(text_.size()), origin, 0});
+}
+
+void MarkdownWriter::Stop(SourcePosition where, std::string message) {
+  if (Full()) return;
+  notes_.RefuseAt(where, std::move(message));
+  textLines_ = kMaxLines + 1;
+}
+
+char* MarkdownWriter::PutEscaped(char* out, char32_t c) {
+  static const char kHex[] = "0123456789ABCDEF";
+  if (c >= 0x20 && c < 0x80 && c != U'{') {
+    *out++ = static_cast<char>(c);
+  } else if (c == U'{') {
+    *out++ = '{';
+    *out++ = '{';
+  } else if (c < 0x20 && c != U'\t') {
+    *out++ = '{';
+    *out++ = 'x';
+    *out++ = kHex[c >> 4];
+    *out++ = kHex[c & 15];
+    *out++ = '}';
+  } else if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+void MarkdownWriter::AppendEscaped(std::string& out, char32_t c) {
   if (c >= 0x20 && c < 0x80 && c != U'{') {
     out.push_back(static_cast<char>(c));
   } else if (c == U'{') {
@@ -25,33 +101,6 @@ void AppendEscaped(std::string& out, char32_t c) {
   }
 }
 
-// A blank between two words of one emphasis keeps it (no codes around it);
-// a blank where the emphasis changes is plain.
-Style BlankStyle(std::span<const Cell> cells, std::size_t i) {
-  std::size_t before = i, after = i;
-  while (before > 0 && cells[before - 1].ch == U' ') --before;
-  while (after < cells.size() && cells[after].ch == U' ') ++after;
-  if (before == 0 || after == cells.size()) return kPlain;
-  return cells[before - 1].style == cells[after].style ? cells[after].style : kPlain;
-}
-
-}  // namespace
-
-void MarkdownWriter::PushText(MarkdownLine line) {
-  if (Full()) return;
-  if (++textLines_ > kMaxLines) {
-    notes_.RefuseAt(line.origin.where, "the Markdown up to here makes more than 16800 lines; a document holds at most 16800");
-    return;
-  }
-  lines_.push_back(std::move(line));
-}
-
-void MarkdownWriter::Stop(SourcePosition where, std::string message) {
-  if (Full()) return;
-  notes_.RefuseAt(where, std::move(message));
-  textLines_ = kMaxLines + 1;
-}
-
 std::string MarkdownWriter::EncodeVerbatim(std::u32string_view chars) {
   std::string out;
   for (char32_t c : chars) AppendEscaped(out, c);
@@ -63,7 +112,9 @@ void MarkdownWriter::StartBlock() {
     std::u32string prefix;
     for (const Container& c : containers_) prefix += c.rest;
     while (!prefix.empty() && prefix.back() == U' ') prefix.pop_back();
-    PushText({EncodeVerbatim(prefix), {lastPosition_, false, 0}});
+    const std::size_t begin = text_.size();
+    for (char32_t c : prefix) AppendEscaped(text_, c);
+    FinishLine(begin, {lastPosition_, false, 0});
   }
   blankPending_ = false;
 }
@@ -105,18 +156,22 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
                 "this line is " + std::to_string(prefix.size() + cells.size() + leftMargin_) +
                     " columns wide with its margin; a line shows at most 255: cut to end in \u00BB");
     cut.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(std::min(keep, cells.size())));
-    cut.push_back({kCutMark, kPlain, offset});
+    cut.push_back({kCutMark, kPlain, false, offset});
     cells = cut;
   }
-  std::string out;
-  out.reserve(prefix.size() * 3 + cells.size() + 32);
-  for (char32_t c : prefix) AppendEscaped(out, c);
+  // Written straight into the buffer: every cell takes at most 13 bytes
+  // (a {xHH} after an emphasis change), the buffer is cut back after.
+  const std::size_t begin = text_.size();
+  text_.resize(begin + 13 * (prefix.size() + cells.size()) + 8);
+  char* const start = text_.data() + begin;
+  char* out = start;
+  for (char32_t c : prefix) out = PutEscaped(out, c);
   Style current = kPlain;
   auto markers = [&](Style to) {
     if (to == current) return;
     static constexpr std::string_view kOn[] = {"", "{1}", "{2}", "{3}"}, kOff[] = {"", "{/1}", "{/2}", "{/3}"};
-    out += kOff[current];
-    out += kOn[to];
+    out = std::copy(kOff[current].begin(), kOff[current].end(), out);
+    out = std::copy(kOn[to].begin(), kOn[to].end(), out);
     current = to;
   };
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -126,40 +181,35 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
         !(c.style == kCode && cells[i - 1].style == kCode))
       continue;
     markers(c.ch == U' ' ? BlankStyle(cells, i) : c.style);
-    AppendEscaped(out, c.ch);
+    if (c.ch >= 0x20 && c.ch < 0x7F && c.ch != U'{') {
+      *out++ = static_cast<char>(c.ch);  // most text
+    } else {
+      out = PutEscaped(out, c.ch);
+    }
   }
   markers(kPlain);
-  EmitLine(std::move(out), {positions_.PositionOf(offset), false, 0});
+  text_.resize(begin + static_cast<std::size_t>(out - start));
+  FinishLine(begin, {positions_.PositionOf(offset), false, 0});
 }
 
 void MarkdownWriter::EmitLine(std::string text, MarkdownOrigin origin) {
-  // "@" starts a directive, "-C-" a screen-only line and "[X" a program
-  // line: a text line that merely begins so gets a no-op marker in front.
-  std::string_view guard;
-  if (text.starts_with('@')) {
-    guard = "@";
-  } else if (text.starts_with("-C-") || text.starts_with("[X")) {
-    guard = "{/1}";
-  }
-  if (!guard.empty()) {
-    std::string guarded;
-    guarded.reserve(guard.size() + text.size());
-    guarded.append(guard).append(text);
-    text = std::move(guarded);
-  }
-  if (text.find('~') != std::string::npos) tildeUsed_ = true;
-  lastPosition_ = origin.where;
-  PushText({std::move(text), origin});
+  const std::size_t begin = text_.size();
+  text_ += text;
+  FinishLine(begin, origin);
 }
 
 void MarkdownWriter::EmitDirective(std::string text, SourcePosition where) {
+  if (!Admit(where)) return;
   lastPosition_ = where;
-  PushText({std::move(text), {where, false, 0}});
+  const std::size_t begin = text_.size();
+  text_ += text;
+  lines_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(text_.size()), {where, false, 0}, 0});
 }
 
 void MarkdownWriter::EmitSection(std::size_t heading, SourcePosition where) {
   lastPosition_ = where;
-  lines_.push_back({{}, {where, false, 0}, heading + 1});
+  const auto at = static_cast<std::uint32_t>(text_.size());
+  lines_.push_back({at, at, {where, false, 0}, heading + 1});
 }
 
 void MarkdownWriter::EmitEmptyItem(SourcePosition where) {

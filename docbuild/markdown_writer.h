@@ -4,6 +4,7 @@
 // stands in, one empty line between blocks, and text escaped so that the
 // builder reads it back as the same characters.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,15 +29,20 @@ struct Container {
 
 // One line of the generated source.
 struct MarkdownLine {
-  std::string text;       // in the builder's format
-  MarkdownOrigin origin;  // where it came from
+  std::uint32_t begin = 0;  // its text in the writer's buffer, in the builder's format:
+  std::uint32_t end = 0;    // [begin, end), without the line end
+  MarkdownOrigin origin;    // where it came from
   std::size_t heading = 0;  // an @section line: 1 + its index among the headings that may make sections
 };
 
 class MarkdownWriter {
  public:
   MarkdownWriter(MarkdownNotes& notes, std::size_t wrapWidth, std::size_t leftMargin)
-      : notes_(notes), positions_(notes.positions), wrapWidth_(wrapWidth), leftMargin_(leftMargin) {}
+      : notes_(notes), positions_(notes.positions), wrapWidth_(wrapWidth), leftMargin_(leftMargin) {
+    // About the file's size and lines: no copies while the buffers grow.
+    text_.reserve(std::min(positions_.Text().size() + positions_.Text().size() / 4 + 256, kMaxLines * 256));
+    lines_.reserve(std::min<std::size_t>(positions_.LineCount() + 16, kMaxLines + 1));
+  }
 
   void PushContainer(Container c) { containers_.push_back(std::move(c)); }
   void PopContainer() {
@@ -89,6 +95,10 @@ class MarkdownWriter {
   static std::string EncodeVerbatim(std::u32string_view chars);
 
   const std::vector<MarkdownLine>& Lines() const { return lines_; }
+  std::size_t TextSize() const { return text_.size(); }
+  std::string_view TextOf(const MarkdownLine& line) const {
+    return std::string_view(text_).substr(line.begin, line.end - line.begin);
+  }
   // More lines were written than a document holds (refused once): the rest
   // of the file need not be read.
   bool Full() const { return textLines_ > kMaxLines; }
@@ -103,8 +113,15 @@ class MarkdownWriter {
   std::size_t wrapWidth_;                // columns text is wrapped to
   std::size_t leftMargin_;               // the left-margin setting
   std::vector<Container> containers_;    // quotes and list items, outermost first
+  std::string text_;                     // the lines' text, one after the other
   std::vector<MarkdownLine> lines_;      // text lines and directives
-  void PushText(MarkdownLine line);
+  // Counts one more document line; false (refused once) past the limit.
+  bool Admit(SourcePosition where);
+  // The line written into text_ from begin on is complete: kept as text.
+  void FinishLine(std::size_t begin, MarkdownOrigin origin);
+  static void AppendEscaped(std::string& out, char32_t c);
+  // The same into a buffer with room for 5 bytes; gives the end written.
+  static char* PutEscaped(char* out, char32_t c);
 
   std::size_t textLines_ = 0;            // document lines written (sections are none)
   bool blankPending_ = false;            // an empty line goes before the next block
