@@ -511,6 +511,12 @@ class Converter {
 
   void Assemble(MarkdownSource& result) {
     const unsigned levels = ChooseSections();
+    // Said in Markdown's terms, before the builder finds no text lines.
+    const bool anyText = std::any_of(writer_->Lines().begin(), writer_->Lines().end(),
+                                     [](const MarkdownLine& l) { return l.heading == 0; });
+    if (!anyText && notes_.refusals.empty())
+      notes_.RefuseAt({static_cast<std::uint32_t>(positions_.LineCount() + 1), 1},
+                      "the file shows nothing: no paragraph, heading, list, code block or table");
     const bool menu = front_.hasMenu ? front_.menuYes : sections_ >= 2 && sections_ <= kMaxMenuEntries;
     std::vector<std::pair<std::string, MarkdownOrigin>> lines = front_.settings;
     const MarkdownOrigin start{{1, 1}, false, 0};

@@ -332,6 +332,12 @@ struct RefusalCase {
 
 const std::vector<RefusalCase> kRefusals = {
     {"UnclosedFrontMatter", "---\ntitle: x\n", 1, 1, "closing line ---"},
+    // The exact place of a character, wherever it stands.
+    {"CharacterOnAParagraphsSecondLine", "first line\nsecond line with a char \u4F60 here\n", 2, 25, "U+4F60"},
+    {"CharacterInATablesSecondCell", "| a | b |\n|---|---|\n| x | yy \u4F60 |\n", 3, 10, "U+4F60"},
+    {"CharacterOfAnEntity", "abc def &#x4F60; x\n", 1, 9, "U+4F60"},
+    {"CharacterInAHeading", "# One \u4F60 two\n", 1, 7, "U+4F60"},
+    {"NothingToShow", "[a]: http://example.org\n\n<!-- only a comment -->\n", 4, 1, "shows nothing"},
     {"KnownSettingWithAWrongValue", "---\ntitle: x\nmenu-style: 99\n---\ntext\n", 3, 0, "1..50"},
     {"WrapWidthOutOfRange", "---\nwrap-width: 5\n---\ntext\n", 2, 1, "wrap-width"},
     {"CharacterWithoutCodePage437Form", "one\n\ntwo \xE4\xBD\xA0\n", 3, 0, "U+4F60"},
