@@ -20,6 +20,7 @@ struct HeadingSection {
   unsigned level = 1;       // 1 for #, 2 for ##
   std::u32string name;      // its text as one line (not cut)
   SourcePosition where;     // its place
+  bool section = false;     // it starts one, once all headings are known
 };
 
 // A heading's text as one line, blanks at its ends gone.

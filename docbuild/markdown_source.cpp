@@ -487,7 +487,7 @@ class Converter {
 
   // The sections the headings make: # and ## when they fit, else # alone
   // with a warning; the names cut for the menu and the title.
-  unsigned ChooseSections() {
+  void ChooseSections() {
     const unsigned levels = SectionLevels(headings_, kMaxSections);
     std::size_t first = 0;
     for (const HeadingSection& h : headings_) first += h.level == 1;
@@ -501,16 +501,22 @@ class Converter {
                                        (first == 0 ? std::string("its ## headings start none")
                                                    : "only its " + std::to_string(first) + " level 1 headings start sections"));
     }
-    for (const HeadingSection& h : headings_) {
-      if (h.level > levels) continue;
+    for (HeadingSection& h : headings_) {
+      h.section = h.level <= levels;
+      // Without a menu: setting, a heading with no text (CommonMark has
+      // them) starts no section rather than leave its menu entry empty.
+      if (h.section && h.name.empty() && !front_.hasMenu) {
+        h.section = false;
+        notes_.WarnAt(h.where, "this heading has no text: it starts no section");
+      }
+      if (!h.section) continue;
       ++sections_;
       if (titleHeading_ == nullptr) titleHeading_ = &h;
     }
-    return levels;
   }
 
   void Assemble(MarkdownSource& result) {
-    const unsigned levels = ChooseSections();
+    ChooseSections();
     // Said in Markdown's terms, before the builder finds no text lines.
     const bool anyText = std::any_of(writer_->Lines().begin(), writer_->Lines().end(),
                                      [](const MarkdownLine& l) { return l.heading == 0; });
@@ -545,7 +551,7 @@ class Converter {
         continue;
       }
       const HeadingSection& h = headings_[line.heading - 1];
-      if (h.level > levels) continue;
+      if (!h.section) continue;
       if (h.name.empty()) {
         if (menu) notes_.RefuseAt(h.where, "a heading has no text, and its section needs a name for the menu");
         add("@section", line.origin);

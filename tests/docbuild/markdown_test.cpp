@@ -178,14 +178,24 @@ TEST(MarkdownSections, MoreThan140LevelOneHeadingsAreRefusedAtTheFirstThatDoesNo
   EXPECT_NE(doc.result.diagnostics[0].message.find("140"), std::string::npos);
 }
 
-// An empty heading cannot name a menu entry: said in Markdown's terms at
-// the heading's own line.
+// An empty heading cannot name a menu entry: with menu: yes it is refused
+// in Markdown's terms at the heading's own line; with no menu setting it
+// starts no section, with a warning.
 TEST(MarkdownSections, AnEmptyHeadingInADocumentWithAMenuIsRefusedAtItsLine) {
-  BuiltMarkdown doc("# One\n\ntext\n\nmore\n\n##\n\nx\n\n# Three\n\ny\n");
+  BuiltMarkdown doc("---\nmenu: yes\n---\n# One\n\ntext\n\nmore\n\n##\n\nx\n\n# Three\n\ny\n");
   ASSERT_FALSE(doc.result.ok());
   ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages();
-  EXPECT_EQ(doc.result.diagnostics[0].where.line, 7u);
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 10u);
   EXPECT_NE(doc.result.diagnostics[0].message.find("a heading has no text"), std::string::npos);
+}
+
+TEST(MarkdownSections, AnEmptyHeadingWithoutAMenuSettingStartsNoSection) {
+  BuiltMarkdown doc("# One\n\ntext\n\n##\n\nx\n\n# Three\n\ny\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.sectionCount, 2);
+  EXPECT_EQ(doc.header.menuEntry[2].str(), "Three");
+  ASSERT_EQ(doc.warnings.size(), 1u);
+  EXPECT_EQ(doc.warnings[0].where.line, 5u);
 }
 
 // Keys of other Markdown tools are warned of and ignored, with the YAML
