@@ -296,6 +296,12 @@ class Converter {
   }
 
   int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
+    // md4c (0.4.8) can give a permissive autolink's text as running on past
+    // the end of the file, depending on what lies in memory after it (the
+    // fuzzer finds it; a std::string's terminator hides it): only the file's
+    // own bytes are read.
+    if (text >= md_.data() && text <= md_.data() + md_.size())
+      size = std::min<MD_SIZE>(size, static_cast<MD_SIZE>(md_.data() + md_.size() - text));
     std::string_view t(text, size);
     std::uint32_t offset = OffsetOf(text);
     lastOffset_ = offset;
