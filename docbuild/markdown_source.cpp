@@ -83,6 +83,20 @@ class Converter {
     return lastOffset_;
   }
 
+  // md4c (0.4.8) can hand over a permissive autolink's text, or its
+  // address, as running on past the end of the file, as far as what lies in
+  // memory after it says (the fuzzer finds it; the terminator of the
+  // std::string a file is read into hides it): only the file's own bytes
+  // are read.
+  std::string_view Clamped(const char* text, std::size_t size) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(text), begin = reinterpret_cast<std::uintptr_t>(md_.data());
+    const std::uintptr_t end = begin + md_.size();
+    if (at < begin || at > end + kPastTheEnd) return {text, size};  // a text of md4c's own
+    if (at >= end) return {md_.data() + md_.size(), 0};
+    return {text, std::min<std::size_t>(size, end - at)};
+  }
+  static constexpr std::uintptr_t kPastTheEnd = 64;  // how far past the end md4c was seen to start a text
+
   MarkdownWriter& Writer() { return *writer_; }
   int Full() const { return writer_->Full() ? 1 : 0; }
 
@@ -256,7 +270,8 @@ class Converter {
   std::string AttributeText(const MD_ATTRIBUTE& a) const {
     std::string out;
     for (int i = 0; a.substr_offsets[i] < a.size; ++i) {
-      const std::string_view part(a.text + a.substr_offsets[i], a.substr_offsets[i + 1] - a.substr_offsets[i]);
+      const std::string_view part =
+          Clamped(a.text + a.substr_offsets[i], a.substr_offsets[i + 1] - a.substr_offsets[i]);
       std::optional<std::u32string> chars;
       if (a.substr_types[i] == MD_TEXT_ENTITY) chars = EntityText(part);
       if (chars) {
@@ -296,21 +311,15 @@ class Converter {
   }
 
   int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
-    // md4c (0.4.8) can give a permissive autolink's text as running on past
-    // the end of the file, depending on what lies in memory after it (the
-    // fuzzer finds it; a std::string's terminator hides it): only the file's
-    // own bytes are read.
-    if (text >= md_.data() && text <= md_.data() + md_.size())
-      size = std::min<MD_SIZE>(size, static_cast<MD_SIZE>(md_.data() + md_.size() - text));
-    std::string_view t(text, size);
-    std::uint32_t offset = OffsetOf(text);
+    std::string_view t = Clamped(text, size);
+    std::uint32_t offset = OffsetOf(t.data());
     lastOffset_ = offset;
     if (verbatim_) {
       if (!block_.seen) {
         block_.start = offset;
         block_.seen = true;
       }
-      const bool inFile = text >= md_.data() && text < md_.data() + md_.size();
+      const bool inFile = t.data() >= md_.data() && t.data() < md_.data() + md_.size();
       // Only what a line can show is kept: it is cut at 255 columns anyway.
       for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\n') {
@@ -332,7 +341,7 @@ class Converter {
       inComment_ = false;  // md4c ended the raw HTML before a "-->"
     }
     if (inTable_ && !cellPlaced_ && !table_.rows.empty() && !table_.rows.back().empty() &&
-        text >= md_.data() && text < md_.data() + md_.size())
+        t.data() >= md_.data() && t.data() < md_.data() + md_.size())
       PlaceCell(offset);
     // GFM: in a table \| is a pipe of the text, in code spans too.
     if (inTable_ && type == MD_TEXT_CODE && t == "\\|") t = "|";
