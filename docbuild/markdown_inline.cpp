@@ -54,10 +54,9 @@ void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style
     while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x20 && static_cast<unsigned char>(utf8[end]) < 0x7F)
       ++end;
     if (end > at) {
-      const std::size_t from = cells.size();
-      cells.resize(from + (end - at));
+      if (cells.capacity() < cells.size() + (end - at)) cells.reserve(std::max(2 * cells.capacity(), cells.size() + (end - at)));
       for (std::size_t k = at; k < end; ++k)
-        cells[from + k - at] = {static_cast<char32_t>(utf8[k]), style, false, offset + static_cast<std::uint32_t>(k)};
+        cells.push_back({static_cast<char32_t>(utf8[k]), style, false, offset + static_cast<std::uint32_t>(k)});
       at = end;
       continue;
     }

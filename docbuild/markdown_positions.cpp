@@ -12,8 +12,20 @@ std::size_t MarkdownPositions::LineCount() const {
 }
 
 SourcePosition MarkdownPositions::PositionOf(std::uint32_t offset) const {
-  auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-  const std::uint32_t line = static_cast<std::uint32_t>(after - lineStarts_.begin());
+  // Most offsets asked for are on the line asked for last, or the next.
+  std::uint32_t line = cachedLine_;
+  auto on = [&](std::uint32_t l) {
+    return l >= 1 && l <= lineStarts_.size() && lineStarts_[l - 1] <= offset &&
+           (l == lineStarts_.size() || offset < lineStarts_[l]);
+  };
+  if (!on(line)) {
+    if (on(line + 1)) {
+      ++line;
+    } else {
+      auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+      line = static_cast<std::uint32_t>(after - lineStarts_.begin());
+    }
+  }
   std::uint32_t start = lineStarts_[line - 1];
   // Lines are mostly asked for in file order: count on from the last
   // position asked for when it is earlier on the same line.
