@@ -63,6 +63,16 @@ FrontMatter ReadFrontMatter(MarkdownNotes& notes) {
   };
   auto [first, afterFirst] = lineAt(pos);
   if (first != "---") return fm;
+  // A first line --- opens a front matter only when what follows it reads
+  // as one, "key: value" lines (YAML's lists and comments among them);
+  // else it is Markdown's own rule (---, Foo, --- is a rule and a heading).
+  for (std::size_t at = afterFirst; at < md.size();) {
+    auto [line, next] = lineAt(at);
+    if (line == "---" || line == "...") break;
+    const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t' || line[0] == '-' || line[0] == '#');
+    if (!line.empty() && !continues && line.find(':') == std::string_view::npos) return fm;
+    at = next;
+  }
   std::size_t at = afterFirst;
   bool skipping = false;  // in the lines of an ignored key
   while (at < md.size()) {

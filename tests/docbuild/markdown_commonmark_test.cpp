@@ -54,6 +54,9 @@ const std::vector<ExampleCase> kExamples = {
     {"Example80EmphasisInsideSetextHeadings", "Foo *bar*\n=========\n\nFoo *bar*\n---------\n",
      {S + "Foo" + s + " " + E + "bar" + e, "", S + "Foo" + s + " " + E + "bar" + e}},
     {"Example81EmphasisOverTwoLinesOfAHeading", "Foo *bar\nbaz*\n====\n", {S + "Foo" + s + " " + E + "bar baz" + e}},
+    // A first line --- that opens no "key: value" lines is a rule, not a front matter.
+    {"Example96RuleAndSetextHeadingsAtTheTop", "---\nFoo\n---\nBar\n---\nBaz\n",
+     {std::string(78, '\xC4'), "", S + "Foo" + s, "", S + "Bar" + s, "", "Baz"}},
     // An empty list item is an item.
     {"Example283EmptyItem", "1. foo\n2.\n3. bar\n", {"1. foo", "2.", "3. bar"}},
     // Blocks are separated as CommonMark renders them; tight items stay together.
