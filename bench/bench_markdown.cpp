@@ -1,8 +1,10 @@
 // Markdown against the builder's own format of the same text, in one run:
 // - BM_ReadMarkdown1MB / BM_ReadOwnFormat1MB: reading 1 MB of Markdown into
 //   the document's lines (conversion and the builder's own reading) against
-//   reading the converted source alone; a 1 MB text is more than two chunks
-//   hold, so these stop before the layout;
+//   reading the converted source alone; the text is wrapped to 255 columns
+//   so that all of it fits the 16800 lines a document holds (else the
+//   conversion would stop early), and it is more than two chunks hold, so
+//   these stop before the layout;
 // - BM_BuildMarkdownFull / BM_BuildOwnFormatFull: whole builds of a
 //   Markdown document that fills both chunks, against its own-format source.
 
@@ -23,10 +25,10 @@ const char* const kWords[] = {"the", "index", "of", "articles", "and", "a", "pri
 
 // Markdown of about `bytes` bytes: sections of paragraphs with emphasis, a
 // list and a code block each.
-std::string MarkdownText(std::size_t bytes) {
+std::string MarkdownText(std::size_t bytes, const std::string& frontMatter = "") {
   std::mt19937 random(1);
   auto word = [&] { return std::string(kWords[random() % std::size(kWords)]); };
-  std::string md;
+  std::string md = frontMatter;
   for (std::size_t section = 1; md.size() < bytes; ++section) {
     md += "## Part " + std::to_string(section) + "\n\n";
     for (int p = 0; p < 4; ++p) {
@@ -39,8 +41,11 @@ std::string MarkdownText(std::size_t bytes) {
   return md;
 }
 
+const std::string kWide = "---\nwrap-width: 255\n---\n";
+
 void BM_ReadMarkdown1MB(benchmark::State& state) {
-  const std::string md = MarkdownText(1 << 20);
+  const std::string md = MarkdownText(1 << 20, kWide);
+  if (!ConvertMarkdown(md, "big.md").refusals.empty()) state.SkipWithError("the text does not fit a document");
   for (auto _ : state) {
     MarkdownSource converted = ConvertMarkdown(md, "big.md");
     Diagnostics diags;
@@ -52,7 +57,7 @@ void BM_ReadMarkdown1MB(benchmark::State& state) {
 BENCHMARK(BM_ReadMarkdown1MB)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOwnFormat1MB(benchmark::State& state) {
-  const std::string source = ConvertMarkdown(MarkdownText(1 << 20), "big.md").source;
+  const std::string source = ConvertMarkdown(MarkdownText(1 << 20, kWide), "big.md").source;
   for (auto _ : state) {
     Diagnostics diags;
     diags.file = "big.txt";

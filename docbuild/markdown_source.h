@@ -31,9 +31,15 @@ struct MarkdownSource {
 // to, before the left margin is taken off.
 inline constexpr std::uint32_t kDefaultWrapWidth = 78;
 
+// What becomes of a character that code page 437 lacks but that has a
+// conventional stand-in (’ as '): written so with a warning, or refused
+// (docbuild --strict).
+enum class StandIns : std::uint8_t { kWrite, kRefuse };
+
 // Converts a whole Markdown file (UTF-8, optionally starting with a front
 // matter block between two lines "---"). fileName names it in messages.
-MarkdownSource ConvertMarkdown(std::string_view markdown, const std::string& fileName);
+MarkdownSource ConvertMarkdown(std::string_view markdown, const std::string& fileName,
+                               StandIns standIns = StandIns::kWrite);
 
 // A refusal of the generated source, moved to the Markdown position it
 // came from.

@@ -166,6 +166,12 @@ constexpr KeyEntry kKeys[] = {
 
 }  // namespace
 
+bool IsSettingKey(std::string_view key) {
+  for (const KeyEntry& k : kKeys)
+    if (k.key == key) return true;
+  return false;
+}
+
 void ParseSettingLine(const SourceRow& row, BuildSettings& settings, SettingsSeen& seen, Diagnostics& diags) {
   std::u32string_view line = row.chars;
   std::size_t colon = line.find(U':');

@@ -2,6 +2,7 @@
 // The settings block: one "key: value" per line.
 
 #include <cstdint>
+#include <string_view>
 
 #include "docbuild/document_source.h"
 #include "docbuild/source_row.h"
@@ -13,3 +14,6 @@ struct SettingsSeen {
 
 // Reads one settings line (not blank, not a comment) into settings.
 void ParseSettingLine(const SourceRow& row, BuildSettings& settings, SettingsSeen& seen, Diagnostics& diags);
+
+// Whether key names a setting of the settings block.
+bool IsSettingKey(std::string_view key);

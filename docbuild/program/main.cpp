@@ -22,13 +22,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: docbuild SOURCE [--markdown] [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE]\n"
+    "usage: docbuild SOURCE [--markdown [--strict]] [--image FILE] [--cpp FILE] [--attach-to PROGRAM -o FILE]\n"
     "                       [--html FILE [--web-viewer PAGE] [--page-beside NAME.html]...] [--stats] [--greedy]\n"
     "       docbuild --empty-cpp FILE\n"
     "       docbuild --help | --version\n"
     "\n"
     "Reads the source document SOURCE (UTF-8 text, see docbuild/README.md), checks it and builds its image.\n"
     "  --markdown           read SOURCE as Markdown (the default for a name ending in .md or .markdown)\n"
+    "  --strict             Markdown: refuse characters code page 437 lacks instead of writing stand-ins\n"
     "  --image FILE         write the image (header and chunks) to FILE\n"
     "  --cpp FILE           write a C++ source that builds the image into a viewer program\n"
     "  --attach-to PROGRAM  copy the generic viewer PROGRAM with the image attached ...\n"
@@ -58,6 +59,7 @@ struct Options {
   bool stats = false;       // --stats
   bool greedy = false;      // --greedy
   bool markdown = false;    // --markdown
+  bool strict = false;      // --strict
 };
 
 std::optional<Options> ReadOptions(int argc, char** argv) {
@@ -98,6 +100,8 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       o.greedy = true;
     } else if (arg == "--markdown") {
       o.markdown = true;
+    } else if (arg == "--strict") {
+      o.strict = true;
     } else if (arg.starts_with("-") && arg != "-") {
       std::cerr << "docbuild: unknown option " << arg << "\n";
       return std::nullopt;
@@ -220,14 +224,13 @@ int main(int argc, char** argv) {
     }
     const PhraseParse parse = o.greedy ? PhraseParse::kGreedy : PhraseParse::kOptimal;
     std::vector<Diagnostic> warnings;
-    BuildResult result = o.markdown || IsMarkdownName(o.source)
-                             ? BuildMarkdownDocument(source->bytes, o.source, warnings, parse)
-                             : BuildDocument(source->bytes, o.source, parse);
-    for (const Diagnostic& w : warnings) std::cerr << FormatDiagnostic({w.file, w.where, "warning: " + w.message}) << "\n";
-    if (!result.ok()) {
-      std::cerr << result.Messages();
-      return 1;
-    }
+    BuildResult result =
+        o.markdown || IsMarkdownName(o.source)
+            ? BuildMarkdownDocument(source->bytes, o.source, warnings, parse, o.strict ? StandIns::kRefuse : StandIns::kWrite)
+            : BuildDocument(source->bytes, o.source, parse);
+    // Warnings and refusals in the order of the source.
+    std::cerr << MessagesInSourceOrder(result, warnings);
+    if (!result.ok()) return 1;
     if (o.stats) PrintStats(result);
     const std::vector<std::uint8_t>& image = result.image;
     if (!o.image.empty()) outputs.push_back({o.image, std::string(image.begin(), image.end()), false});

@@ -10,37 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "docbuild/markdown_builder.h"
-#include "docstore/document_image.h"
-#include "docstore/line_decoder.h"
+#include "tests/docbuild/markdown_built.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
 using case_names::PrintTo;
-
-// A Markdown document built, with a decoder over it.
-struct BuiltMarkdown {
-  std::vector<Diagnostic> warnings;  // what the build changed
-  BuildResult result;                // the build
-  DocumentImage view;                // its header and chunks
-  DocumentHeader header;             // the viewer's copy
-  DecoderState state;                // decoder globals
-  std::uint8_t textColour = 7;
-  LineDecoder decoder{header, view, state, textColour};
-
-  explicit BuiltMarkdown(const std::string& markdown) : result(BuildMarkdownDocument(markdown, "notes.md", warnings)) {
-    if (!result.ok()) return;
-    view = *ViewImageBytes(result.image.data(), result.image.size());
-    header = *view.header;
-  }
-
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    for (std::uint16_t n = 1; n <= header.lineCount; ++n) lines.push_back(decoder.LineText(n, true).str());
-    return lines;
-  }
-};
 
 std::string Repeat(const std::string& s, std::size_t n) {
   std::string out;
@@ -49,7 +24,8 @@ std::string Repeat(const std::string& s, std::size_t n) {
 }
 
 // Box drawing and symbols of code page 437, by byte.
-const std::string kBullet = "\x07", kSubBullet = "\xF9", kBar = "\xB3", kRule = "\xC4";
+// Bullets ■ ∙ (FE F9): printable bytes, where • would be 07, a printer's bell.
+const std::string kBullet = "\xFE", kSubBullet = "\xF9", kBar = "\xB3", kRule = "\xC4";
 const std::string kTopLeft = "\xDA", kTopMid = "\xC2", kTopRight = "\xBF", kMidLeft = "\xC3", kCross = "\xC5",
                   kMidRight = "\xB4", kBottomLeft = "\xC0", kBottomMid = "\xC1", kBottomRight = "\xD9";
 // Emphasis codes: strong is emphasis 1, emphasis is emphasis 2, code is emphasis 3.
@@ -152,14 +128,107 @@ TEST(MarkdownSections, FrontMatterSettingsWin) {
   EXPECT_EQ(doc.header.sectionCount, 2);
 }
 
+// A cut name ends in ".." (code page 437 has no ellipsis) so that the
+// reader sees the cut; the title taken from a heading is cut to 30 with a
+// warning as the menu entry is to 40.
 TEST(MarkdownSections, LongHeadingIsCutToFortyWithAWarning) {
   const std::string heading(50, 'h');
   BuiltMarkdown doc("# " + heading + "\n\ntext\n\n# Two\n\nx\n");
   ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
-  EXPECT_EQ(doc.header.menuEntry[1].str(), std::string(40, 'h'));
-  ASSERT_EQ(doc.warnings.size(), 1u);
-  EXPECT_EQ(doc.warnings[0].where.line, 1u);
+  EXPECT_EQ(doc.header.menuEntry[1].str(), std::string(38, 'h') + "..");
+  EXPECT_EQ(doc.header.title.str(), std::string(28, 'h') + "..");
+  ASSERT_EQ(doc.warnings.size(), 2u);
+  for (const Diagnostic& w : doc.warnings) EXPECT_EQ(w.where.line, 1u) << w.message;
+  const std::string both = doc.warnings[0].message + "\n" + doc.warnings[1].message;
+  EXPECT_NE(both.find("section name is cut to 40"), std::string::npos) << both;
+  EXPECT_NE(both.find("title"), std::string::npos) << both;
   EXPECT_EQ(doc.Lines()[0], kStrongOn + heading + kStrongOff) << "the page shows the whole heading";
+}
+
+TEST(MarkdownSections, ACutNameEndsInTwoDotsAfterItsLastWholeCharacters) {
+  BuiltMarkdown doc("# The garden notes of the allotment society, 2024\n\nx\n\n# Two\n\ny\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.menuEntry[1].str(), "The garden notes of the allotment soci..");
+  EXPECT_EQ(doc.header.title.str(), "The garden notes of the allo..");
+}
+
+// Past 140 headings of levels 1 and 2, only level 1 makes sections (with a
+// warning) and ## headings stay emphasised lines; past 140 of level 1 even,
+// the file is refused at the 141st.
+TEST(MarkdownSections, TooManyHeadingsForSectionsKeepOnlyLevelOne) {
+  std::string md;
+  for (int i = 1; i <= 10; ++i) {
+    md += "# Part " + std::to_string(i) + "\n\n";
+    for (int j = 1; j <= 14; ++j) md += "## Item " + std::to_string(i) + "." + std::to_string(j) + "\n\ntext\n\n";
+  }
+  BuiltMarkdown doc(md);
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.sectionCount, 10);
+  EXPECT_EQ(doc.header.menuCount, 10);
+  EXPECT_EQ(doc.header.menuEntry[2].str(), "Part 2");
+  ASSERT_EQ(doc.warnings.size(), 1u);
+  EXPECT_EQ(doc.warnings[0].where.line, 3u) << "at the first ## heading";
+  EXPECT_EQ(doc.Lines()[2], kStrongOn + "Item 1.1" + kStrongOff);
+}
+
+TEST(MarkdownSections, MoreThan140LevelOneHeadingsAreRefusedAtTheFirstThatDoesNotFit) {
+  std::string md;
+  for (int i = 1; i <= 141; ++i) md += "# H" + std::to_string(i) + "\n\nx\n\n";
+  BuiltMarkdown doc(md);
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 141u * 4 - 3);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("140"), std::string::npos);
+}
+
+// An empty heading cannot name a menu entry: with menu: yes it is refused
+// in Markdown's terms at the heading's own line; with no menu setting it
+// starts no section, with a warning.
+TEST(MarkdownSections, AnEmptyHeadingInADocumentWithAMenuIsRefusedAtItsLine) {
+  BuiltMarkdown doc("---\nmenu: yes\n---\n# One\n\ntext\n\nmore\n\n##\n\nx\n\n# Three\n\ny\n");
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 10u);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("a heading has no text"), std::string::npos);
+}
+
+TEST(MarkdownSections, AnEmptyHeadingWithoutAMenuSettingStartsNoSection) {
+  BuiltMarkdown doc("# One\n\ntext\n\n##\n\nx\n\n# Three\n\ny\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.sectionCount, 2);
+  EXPECT_EQ(doc.header.menuEntry[2].str(), "Three");
+  ASSERT_EQ(doc.warnings.size(), 1u);
+  EXPECT_EQ(doc.warnings[0].where.line, 5u);
+}
+
+// Keys of other Markdown tools are warned of and ignored, with the YAML
+// lines under them; a known key with a wrong value is still refused.
+TEST(MarkdownFrontMatter, UnknownKeysAreWarnedAndIgnored) {
+  BuiltMarkdown doc("---\nlayout: post\ntags:\n  - a\n  - b\ntitle: Notes\nauthor: Me\n---\ntext\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.header.title.str(), "Notes");
+  ASSERT_EQ(doc.warnings.size(), 3u);
+  EXPECT_EQ(doc.warnings[0].where.line, 2u);
+  EXPECT_NE(doc.warnings[0].message.find("layout"), std::string::npos);
+  EXPECT_EQ(doc.warnings[1].where.line, 3u);
+  EXPECT_EQ(doc.warnings[2].where.line, 7u);
+  EXPECT_EQ(doc.Lines(), std::vector<std::string>{"text"});
+}
+
+// A verbatim line or a word wider than the viewer's 255 columns is cut to
+// end in the cut mark », with a warning naming its line.
+TEST(MarkdownLongLines, AreCutToEndInTheCutMarkWithAWarning) {
+  const std::string url = "http://example.org/" + std::string(300, 'u');
+  BuiltMarkdown doc("text\n\n```\n" + std::string(300, 'x') + "\n```\n\nsee " + url + "\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  const std::vector<std::string> lines = doc.Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "    " + std::string(250, 'x') + "\xAF");
+  EXPECT_EQ(lines[5].size(), 255u);
+  EXPECT_TRUE(lines[5].ends_with("uuu\xAF")) << lines[5];
+  ASSERT_EQ(doc.warnings.size(), 2u);
+  EXPECT_EQ(doc.warnings[0].where.line, 4u);
+  EXPECT_EQ(doc.warnings[1].where.line, 7u);
 }
 
 TEST(MarkdownHiddenChar, ATildeInTheTextMovesThePageBreakMark) {
@@ -167,6 +236,102 @@ TEST(MarkdownHiddenChar, ATildeInTheTextMovesThePageBreakMark) {
   ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
   EXPECT_EQ(doc.Lines(), std::vector<std::string>{"see ~/notes"});
   EXPECT_NE(doc.header.hiddenChar, '~');
+}
+
+// md4c can end a span it never started (a permissive autolink that takes
+// in an emphasis mark): the converter must neither crash nor let the stray
+// end close another span. Strong and emphasis after it are as CommonMark
+// reads them.
+TEST(MarkdownUnpairedSpans, AStrayEndOfEmphasisNeitherCrashesNorEndsTheNextSpans) {
+  for (const std::string& text : {std::string("http://.o*e* **bold** *it* text\n"),
+                                  Repeat("http://.o*e* **bold** *it* text\n\n", 40),
+                                  std::string("**a http://.o*e* b** *it*\n")}) {
+    BuiltMarkdown doc(text);
+    ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+    const std::string first = doc.Lines().at(0);
+    EXPECT_NE(first.find(kEmOn + "it" + kEmOff), std::string::npos) << first;
+    if (text.starts_with("http")) {
+      EXPECT_NE(first.find(kStrongOn + "bold" + kStrongOff), std::string::npos) << first;
+    }
+  }
+}
+
+// Characters code page 437 lacks but that have a conventional stand-in are
+// written as it, with one warning per kind of character and its count;
+// --strict refuses them, and a character with no stand-in is refused once
+// per kind, at its first place.
+TEST(MarkdownStandIns, TypographicPunctuationIsWrittenAsItsConventionalStandIn) {
+  BuiltMarkdown doc("It\u2019s \u201Cso\u201D \u2013 a\u2014b\u2026 \u00A9 \u00AE \u2122 \u20AC 5\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  EXPECT_EQ(doc.Lines(), std::vector<std::string>{"It's \"so\" - a--b... (c) (R) (TM) EUR 5"});
+}
+
+TEST(MarkdownStandIns, OneWarningPerKindWithItsCountAtItsFirstPlace) {
+  BuiltMarkdown doc("one\n\nab \u2019 \u2019\n\n\u2019 \u2014\n");
+  ASSERT_TRUE(doc.result.ok()) << doc.result.Messages();
+  ASSERT_EQ(doc.warnings.size(), 2u);
+  EXPECT_EQ(doc.warnings[0].where.line, 3u);
+  EXPECT_EQ(doc.warnings[0].where.column, 4u);
+  EXPECT_NE(doc.warnings[0].message.find("written as ' (3 times)"), std::string::npos) << doc.warnings[0].message;
+  EXPECT_EQ(doc.warnings[1].where.line, 5u);
+  EXPECT_EQ(doc.warnings[1].where.column, 3u);
+  EXPECT_NE(doc.warnings[1].message.find("written as -- (once)"), std::string::npos) << doc.warnings[1].message;
+}
+
+TEST(MarkdownStandIns, StrictRefusesThemOncePerKind) {
+  std::vector<Diagnostic> warnings;
+  const BuildResult r = BuildMarkdownDocument("a \u2019 b \u2019\n\n\u2026\n", "notes.md", warnings,
+                                              PhraseParse::kOptimal, StandIns::kRefuse);
+  ASSERT_FALSE(r.ok());
+  ASSERT_EQ(r.diagnostics.size(), 2u) << r.Messages();
+  EXPECT_EQ(r.diagnostics[0].where.line, 1u);
+  EXPECT_EQ(r.diagnostics[0].where.column, 3u);
+  EXPECT_NE(r.diagnostics[0].message.find("U+2019"), std::string::npos) << r.diagnostics[0].message;
+  EXPECT_EQ(r.diagnostics[1].where.line, 3u);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(MarkdownStandIns, ACharacterWithoutOneIsRefusedOncePerKindAtItsFirstPlace) {
+  BuiltMarkdown doc("x \u4F60 a \u4F60\n\n\u597D \u4F60\n");
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 2u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 1u);
+  EXPECT_EQ(doc.result.diagnostics[0].where.column, 3u);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("U+4F60"), std::string::npos);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("3 times"), std::string::npos) << doc.result.diagnostics[0].message;
+  EXPECT_EQ(doc.result.diagnostics[1].where.line, 3u);
+  EXPECT_EQ(doc.result.diagnostics[1].where.column, 1u);
+}
+
+// A glyph whose byte acts as a code in a line is refused in Markdown's
+// terms: the builder's own markers are no advice to a Markdown writer.
+TEST(MarkdownStandIns, AGlyphWhoseByteIsACodeIsRefusedWithoutTheBuildersMarkers) {
+  BuiltMarkdown doc("I \u2665 it\n\n```\nx \u266A\n```\n");
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 2u) << doc.result.Messages();
+  EXPECT_EQ(doc.result.diagnostics[0].where.column, 3u);
+  EXPECT_NE(doc.result.diagnostics[0].message.find("emphasis"), std::string::npos) << doc.result.diagnostics[0].message;
+  EXPECT_EQ(doc.result.diagnostics[1].where.line, 4u);
+  EXPECT_EQ(doc.result.diagnostics[1].where.column, 3u);
+  for (const Diagnostic& d : doc.result.diagnostics) EXPECT_EQ(d.message.find('{'), std::string::npos) << d.message;
+}
+
+// A file that makes more lines than a document holds is refused once, at
+// the Markdown line that went past, and read no further.
+TEST(MarkdownLimits, MoreLinesThanADocumentHoldsAreRefusedOnceWhereTheyGoPast) {
+  BuiltMarkdown doc(Repeat("x\n\n", 9000));
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages().substr(0, 500);
+  EXPECT_EQ(doc.result.unlistedFaults, 0u);
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 16801u) << "paragraph 8401 gives the 16801st line";
+  EXPECT_NE(doc.result.diagnostics[0].message.find("16800"), std::string::npos);
+}
+
+TEST(MarkdownLimits, ABlockTooLongForAnyDocumentIsRefusedOnce) {
+  BuiltMarkdown doc("intro\n\n" + Repeat("word ", 16800 * 60) + "\n\n" + Repeat("\u2019", 3));
+  ASSERT_FALSE(doc.result.ok());
+  ASSERT_EQ(doc.result.diagnostics.size(), 1u) << doc.result.Messages().substr(0, 500);
+  EXPECT_EQ(doc.result.diagnostics[0].where.line, 3u);
 }
 
 // Refusals name the Markdown file's own line and column.
@@ -180,10 +345,15 @@ struct RefusalCase {
 
 const std::vector<RefusalCase> kRefusals = {
     {"UnclosedFrontMatter", "---\ntitle: x\n", 1, 1, "closing line ---"},
-    {"UnknownSetting", "---\ntitle: x\ncolour: 3\n---\ntext\n", 3, 0, "colour"},
+    // The exact place of a character, wherever it stands.
+    {"CharacterOnAParagraphsSecondLine", "first line\nsecond line with a char \u4F60 here\n", 2, 25, "U+4F60"},
+    {"CharacterInATablesSecondCell", "| a | b |\n|---|---|\n| x | yy \u4F60 |\n", 3, 10, "U+4F60"},
+    {"CharacterOfAnEntity", "abc def &#x4F60; x\n", 1, 9, "U+4F60"},
+    {"CharacterInAHeading", "# One \u4F60 two\n", 1, 7, "U+4F60"},
+    {"NothingToShow", "[a]: http://example.org\n\n<!-- only a comment -->\n", 4, 1, "shows nothing"},
+    {"KnownSettingWithAWrongValue", "---\ntitle: x\nmenu-style: 99\n---\ntext\n", 3, 0, "1..50"},
     {"WrapWidthOutOfRange", "---\nwrap-width: 5\n---\ntext\n", 2, 1, "wrap-width"},
     {"CharacterWithoutCodePage437Form", "one\n\ntwo \xE4\xBD\xA0\n", 3, 0, "U+4F60"},
-    {"CodeLineLongerThanTheViewerShows", "text\n\n```\n" + std::string(300, 'x') + "\n```\n", 4, 0, "255"},
     {"TableTooWideEvenWrapped",
      "| " + std::string(90, 'a') + " | " + std::string(90, 'b') + " | " + std::string(90, 'c') + " |\n|---|---|---|\n", 1, 0,
      "at most 255"},
@@ -238,7 +408,8 @@ TEST(MarkdownReadme, TheProjectReadmeBuildsIntoSections) {
   ASSERT_EQ(doc.header.sectionCount, headings.size());
   ASSERT_EQ(doc.header.menuCount, headings.size());
   for (std::size_t i = 0; i < headings.size(); ++i)
-    EXPECT_EQ(doc.header.menuEntry[i + 1].str(), headings[i].substr(0, 40)) << i;
+    EXPECT_EQ(doc.header.menuEntry[i + 1].str(), headings[i].size() <= 40 ? headings[i] : headings[i].substr(0, 38) + "..")
+        << i;
   for (const std::string& line : doc.Lines()) {
     if (line.starts_with(kTopLeft)) {
       EXPECT_LE(line.size(), 78u) << "a table drawn wider than the screen";
