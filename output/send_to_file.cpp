@@ -21,8 +21,11 @@ bool SendToFileCommand::FileExists(std::string_view name) {
     files.Close(opened.value);
     return true;
   }
-  // A file that is there but cannot be read must not be overwritten unasked.
-  return opened.error != DosError::kFileNotFound && opened.error != DosError::kPathNotFound;
+  if (opened.error == DosError::kFileNotFound || opened.error == DosError::kPathNotFound) return false;
+  // A file that is there but cannot be read must not be overwritten unasked;
+  // a name that cannot even be looked at (its directory is closed to the
+  // reader) is no file there, and its create fails in words.
+  return files.GetAttributes(name).ok();
 }
 
 SendToFileCommand::FileAnswer SendToFileCommand::AskExists() {
@@ -57,14 +60,12 @@ void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) 
     files.Close(target.handle);
     files.Delete(target.path);
   } else {
-    // An overwritten name is deleted only when it is a plain file: one whose
-    // file pointer stands after every byte written. A device or a pipe that
-    // was written through stays.
-    buffer.Put(kFileLineEnd);
-    buffer.Flush();
-    const DosResult<std::uint32_t> at = files.Seek(target.handle, 0, DosSeekFrom::kCurrent);
+    // An overwritten name is deleted only when it is a plain file: a device
+    // or a pipe that was written through stays, and nothing more is written
+    // into it to find that out.
+    const DosResult<std::uint16_t> info = files.DeviceInfo(target.handle);
     files.Close(target.handle);
-    if (at.ok() && at.value == buffer.written()) files.Delete(target.path);
+    if (info.ok() && (info.value & DosFiles::kIsDevice) == 0) files.Delete(target.path);
   }
   s_.display.DrawStatusLines();
   s_.display.DrawPage();
@@ -109,7 +110,9 @@ void SendToFileCommand::SendToFile() {
     target.oldLength = end.value;
   }
 
-  FileBuffer buffer(files, target.handle);
+  // A destination that takes nothing for a while (a FIFO whose reader is
+  // slow) is waited for with the keyboard in view: Esc gives up.
+  FileBuffer buffer(files, target.handle, [this] { return !EscWaiting(); });
   ViewerState& run = s_.c.run;
   s_.c.output.PutCells(1, run.screenRows, run.colours.message,
                        std::string(kSendingBanner) + UpperCased(target.path).str() + " ");
@@ -119,6 +122,7 @@ void SendToFileCommand::SendToFile() {
   };
   buffer.Put(kFileLineEnd);
   buffer.Put(kFileLineEnd);
+  if (buffer.cancelled()) return CancelPartWay(target, buffer);
   if (buffer.failed()) return failWrite();
 
   const FileTextRules rules{run.header.leftMargin, run.header.hiddenChar};
@@ -129,11 +133,12 @@ void SendToFileCommand::SendToFile() {
     bytes.clear();
     if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
     buffer.Put(bytes);
-    if (EscWaiting()) return CancelPartWay(target, buffer);
+    if (buffer.cancelled() || EscWaiting()) return CancelPartWay(target, buffer);
     if (buffer.failed()) return failWrite();
   }
   // What is still buffered must reach the file before success is shown.
-  if (!buffer.Flush()) return failWrite();
+  if (!buffer.Flush() && buffer.cancelled()) return CancelPartWay(target, buffer);
+  if (buffer.failed()) return failWrite();
   files.Close(target.handle);
   s_.display.DrawStatusLines();
 }

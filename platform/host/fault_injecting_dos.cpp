@@ -43,6 +43,7 @@ class Files : public DosFiles {
     return inner_.FindFirst(path, attributeMask);
   }
   std::string DeviceReport() override { return inner_.DeviceReport(); }
+  DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override { return inner_.DeviceInfo(handle); }
 
  private:
   DosFiles& inner_;

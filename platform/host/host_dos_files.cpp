@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/dos_names.h"
+#include "platform/host/bounded_write.h"
 #include "platform/host/host_dos_path.h"
 
 namespace {
@@ -93,9 +94,9 @@ HostDosFiles::Slot* HostDosFiles::At(DosHandle handle) {
 std::optional<DosResult<DosHandle>> HostDosFiles::OpenDevice(std::string_view path, DosAccess access) {
   switch (DeviceNamed(path)) {
     case DosDevice::kPrinter:
-      return Place(Slot{Kind::kPrinter, -1, access});
+      return Place(Slot{Kind::kPrinter, -1, access, false});
     case DosDevice::kExpandedMemory:
-      if (emsInstalled_) return Place(Slot{Kind::kExpandedMemory, -1, access});
+      if (emsInstalled_) return Place(Slot{Kind::kExpandedMemory, -1, access, false});
       return std::nullopt;
     case DosDevice::kNone:
       return std::nullopt;
@@ -106,11 +107,20 @@ std::optional<DosResult<DosHandle>> HostDosFiles::OpenDevice(std::string_view pa
 DosResult<DosHandle> HostDosFiles::OpenFile(std::string_view path, int flags, unsigned mode) {
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return DosResult<DosHandle>::Fail(host.error);
-  // Non-blocking only for the open itself, so that a FIFO without a writer
-  // does not hang the viewer.
+  // A FIFO opened for reading and writing is its own reader: what is
+  // written would sit in its buffer, read by no one. It is opened for
+  // writing only, which fails at once when no program reads it.
+  struct stat named {};
+  if ((flags & O_ACCMODE) == O_RDWR && ::stat(host.path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+    flags = (flags & ~O_ACCMODE) | O_WRONLY;
+  }
+  // Non-blocking for the open itself, so that a FIFO without a writer does
+  // not hang the viewer; a file on a disk blocks again afterwards.
   const int fd = ::open(host.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
-  if (fd < 0) return DosResult<DosHandle>::Fail(DosErrorOf(errno, host.path));
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENXIO) return DosResult<DosHandle>::Fail(DosError::kNotReady);  // a FIFO nobody reads
+    return DosResult<DosHandle>::Fail(DosErrorOf(errno, host.path));
+  }
   const int access = flags & O_ACCMODE;
   struct stat info {};
   // DOS opens neither a directory nor, for writing, a read-only file (even
@@ -122,7 +132,11 @@ DosResult<DosHandle> HostDosFiles::OpenFile(std::string_view path, int flags, un
   }
   const DosAccess dosAccess =
       access == O_RDONLY ? DosAccess::kRead : access == O_WRONLY ? DosAccess::kWrite : DosAccess::kReadWrite;
-  return Place(Slot{Kind::kFile, fd, dosAccess});
+  // A FIFO, a socket or a device may stop taking bytes: it stays
+  // non-blocking, and each write waits for it only a short while.
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return Place(Slot{Kind::kFile, fd, dosAccess, regular});
 }
 
 DosResult<DosHandle> HostDosFiles::Open(std::string_view path, DosAccess access) {
@@ -192,12 +206,18 @@ DosResult<std::uint32_t> HostDosFiles::Write(DosHandle handle, std::span<const s
   if (slot->kind == Kind::kExpandedMemory) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
   if (slot->kind == Kind::kPrinter) {
     if (bytes.empty()) return {0, DosError::kNone};
-    const std::uint32_t taken = lpt1_.Write(bytes);
-    if (taken < bytes.size()) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
-    return {taken, DosError::kNone};
+    const DeviceWrite wrote = lpt1_.Write(bytes, kDeviceWaitMs);
+    if (wrote.failed) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
+    if (wrote.taken == 0) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
+    return {wrote.taken, DosError::kNone};
   }
-  struct stat info {};
-  const bool regular = ::fstat(slot->fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool regular = slot->regular;
+  if (!regular && !bytes.empty()) {
+    const BoundedWrite wrote = WriteWithin(slot->fd, bytes, kDeviceWaitMs);
+    if (wrote.taken > 0) return {static_cast<std::uint32_t>(wrote.taken), DosError::kNone};
+    if (wrote.error == 0) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
+    return DosResult<std::uint32_t>::Fail(wrote.error == EBADF ? DosError::kAccessDenied : DosError::kWriteFault);
+  }
   if (bytes.empty()) {
     // Zero bytes end the file at the pointer, as DOS does.
     const off_t at = ::lseek(slot->fd, 0, SEEK_CUR);
@@ -240,14 +260,24 @@ DosResult<std::uint32_t> HostDosFiles::Seek(DosHandle handle, std::int32_t offse
 DosError HostDosFiles::Close(DosHandle handle) {
   Slot* slot = At(handle);
   if (slot == nullptr) return DosError::kInvalidHandle;
-  const Slot closed = *slot;
-  slots_[handle].reset();
-  if (closed.kind == Kind::kPrinter) {
-    deviceReport_ = lpt1_.EndJob();
+  if (slot->kind == Kind::kPrinter) {
+    // A job that has not ended yet keeps its handle: the caller closes again.
+    const std::optional<std::string> report = lpt1_.EndJob(kDeviceWaitMs);
+    if (!report) return DosError::kNotReady;
+    slots_[handle].reset();
+    deviceReport_ = *report;
     return deviceReport_.empty() ? DosError::kNone : DosError::kWriteFault;
   }
+  const Slot closed = *slot;
+  slots_[handle].reset();
   if (closed.fd >= 0 && ::close(closed.fd) != 0 && errno == EIO) return DosError::kWriteFault;
   return DosError::kNone;
+}
+
+DosResult<std::uint16_t> HostDosFiles::DeviceInfo(DosHandle handle) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return DosResult<std::uint16_t>::Fail(DosError::kInvalidHandle);
+  return {slot->regular ? std::uint16_t{0} : kIsDevice, DosError::kNone};
 }
 
 DosResult<DosHandle> HostDosFiles::Duplicate(DosHandle handle) {

@@ -33,6 +33,7 @@ class HostDosFiles : public DosFiles {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return deviceReport_; }
+  DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override;
 
  private:
   enum class Kind : std::uint8_t { kFile, kPrinter, kExpandedMemory };
@@ -40,6 +41,7 @@ class HostDosFiles : public DosFiles {
     Kind kind = Kind::kFile;              // what the handle reaches
     int fd = -1;                          // the descriptor of a file
     DosAccess access = DosAccess::kRead;  // how it was opened
+    bool regular = true;                  // a file on a disk; else a FIFO, socket or device, written non-blocking
   };
   DosResult<DosHandle> Place(Slot slot);
   Slot* At(DosHandle handle);

@@ -137,9 +137,10 @@ DosResult<std::uint32_t> ModelDosFiles::Write(DosHandle handle, std::span<const 
   if (open->kind == Kind::kExpandedMemory) return DosResult<std::uint32_t>::Fail(DosError::kAccessDenied);
   if (open->kind == Kind::kPrinter) {
     if (bytes.empty()) return {0, DosError::kNone};
-    const std::uint32_t taken = lpt1_.Write(bytes);
-    if (taken < bytes.size()) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
-    return {taken, DosError::kNone};
+    const DeviceWrite wrote = lpt1_.Write(bytes, 0);
+    if (wrote.failed) return DosResult<std::uint32_t>::Fail(DosError::kWriteFault);
+    if (wrote.taken == 0) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
+    return {wrote.taken, DosError::kNone};
   }
   if (disks_.NotReady(open->drive)) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
   std::vector<std::uint8_t>& data = open->file->bytes;
@@ -185,11 +186,22 @@ DosResult<std::uint32_t> ModelDosFiles::Seek(DosHandle handle, std::int32_t offs
 DosError ModelDosFiles::Close(DosHandle handle) {
   OpenFile* open = At(handle);
   if (open == nullptr) return DosError::kInvalidHandle;
-  const bool printer = open->kind == Kind::kPrinter;
+  if (open->kind != Kind::kPrinter) {
+    handles_[handle].reset();
+    return DosError::kNone;
+  }
+  // A job that has not ended yet keeps its handle: the caller closes again.
+  const std::optional<std::string> report = lpt1_.EndJob(0);
+  if (!report) return DosError::kNotReady;
   handles_[handle].reset();
-  if (!printer) return DosError::kNone;
-  deviceReport_ = lpt1_.EndJob();
+  deviceReport_ = *report;
   return deviceReport_.empty() ? DosError::kNone : DosError::kWriteFault;
+}
+
+DosResult<std::uint16_t> ModelDosFiles::DeviceInfo(DosHandle handle) {
+  OpenFile* open = At(handle);
+  if (open == nullptr) return DosResult<std::uint16_t>::Fail(DosError::kInvalidHandle);
+  return {open->kind == Kind::kFile ? std::uint16_t{0} : kIsDevice, DosError::kNone};
 }
 
 DosResult<DosHandle> ModelDosFiles::Duplicate(DosHandle handle) {

@@ -29,6 +29,7 @@ class ModelDosFiles : public DosFiles {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return deviceReport_; }
+  DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override;
 
   int OpenHandles() const;  // handles open now, the standard five not counted
 

@@ -30,11 +30,14 @@ class Pane : public TmuxPane {
   int PanePid() const { return std::atoi(Tmux("display -p -t v '#{pane_pid}'").c_str()); }
 };
 
+// The viewer's own resident memory: its anonymous pages. The program file's
+// pages are left out; the kernel maps them in 64 KB at a fault, so that
+// where the code of a program run happens to lie would move the figure.
 long ResidentKb(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
   }
   return -1;
 }
@@ -68,7 +71,7 @@ if [ -t 0 ] && [ -t 1 ]; then tty=yes; else tty=no; fi
   for a in "$@"; do printf 'arg=<%s>\n' "$a"; done
   echo "tty=$tty"
   echo "parent=$PPID"
-  echo "rss=$(awk '/VmRSS/ {print $2}' /proc/$PPID/status)"
+  echo "rss=$(awk '/RssAnon/ {print $2}' /proc/$PPID/status)"
   for f in "$VIEWER_SWAP_DIR"/vwswap*; do [ -e "$f" ] && echo "swap=$(basename "$f") $(stat -c %a "$f")"; done
   echo "marker=$RECORDER_MARKER"
 } > "$out.part"

@@ -10,10 +10,12 @@
 // is set: it is asked for more keys whenever the script runs dry, so that a
 // long random run never ends for want of keys.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -37,6 +39,11 @@ class ScriptedKeyboard : public KeyboardBios {
   ScriptedKeyboard& Tab() { return Key(9, 0x0F); }
   // The next `polls` calls of KeyWaiting answer false before the script goes on.
   ScriptedKeyboard& Pause(unsigned polls);
+  // KeyWaiting answers false until this much time has passed since it was
+  // first asked at this point of the script (for work that waits on the host).
+  ScriptedKeyboard& PauseFor(std::chrono::milliseconds time);
+  // When the last timed pause ended: the moment its next key became waiting.
+  std::chrono::steady_clock::time_point pauseEnded() const { return pauseEnded_; }
   // Called with this keyboard each time a key is looked for and the script is
   // empty; it may add keys and pauses (adding none ends the script as usual).
   void SetRefill(std::function<void(ScriptedKeyboard&)> refill) { refill_ = std::move(refill); }
@@ -51,9 +58,12 @@ class ScriptedKeyboard : public KeyboardBios {
 
  private:
   struct Entry {
-    BiosKey key;         // the key, when polls is 0
+    BiosKey key;         // the key, when polls is 0 and time is 0
     unsigned polls = 0;  // a pause: KeyWaiting answers false this many times
+    std::chrono::milliseconds time{0};                // a timed pause: answers false this long
+    std::optional<std::chrono::steady_clock::time_point> until;  // its end, once first asked
   };
+  static bool IsPause(const Entry& e) { return e.polls > 0 || e.time.count() > 0; }
 
   bool Refilled();  // asks the refill for more when the script is empty; true when it is not empty then
 
@@ -61,4 +71,5 @@ class ScriptedKeyboard : public KeyboardBios {
   std::function<void(ScriptedKeyboard&)> refill_;  // more keys when the script is empty; none: the script ends
   unsigned idleCalls_ = 0;    // Idle calls so far
   unsigned keysRead_ = 0;     // ReadKey calls so far
+  std::chrono::steady_clock::time_point pauseEnded_{};  // when the last timed pause ended
 };
