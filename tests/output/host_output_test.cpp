@@ -389,4 +389,32 @@ TEST(HostDestinations, AFifoAsThePrinterFileDoesNotHoldTheStart) {
   EXPECT_EQ(printer.StatusReason(), fifo + ": nothing reads it");
 }
 
+// A name in a directory the reader may not look into is no file there: no
+// append-or-overwrite question, and its create fails in words. (Run as a
+// user without rights there, in a child process.)
+TEST(HostDestinations, ANameThatCannotBeLookedAtIsNotAskedAbout) {
+  TempDir dir;
+  const fs::path closed = dir.path / "closed";
+  fs::create_directory(closed);
+  fs::permissions(closed, fs::perms::owner_all);
+  const std::string path = (closed / "x.txt").string();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become a user without rights to the directory";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    NoPrinterDevice none;
+    HostRig rig(kLines, none);
+    rig.keys.Type("tw").Type(path).Enter();
+    const bool waits = !rig.HandleKeys();
+    const std::string bottom = rig.Bottom();
+    if (waits && bottom.rfind("  Cannot create " + path, 0) == 0) ::_exit(0);
+    ::_exit(bottom.find("File already exists") != std::string::npos ? 1 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the question was asked; 2: something else; 3: no user to become";
+}
+
 }  // namespace
