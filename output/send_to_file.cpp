@@ -63,9 +63,8 @@ void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) 
     // An overwritten name is deleted only when it is a plain file: a device
     // or a pipe that was written through stays, and nothing more is written
     // into it to find that out.
-    const DosResult<std::uint16_t> info = files.DeviceInfo(target.handle);
     files.Close(target.handle);
-    if (info.ok() && (info.value & DosFiles::kIsDevice) == 0) files.Delete(target.path);
+    if (target.plain) files.Delete(target.path);
   }
   s_.display.DrawStatusLines();
   s_.display.DrawPage();
@@ -109,7 +108,22 @@ void SendToFileCommand::SendToFile() {
     }
     target.oldLength = end.value;
   }
+  // A signal that ends the viewer part way undoes what Esc would: the file
+  // is cut back, or deleted. A device or a FIFO written through is left.
+  const DosResult<std::uint16_t> info = files.DeviceInfo(target.handle);
+  target.plain = info.ok() && (info.value & DosFiles::kIsDevice) == 0;
+  Process& process = s_.c.machine.process;
+  if (target.plain && target.answer == FileAnswer::kAppend) {
+    process.SetSignalEndRemoval(target.path, target.oldLength);
+  } else if (target.plain) {
+    process.SetSignalEndRemoval(target.path);
+  }
+  SendLines(target);
+  if (target.plain) process.SetSignalEndRemoval({});
+}
 
+void SendToFileCommand::SendLines(Target& target) {
+  DosFiles& files = s_.files;
   // A destination that takes nothing for a while (a FIFO whose reader is
   // slow) is waited for with the keyboard in view: Esc gives up.
   FileBuffer buffer(files, target.handle, [this] { return !EscWaiting(); });

@@ -30,7 +30,9 @@ class SendToFileCommand {
     FileAnswer answer = FileAnswer::kOverwrite; // append, or create and truncate
     DosHandle handle = 0;                       // the open file
     std::uint32_t oldLength = 0;                // its length before an append
+    bool plain = false;                         // a file on a disk, not a device or a FIFO
   };
+  void SendLines(Target& target);               // the lines into the open file, and its close
   void CancelPartWay(const Target& target, FileBuffer& buffer);  // Esc while lines go out
   bool EscWaiting();                        // a waiting key read; true for a plain Esc
   FileAnswer AskExists();                   // the question for an existing file
