@@ -417,4 +417,39 @@ TEST(HostDestinations, ANameThatCannotBeLookedAtIsNotAskedAbout) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the question was asked; 2: something else; 3: no user to become";
 }
 
+// Esc while overwriting a FIFO: nothing is written into it to find out
+// whether it is a plain file. What it got is whole buffers of the text.
+TEST(HostDestinations, EscWhileOverwritingAFifoWritesNothingMoreIntoIt) {
+  HangGuard guard;
+  TempDir dir;
+  const std::string fifo = (dir.path / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> done{false};
+  std::string got;
+  std::thread drain([&] {
+    char chunk[4096];
+    while (!done) {
+      pollfd p{reader, POLLIN, 0};
+      if (::poll(&p, 1, 20) != 1) continue;
+      const ssize_t n = ::read(reader, chunk, sizeof chunk);
+      if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+    }
+  });
+  NoPrinterDevice none;
+  HostRig rig(ManyLines(), none);
+  rig.keys.Type("tw").Type(fifo).Enter().Type("o").Pause(200).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  done = true;
+  drain.join();
+  char chunk[4096];
+  ssize_t n;
+  while ((n = ::read(reader, chunk, sizeof chunk)) > 0) got.append(chunk, static_cast<std::size_t>(n));
+  ::close(reader);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.size() % 1024, 0u) << "no line end after the last whole buffer";
+  EXPECT_EQ(got.substr(0, 4), "\r\n\r\n");
+}
+
 }  // namespace
