@@ -58,13 +58,13 @@ void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) 
     files.Close(target.handle);
   } else if (!target.existed) {
     files.Close(target.handle);
-    files.Delete(target.path);
+    files.Delete(target.undoPath);
   } else {
     // An overwritten name is deleted only when it is a plain file: a device
     // or a pipe that was written through stays, and nothing more is written
     // into it to find that out.
     files.Close(target.handle);
-    if (target.plain) files.Delete(target.path);
+    if (target.plain) files.Delete(target.undoPath);
   }
   s_.display.DrawStatusLines();
   s_.display.DrawPage();
@@ -112,11 +112,15 @@ void SendToFileCommand::SendToFile() {
   // is cut back, or deleted. A device or a FIFO written through is left.
   const DosResult<std::uint16_t> info = files.DeviceInfo(target.handle);
   target.plain = info.ok() && (info.value & DosFiles::kIsDevice) == 0;
+  // Through a symbolic link, what is taken back is taken from the file the
+  // link leads to; the link itself stays.
+  const DosResult<std::string> trueName = files.TrueName(target.path);
+  target.undoPath = trueName.ok() ? trueName.value : target.path;
   Process& process = s_.c.machine.process;
   if (target.plain && target.answer == FileAnswer::kAppend) {
-    process.SetSignalEndRemoval(target.path, target.oldLength);
+    process.SetSignalEndRemoval(target.undoPath, target.oldLength);
   } else if (target.plain) {
-    process.SetSignalEndRemoval(target.path);
+    process.SetSignalEndRemoval(target.undoPath);
   }
   SendLines(target);
   if (target.plain) process.SetSignalEndRemoval({});

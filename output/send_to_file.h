@@ -26,6 +26,7 @@ class SendToFileCommand {
   // The file being written and what undoes the command on Esc.
   struct Target {
     std::string path;                           // the name as typed
+    std::string undoPath;                       // the file itself, a link followed: what Esc takes back
     bool existed = false;                       // something had that name before
     FileAnswer answer = FileAnswer::kOverwrite; // append, or create and truncate
     DosHandle handle = 0;                       // the open file

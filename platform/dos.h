@@ -119,6 +119,9 @@ class DosFiles {
   // and writes nothing.
   static constexpr std::uint16_t kIsDevice = 0x80;
   virtual DosResult<std::uint16_t> DeviceInfo(DosHandle handle) = 0;
+  // 60h: the full name of an existing file as the file system knows it
+  // (through a symbolic link: the file the link leads to).
+  virtual DosResult<std::string> TrueName(std::string_view path) = 0;
 };
 
 // Drives, directories, the date, the environment's neighbours (21h 0Eh, 19h,

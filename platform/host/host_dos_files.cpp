@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -66,6 +67,17 @@ void PackedStamp(std::time_t when, std::uint16_t& date, std::uint16_t& time) {
                   static_cast<std::uint8_t>(std::min(local.tm_sec, 59)));
 }
 
+bool FollowsAForeignLinkInASharedDirectory(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat dir {};
+  if (::stat(parent.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return shared && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid;
+}
+
 }  // namespace
 
 HostDosFiles::HostDosFiles(PrinterDevice& lpt1, bool emsInstalled) : lpt1_(lpt1), emsInstalled_(emsInstalled) {}
@@ -107,6 +119,14 @@ std::optional<DosResult<DosHandle>> HostDosFiles::OpenDevice(std::string_view pa
 DosResult<DosHandle> HostDosFiles::OpenFile(std::string_view path, int flags, unsigned mode) {
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return DosResult<DosHandle>::Fail(host.error);
+  // A symbolic link in a directory anyone may write to, with the sticky bit
+  // (/tmp), is followed for writing only when it is the reader's own or the
+  // directory owner's: another user's link there could lead the viewer to
+  // create or overwrite any file the reader may write (as the kernel's
+  // protected_symlinks rule refuses it).
+  if ((flags & O_ACCMODE) != O_RDONLY && FollowsAForeignLinkInASharedDirectory(host.path)) {
+    return DosResult<DosHandle>::Fail(DosError::kAccessDenied);
+  }
   // A FIFO opened for reading and writing is its own reader: what is
   // written would sit in its buffer, read by no one. It is opened for
   // writing only, which fails at once when no program reads it.
@@ -169,7 +189,14 @@ DosResult<DosHandle> HostDosFiles::CreateNew(std::string_view path, std::uint8_t
   if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
   // O_EXCL refuses any name that is there, a symbolic link too (even one
   // that leads nowhere), so nothing is written where a link points.
-  return OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  const DosResult<DosHandle> made = OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  struct stat info {};
+  if (made.ok() && ::fstat(At(made.value)->fd, &info) == 0) {
+    // The latest few are kept, the oldest making room.
+    std::rotate(made_.rbegin(), made_.rbegin() + 1, made_.rend());
+    made_[0] = MadeFile{ToHostPath(path).path, info.st_dev, info.st_ino};
+  }
+  return made;
 }
 
 DosResult<DosHandle> HostDosFiles::OpenForAppend(std::string_view path) {
@@ -274,6 +301,23 @@ DosError HostDosFiles::Close(DosHandle handle) {
   return DosError::kNone;
 }
 
+bool HostDosFiles::StillTheFileMade(const std::string& hostPath, const struct stat& now) const {
+  for (const auto& entry : made_) {
+    if (entry && entry->hostPath == hostPath) return entry->device == now.st_dev && entry->inode == now.st_ino;
+  }
+  return true;
+}
+
+DosResult<std::string> HostDosFiles::TrueName(std::string_view path) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return DosResult<std::string>::Fail(host.error);
+  char resolved[PATH_MAX];
+  if (::realpath(host.path.c_str(), resolved) == nullptr) {
+    return DosResult<std::string>::Fail(DosErrorOf(errno, host.path));
+  }
+  return {std::string(resolved), DosError::kNone};
+}
+
 DosResult<std::uint16_t> HostDosFiles::DeviceInfo(DosHandle handle) {
   Slot* slot = At(handle);
   if (slot == nullptr) return DosResult<std::uint16_t>::Fail(DosError::kInvalidHandle);
@@ -300,7 +344,13 @@ DosError HostDosFiles::Delete(std::string_view path) {
   // DOS deletes neither a directory nor a read-only file.
   if (S_ISDIR(info.st_mode)) return DosError::kAccessDenied;
   if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) return DosError::kAccessDenied;
+  // A file this process made is deleted only while the name leads to it: one
+  // put in its place (a link to another file) is left alone.
+  if (!StillTheFileMade(host.path, info)) return DosError::kAccessDenied;
   if (::unlink(host.path.c_str()) != 0) return DosErrorOf(errno, host.path);
+  for (auto& entry : made_) {
+    if (entry && entry->hostPath == host.path) entry.reset();
+  }
   return DosError::kNone;
 }
 
@@ -316,8 +366,16 @@ DosError HostDosFiles::SetAttributes(std::string_view path, std::uint8_t attribu
   if ((attributes & (dos_attr::kDirectory | dos_attr::kVolume)) != 0) return DosError::kAccessDenied;
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return host.error;
+  // The mode changes on the entry the name holds, never through a link:
+  // the file is held open (O_PATH) while it is looked at and changed, so
+  // that a name swapped meanwhile for a link or another file is not followed.
+  const int held = ::open(host.path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (held < 0) return DosErrorOf(errno == ELOOP ? EACCES : errno, host.path);
   struct stat info {};
-  if (::stat(host.path.c_str(), &info) != 0) return DosErrorOf(errno, host.path);
+  if (::fstat(held, &info) != 0 || S_ISLNK(info.st_mode) || !StillTheFileMade(host.path, info)) {
+    ::close(held);
+    return DosError::kAccessDenied;
+  }
   mode_t mode = info.st_mode & 07777;
   const bool readOnly = (attributes & dos_attr::kReadOnly) != 0;
   const bool isPrivate = (attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0;
@@ -333,7 +391,11 @@ DosError HostDosFiles::SetAttributes(std::string_view path, std::uint8_t attribu
   } else {
     mode |= S_IWUSR;
   }
-  if (::chmod(host.path.c_str(), mode) != 0) return DosErrorOf(errno, host.path);
+  const std::string self = "/proc/self/fd/" + std::to_string(held);
+  const int changed = ::chmod(self.c_str(), mode);
+  const int error = errno;
+  ::close(held);
+  if (changed != 0) return DosErrorOf(error, host.path);
   return DosError::kNone;
 }
 

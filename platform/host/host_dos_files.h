@@ -8,6 +8,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "platform/dos.h"
 #include "platform/printer_device.h"
@@ -34,6 +37,7 @@ class HostDosFiles : public DosFiles {
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return deviceReport_; }
   DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override;
+  DosResult<std::string> TrueName(std::string_view path) override;
 
  private:
   enum class Kind : std::uint8_t { kFile, kPrinter, kExpandedMemory };
@@ -48,8 +52,20 @@ class HostDosFiles : public DosFiles {
   std::optional<DosResult<DosHandle>> OpenDevice(std::string_view path, DosAccess access);
   DosResult<DosHandle> OpenFile(std::string_view path, int flags, unsigned mode);
 
+  // A file this process made with CreateNew (the swap file): its attributes
+  // are changed and it is deleted only while its name still leads to it.
+  struct MadeFile {
+    std::string hostPath;  // the name it was made under
+    dev_t device = 0;      // and the file itself
+    ino_t inode = 0;
+  };
+  static constexpr std::size_t kMadeFiles = 4;
+  // False when path names one of the made files but leads elsewhere now.
+  bool StillTheFileMade(const std::string& hostPath, const struct stat& now) const;
+
   PrinterDevice& lpt1_;                             // behind LPT1
   bool emsInstalled_;                               // whether EMMXXXX0 exists
   std::array<std::optional<Slot>, kMaxHandles> slots_;  // 0..4 stay DOS's own
   std::string deviceReport_;                        // the printer's text at the last job end
+  std::array<std::optional<MadeFile>, kMadeFiles> made_;  // the files CreateNew made, the latest few
 };

@@ -198,6 +198,12 @@ DosError ModelDosFiles::Close(DosHandle handle) {
   return deviceReport_.empty() ? DosError::kNone : DosError::kWriteFault;
 }
 
+DosResult<std::string> ModelDosFiles::TrueName(std::string_view path) {
+  // The model has no links: an existing name is its own true name.
+  if (!GetAttributes(path).ok()) return DosResult<std::string>::Fail(DosError::kFileNotFound);
+  return {std::string(path), DosError::kNone};
+}
+
 DosResult<std::uint16_t> ModelDosFiles::DeviceInfo(DosHandle handle) {
   OpenFile* open = At(handle);
   if (open == nullptr) return DosResult<std::uint16_t>::Fail(DosError::kInvalidHandle);

@@ -30,6 +30,7 @@ class ModelDosFiles : public DosFiles {
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return deviceReport_; }
   DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override;
+  DosResult<std::string> TrueName(std::string_view path) override;
 
   int OpenHandles() const;  // handles open now, the standard five not counted
 

@@ -452,4 +452,59 @@ TEST(HostDestinations, EscWhileOverwritingAFifoWritesNothingMoreIntoIt) {
   EXPECT_EQ(got.substr(0, 4), "\r\n\r\n");
 }
 
+// Esc part way through a symbolic link: the link is never removed; what the
+// command wrote is taken back from the file the link leads to.
+TEST(HostDestinations, EscThroughALinkTakesBackFromItsTargetAndKeepsTheLink) {
+  struct Case {
+    const char* name;
+    bool targetThere;   // the link leads to a file (answer O), or nowhere (a new file)
+  };
+  for (const Case c : {Case{"Overwritten", true}, Case{"CreatedThroughADanglingLink", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path target = dir.path / "target.txt";
+    const fs::path link = dir.path / "link.txt";
+    if (c.targetThere) std::ofstream(target, std::ios::binary) << "old";
+    fs::create_symlink(target, link);
+    NoPrinterDevice none;
+    HostRig rig(ManyLines(), none);
+    rig.keys.Type("tw").Type(link.string()).Enter();
+    if (c.targetThere) rig.keys.Type("o");
+    rig.keys.Pause(100).Esc();
+    EXPECT_TRUE(rig.HandleKeys());
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays";
+    EXPECT_FALSE(fs::exists(target)) << "what the command wrote is gone";
+  }
+}
+
+// Another user's link in a sticky directory anyone may write to is not
+// followed for writing (root would create the file it names).
+TEST(HostDestinations, AForeignLinkInASharedStickyDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the link to another user";
+  TempDir dir;
+  const fs::path shared = dir.path / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const fs::path target = dir.path / "planted.txt";
+  const fs::path link = shared / "out.txt";
+  fs::create_symlink(target, link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  NoPrinterDevice none;
+  HostRig rig(kLines, none);
+  // The name as typed, short enough for the prompt's field.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path);
+  rig.keys.Type("tw").Type("shared/out.txt").Enter();  // leads nowhere: no question
+  EXPECT_FALSE(rig.HandleKeys()) << "the message waits for a key";
+  EXPECT_EQ(rig.Bottom().substr(0, 30), "  Cannot create shared/out.txt");
+  EXPECT_FALSE(fs::exists(target));
+  // The reader's own link there is followed as before.
+  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+  HostRig own(kLines, none);
+  own.keys.Type("tw").Type("shared/out.txt").Enter();
+  EXPECT_TRUE(own.HandleKeys());
+  fs::current_path(before);
+  EXPECT_EQ(ReadAll(target), kFileText);
+}
+
 }  // namespace
