@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingCase{"CommandSplitAtBlanks", "|lp  -o raw", PrinterKind::kCommand, "lp/-o/raw", false},
                     SettingCase{"CommandShellCharactersAreArguments", "|lpr $HOME;rm", PrinterKind::kCommand,
                                 "lpr/$HOME;rm", false},
+                    SettingCase{"CommandQuotesGroupAWord", "|sh -c \"cat > out.prn\"", PrinterKind::kCommand,
+                                "sh/-c/cat > out.prn", false},
+                    SettingCase{"CommandEmptyQuotedWord", "|lp -t \"\" x", PrinterKind::kCommand, "lp/-t//x", false},
                     SettingCase{"NoCommand", "|  ", PrinterKind::kCommand, "", true},
                     SettingCase{"SocketWithoutHost", "socket://", PrinterKind::kSocket, "", true},
                     SettingCase{"SocketPortZero", "socket://p:0", PrinterKind::kSocket, "", true},
@@ -380,6 +383,22 @@ TEST(PrinterChoice, AWrongSettingIsRefusedInWords) {
   };
   PrinterChoice choice = OpenPrinterFromSetting(getenv);
   EXPECT_NE(choice.error.find("VIEWER_PRINTER"), std::string::npos);
+}
+
+TEST(PrinterChoice, AQuotedShellLineWritesToAFile) {
+  // The README's example: there is no shell, so a shell is asked for by name.
+  TempDir dir;
+  const std::string file = (dir.path / "out.prn").string();
+  const std::string value = "|sh -c \"cat > '" + file + "'\"";
+  const auto getenv = [&](const char* name) -> const char* {
+    return std::string(name) == kPrinterVariable ? value.c_str() : nullptr;
+  };
+  PrinterChoice choice = OpenPrinterFromSetting(getenv);
+  ASSERT_TRUE(choice.error.empty());
+  EXPECT_EQ(choice.device->Status(), kStatusReady);
+  Send(*choice.device, "page");
+  EXPECT_EQ(End(*choice.device), "");
+  EXPECT_EQ(ReadAll(file), "page");
 }
 
 TEST(PrinterChoice, AFileSettingAppendsToTheFile) {
