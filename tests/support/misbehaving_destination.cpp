@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -215,9 +216,21 @@ int OpenDescriptors() {
   return count;
 }
 
-bool ChildLeft() {
-  errno = 0;
-  return !(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+// The process's children now, running or ended and not waited for (the
+// sanitizers' symbolizer may be one of them, from before).
+std::set<std::string> Children() {
+  std::set<std::string> children;
+  if (DIR* proc = ::opendir("/proc")) {
+    while (dirent* e = ::readdir(proc)) {
+      std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+      std::string pid, name, state, parent;
+      if (stat >> pid >> name >> state >> parent && parent == std::to_string(::getpid())) {
+        children.insert(pid + " " + name + " " + state);
+      }
+    }
+    ::closedir(proc);
+  }
+  return children;
 }
 
 // Runs the keys and checks the Esc bound; the failure in words or empty.
@@ -246,6 +259,7 @@ std::string RunMisbehavingDestination(std::span<const std::uint8_t> bytes) {
   const unsigned lines = 20u + script.Next() * 6u;  // up to some 1550 lines, 60 KB and more
   const HandImage document = Document(lines);
   const int descriptorsBefore = OpenDescriptors();
+  const std::set<std::string> childrenBefore = Children();
   const char* const kPrint = "phw";
   std::string failure;
   {
@@ -316,7 +330,9 @@ std::string RunMisbehavingDestination(std::span<const std::uint8_t> bytes) {
     }
     fs::current_path(here);
   }
-  if (failure.empty() && ChildLeft()) failure = "a child process was left behind";
+  for (const std::string& child : Children()) {
+    if (failure.empty() && childrenBefore.count(child) == 0) failure = "a child process was left behind: " + child;
+  }
   const int descriptorsAfter = OpenDescriptors();
   if (failure.empty() && descriptorsAfter != descriptorsBefore) {
     failure = std::to_string(descriptorsAfter - descriptorsBefore) + " descriptors were left open";
