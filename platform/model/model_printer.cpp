@@ -8,6 +8,11 @@ DeviceWrite ModelPrinter::Write(std::span<const std::uint8_t> bytes, int) {
     ++writesAfterFailure;
     return {0, true};
   }
+  if (slowLeft_ > 0) {
+    --slowLeft_;
+    return {0, false};
+  }
+  slowLeft_ = slowPolls;
   std::size_t take = bytes.size();
   bool fails = false;
   if (acceptLimit && *acceptLimit < take) {

@@ -27,6 +27,7 @@ class ModelPrinter : public PrinterDevice {
   std::vector<std::uint8_t> received;       // every byte taken, in order
   std::optional<std::uint32_t> acceptLimit;  // bytes it still takes before failing; empty = no limit
   std::optional<std::uint32_t> stallAfter;   // bytes it takes before it takes nothing (and does not fail)
+  unsigned slowPolls = 0;                    // a slow printer: takes nothing this many writes before each it takes
   unsigned endPolls = 0;                     // EndJob answers "not yet" this many times first
   std::uint32_t writeCalls = 0;              // Write calls, one per device write
   std::uint32_t writesAfterFailure = 0;      // Write calls while the job had failed
@@ -37,4 +38,5 @@ class ModelPrinter : public PrinterDevice {
 
  private:
   bool failed_ = false;  // the job's write failed: nothing more is taken until it ends
+  unsigned slowLeft_ = 0;  // writes still to take nothing before the next one is taken
 };
