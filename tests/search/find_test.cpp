@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,8 @@ struct RunHighlightCase {
   std::uint8_t leftMargin;  // the document's
   std::vector<int> columns;
 };
+
+void PrintTo(const RunHighlightCase& c, std::ostream* os) { *os << c.name; }
 
 class RunLineHighlightTest : public ::testing::TestWithParam<RunHighlightCase> {};
 
