@@ -42,6 +42,7 @@ std::optional<std::string> ModelPrinter::EndJob(int) {
 }
 
 void ModelPrinter::AbandonJob() {
+  if (onAbandon) onAbandon();
   ++jobsAbandoned;
   failed_ = false;
   endPolls = 0;

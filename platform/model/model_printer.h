@@ -3,6 +3,7 @@
 // the status bits a test sets, and can stop taking bytes part way, take
 // nothing for a while, or be slow to end its job.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class ModelPrinter : public PrinterDevice {
   std::uint32_t jobsAbandoned = 0;           // AbandonJob calls
   std::vector<std::size_t> jobEnds;          // received.size() at each job end
   std::string jobEndReport;                  // what EndJob answers (a failure text), empty = fine
+  std::function<void()> onAbandon;           // called as AbandonJob begins (a test looks at the screen then)
 
  private:
   bool failed_ = false;  // the job's write failed: nothing more is taken until it ends

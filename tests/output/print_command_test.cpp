@@ -200,6 +200,19 @@ TEST(Print, APrinterThatStopsTakingBytesIsLeftWithEsc) {
   EXPECT_EQ(rig.pc.printer.jobsEnded, 1u);
 }
 
+TEST(Print, EscSaysAtOnceThatThePrintIsBeingStopped) {
+  OutputRig rig(Numbered(100));
+  rig.pc.printer.stallAfter = 300;
+  std::string shownWhileStopping;
+  rig.pc.printer.onAbandon = [&] { shownWhileStopping = rig.Bottom(); };
+  rig.Start();
+  rig.Press().Type("phw").Enter().Enter().Enter().Pause(60).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(shownWhileStopping.substr(0, kStoppingBanner.size()), kStoppingBanner)
+      << "before the job is dropped, instead of the PRINTING banner";
+  EXPECT_EQ(rig.Bottom().find("PRINT"), std::string::npos) << "the status row is back afterwards";
+}
+
 TEST(Print, AJobSlowToEndIsWaitedForAndEscDropsIt) {
   OutputRig rig(Numbered(3));
   rig.pc.printer.endPolls = 1000000;
