@@ -27,6 +27,7 @@ mkdir -p "$artifacts"
 max_len() {
   case "$1" in
     key_parser_fuzzer | program_tag_fuzzer) echo 256 ;;
+    destination_fuzzer) echo 96 ;;
     attached_image_fuzzer) echo 40000 ;;
     *) echo 4096 ;;
   esac

@@ -10,11 +10,19 @@ void FileBuffer::Put(std::string_view bytes) {
 }
 
 bool FileBuffer::Flush() {
-  if (used_ > 0 && !failed_) {
-    const DosResult<std::uint32_t> written = files_.Write(handle_, std::span<const std::uint8_t>(bytes_.data(), used_));
-    if (written.ok()) written_ += written.value;
-    if (!written.ok() || written.value != used_) failed_ = true;
+  std::size_t done = 0;
+  while (done < used_ && !failed_ && !cancelled_) {
+    const DosResult<std::uint32_t> written =
+        files_.Write(handle_, std::span<const std::uint8_t>(bytes_.data() + done, used_ - done));
+    if (written.ok() && written.value > 0) {
+      written_ += written.value;
+      done += written.value;
+    } else if (written.error == DosError::kNotReady && keepWaiting_) {
+      if (!keepWaiting_()) cancelled_ = true;
+    } else {
+      failed_ = true;  // an error, or a disk that took nothing: full
+    }
   }
   used_ = 0;
-  return !failed_;
+  return !failed_ && !cancelled_;
 }

@@ -15,6 +15,7 @@ inline constexpr std::string_view kFamilyQuestion =
     " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? ";
 inline constexpr std::string_view kPageLengthPrompt = "Printing page length: ";
 inline constexpr std::string_view kPrintingBanner = "  PRINTING (press Esc to cancel)  ";
+inline constexpr std::string_view kStoppingBanner = "  PRINT CANCELLED: stopping the printer   ";
 inline constexpr std::uint8_t kReadyMask = 0xB8, kReadyStatus = 0x90;
 
 // The ready test on a printer status byte: not busy, selected, paper, no error.
@@ -31,9 +32,13 @@ class PrintCommand {
   void AskYesNo(std::string_view question, bool& answer);
   void PrintRange();
   void ShowBanner();    // the PRINTING banner on the bottom row
+  void ShowStopping();  // the banner that says Esc was taken, shown at once
+  bool EscWaiting();    // a waiting key read; true for Esc (the extended flag not looked at)
 
  private:
-  void EndJob();        // LPT1 flushed: the job ends; a failure the printer reports is shown
+  bool PrintAfterReadyTest();  // the questions and the run; true when a write failed
+  // LPT1 flushed: the job ends; a failure the printer reports is shown.
+  void EndJob(bool failed);
   OutputServices& s_;
   RangeChoice& range_;
 };

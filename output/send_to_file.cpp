@@ -20,8 +20,11 @@ bool SendToFileCommand::FileExists(std::string_view name) {
     files.Close(opened.value);
     return true;
   }
-  // A file that is there but cannot be read must not be overwritten unasked.
-  return opened.error != DosError::kFileNotFound && opened.error != DosError::kPathNotFound;
+  if (opened.error == DosError::kFileNotFound || opened.error == DosError::kPathNotFound) return false;
+  // A file that is there but cannot be read must not be overwritten unasked;
+  // a name that cannot even be looked at (its directory is closed to the
+  // reader) is no file there, and its create fails in words.
+  return files.GetAttributes(name).ok();
 }
 
 SendToFileCommand::FileAnswer SendToFileCommand::AskExists() {
@@ -50,16 +53,13 @@ void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) 
     files.Close(target.handle);
   } else if (!target.existed) {
     files.Close(target.handle);
-    files.Delete(target.path);
+    files.Delete(target.undoPath);
   } else {
-    // An overwritten name is deleted only when it is a plain file: one whose
-    // file pointer stands after every byte written. A device or a pipe that
-    // was written through stays.
-    buffer.Put(kFileLineEnd);
-    buffer.Flush();
-    const DosResult<std::uint32_t> at = files.Seek(target.handle, 0, DosSeekFrom::kCurrent);
+    // An overwritten name is deleted only when it is a plain file: a device
+    // or a pipe that was written through stays, and nothing more is written
+    // into it to find that out.
     files.Close(target.handle);
-    if (at.ok() && at.value == buffer.written()) files.Delete(target.path);
+    if (target.plain) files.Delete(target.undoPath);
   }
   s_.display.DrawStatusLines();
   s_.display.DrawPage();
@@ -102,8 +102,29 @@ void SendToFileCommand::SendToFile() {
     }
     target.oldLength = end.value;
   }
+  // A signal that ends the viewer part way undoes what Esc would: the file
+  // is cut back, or deleted. A device or a FIFO written through is left.
+  const DosResult<std::uint16_t> info = files.DeviceInfo(target.handle);
+  target.plain = info.ok() && (info.value & DosFiles::kIsDevice) == 0;
+  // Through a symbolic link, what is taken back is taken from the file the
+  // link leads to; the link itself stays.
+  const DosResult<std::string> trueName = files.TrueName(target.path);
+  target.undoPath = trueName.ok() ? trueName.value : target.path;
+  Process& process = s_.c.machine.process;
+  if (target.plain && target.answer == FileAnswer::kAppend) {
+    process.SetSignalEndRemoval(target.undoPath, target.oldLength);
+  } else if (target.plain) {
+    process.SetSignalEndRemoval(target.undoPath);
+  }
+  SendLines(target);
+  if (target.plain) process.SetSignalEndRemoval({});
+}
 
-  FileBuffer buffer(files, target.handle);
+void SendToFileCommand::SendLines(Target& target) {
+  DosFiles& files = s_.files;
+  // A destination that takes nothing for a while (a FIFO whose reader is
+  // slow) is waited for with the keyboard in view: Esc gives up.
+  FileBuffer buffer(files, target.handle, [this] { return !EscWaiting(); });
   ViewerState& run = s_.c.run;
   s_.c.output.PutCells(1, run.screenRows, run.colours.message,
                        std::string(kSendingBanner) + UpperCased(target.path).str() + " ");
@@ -113,6 +134,7 @@ void SendToFileCommand::SendToFile() {
   };
   buffer.Put(kFileLineEnd);
   buffer.Put(kFileLineEnd);
+  if (buffer.cancelled()) return CancelPartWay(target, buffer);
   if (buffer.failed()) return failWrite();
 
   const FileTextRules rules{run.header.leftMargin, run.header.hiddenChar};
@@ -123,11 +145,12 @@ void SendToFileCommand::SendToFile() {
     bytes.clear();
     if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
     buffer.Put(bytes);
-    if (EscWaiting()) return CancelPartWay(target, buffer);
+    if (buffer.cancelled() || EscWaiting()) return CancelPartWay(target, buffer);
     if (buffer.failed()) return failWrite();
   }
   // What is still buffered must reach the file before success is shown.
-  if (!buffer.Flush()) return failWrite();
+  if (!buffer.Flush() && buffer.cancelled()) return CancelPartWay(target, buffer);
+  if (buffer.failed()) return failWrite();
   files.Close(target.handle);
   s_.display.DrawStatusLines();
 }

@@ -26,11 +26,14 @@ class SendToFileCommand {
   // The file being written and what undoes the command on Esc.
   struct Target {
     std::string path;                           // the name as typed
+    std::string undoPath;                       // the file itself, a link followed: what Esc takes back
     bool existed = false;                       // something had that name before
     FileAnswer answer = FileAnswer::kOverwrite; // append, or create and truncate
     DosHandle handle = 0;                       // the open file
     std::uint32_t oldLength = 0;                // its length before an append
+    bool plain = false;                         // a file on a disk, not a device or a FIFO
   };
+  void SendLines(Target& target);               // the lines into the open file, and its close
   void CancelPartWay(const Target& target, FileBuffer& buffer);  // Esc while lines go out
   bool EscWaiting();                        // a waiting key read; true for a plain Esc
   FileAnswer AskExists();                   // the question for an existing file

@@ -12,6 +12,10 @@ class DevicePrinterBios : public PrinterBios {
     if (printer != 0) return std::nullopt;
     return lpt1_.Status();
   }
+  std::string StatusReason(std::uint8_t printer) override { return printer == 0 ? lpt1_.StatusReason() : ""; }
+  void Initialize(std::uint8_t printer) override {
+    if (printer == 0) lpt1_.AbandonJob();
+  }
 
  private:
   PrinterDevice& lpt1_;  // what stands behind LPT1

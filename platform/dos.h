@@ -80,7 +80,11 @@ inline std::uint16_t PackDate(std::uint16_t year, std::uint8_t month, std::uint8
 // Open and Create reach by that name, in raw mode (every byte unchanged).
 // Closing an LPT1 handle (a duplicate too, so Duplicate then Close flushes)
 // ends the print job; when the printer reports a failure there, Close
-// answers kWriteFault and DeviceReport gives the text. The device
+// answers kWriteFault and DeviceReport gives the text. No call on a device,
+// a pipe or LPT1 waits long: a write that the destination takes nothing of
+// in time answers kNotReady (try again), and a close of LPT1 whose job has
+// not ended yet answers kNotReady and leaves the handle open (close it
+// again). The device
 // "EMMXXXX0" opens exactly when an expanded memory manager is installed.
 // DOS's own handles 0..4 are taken; at most kMaxHandles are open at once.
 class DosFiles {
@@ -119,6 +123,14 @@ class DosFiles {
     if (!entry.ok()) return DosResult<std::string>::Fail(entry.error);
     return {std::string(path), DosError::kNone};
   }
+  // IOCTL 4400h: the device information word; kIsDevice set for a device
+  // (LPT1, a FIFO, a terminal), clear for a file on a disk. Reads nothing
+  // and writes nothing.
+  static constexpr std::uint16_t kIsDevice = 0x80;
+  virtual DosResult<std::uint16_t> DeviceInfo(DosHandle handle) = 0;
+  // 60h: the full name of an existing file as the file system knows it
+  // (through a symbolic link: the file the link leads to).
+  virtual DosResult<std::string> TrueName(std::string_view path) = 0;
 };
 
 // Drives, directories, the date, the environment's neighbours (21h 0Eh, 19h,
@@ -167,6 +179,10 @@ class PrinterBios {
   virtual ~PrinterBios() = default;
   // The status byte of printer 0..2; empty when the BIOS has no such port.
   virtual std::optional<std::uint8_t> Status(std::uint8_t printer) = 0;
+  // Why the last status was not ready, in words; empty when nothing is known.
+  virtual std::string StatusReason(std::uint8_t) { return {}; }
+  // Function 01h, initialise the port: the job in progress is dropped at once.
+  virtual void Initialize(std::uint8_t) {}
 };
 
 // The expanded memory manager (67h), present when the device "EMMXXXX0"

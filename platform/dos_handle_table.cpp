@@ -16,9 +16,9 @@ DosResult<T> Invalid() {
 }  // namespace
 
 DosHandleTable::DosHandleTable(std::unique_ptr<DosFileBackend> backend, PrinterDevice& lpt1,
-                               std::function<bool()> emsInstalled)
+                               std::function<bool()> emsInstalled, int printerWaitMs)
     : backend_(std::move(backend)),
-      lpt1_(std::make_shared<PrinterPort>(lpt1)),
+      lpt1_(std::make_shared<PrinterPort>(lpt1, printerWaitMs)),
       emm_(std::make_shared<ExpandedMemoryDevice>()),
       emsInstalled_(std::move(emsInstalled)) {}
 
@@ -110,9 +110,23 @@ DosResult<std::uint32_t> DosHandleTable::Seek(DosHandle handle, std::int32_t off
 DosError DosHandleTable::Close(DosHandle handle) {
   Slot* slot = At(handle);
   if (slot == nullptr) return DosError::kInvalidHandle;
-  const std::shared_ptr<DosOpenFile> closed = std::move(slot->open);
+  // A print job that has not ended yet keeps its handle: the caller closes
+  // again (and looks at the keyboard meanwhile).
+  const DosError closed = slot->open->Close();
+  if (closed == DosError::kNotReady) return closed;
   *slot = Slot{};
-  return closed->Close();
+  return closed;
+}
+
+DosResult<std::uint16_t> DosHandleTable::DeviceInfo(DosHandle handle) {
+  Slot* slot = At(handle);
+  if (slot == nullptr) return Invalid<std::uint16_t>();
+  return {slot->open->IsDevice() ? kIsDevice : std::uint16_t{0}, DosError::kNone};
+}
+
+DosResult<std::string> DosHandleTable::TrueName(std::string_view path) {
+  if (DeviceNamed(path) != DosDevice::kNone) return {std::string(path), DosError::kNone};
+  return backend_->TrueName(path);
 }
 
 DosResult<DosHandle> DosHandleTable::Duplicate(DosHandle handle) {

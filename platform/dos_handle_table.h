@@ -28,6 +28,8 @@ class DosFileBackend {
   virtual DosResult<std::uint8_t> GetAttributes(std::string_view path) = 0;
   virtual DosError SetAttributes(std::string_view path, std::uint8_t attributes) = 0;
   virtual DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) = 0;
+  // The full name of an existing file as the file system knows it.
+  virtual DosResult<std::string> TrueName(std::string_view path) = 0;
   // The path as the disk spells it (DOS names are case-blind); here the path
   // as it stands when it names an entry, for a disk whose names have one
   // case only.
@@ -40,8 +42,10 @@ class DosFileBackend {
 
 class DosHandleTable : public DosFiles {
  public:
-  // emsInstalled answers whether an expanded memory manager is there now.
-  DosHandleTable(std::unique_ptr<DosFileBackend> backend, PrinterDevice& lpt1, std::function<bool()> emsInstalled);
+  // emsInstalled answers whether an expanded memory manager is there now;
+  // printerWaitMs is the longest one write to LPT1 or its job end waits.
+  DosHandleTable(std::unique_ptr<DosFileBackend> backend, PrinterDevice& lpt1, std::function<bool()> emsInstalled,
+                 int printerWaitMs);
   DosHandleTable(const DosHandleTable&) = delete;
   DosHandleTable& operator=(const DosHandleTable&) = delete;
 
@@ -60,6 +64,8 @@ class DosHandleTable : public DosFiles {
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   std::string DeviceReport() override { return lpt1_->report(); }
   DosResult<std::string> SpelledOnDisk(std::string_view path) override { return backend_->SpelledOnDisk(path); }
+  DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override;
+  DosResult<std::string> TrueName(std::string_view path) override;
 
   int OpenHandles() const;  // handles open now, the standard five not counted
 

@@ -21,4 +21,7 @@ class DosOpenFile {
   // What a second handle to the same file reaches, with the same file
   // pointer; null when the host has nothing left to give it.
   virtual std::shared_ptr<DosOpenFile> Duplicate() = 0;
+  // Whether it is a device (LPT1, a FIFO, a terminal) rather than a file on
+  // a disk: IOCTL 4400h's kIsDevice.
+  virtual bool IsDevice() const = 0;
 };

@@ -25,8 +25,9 @@ class Process {
   [[noreturn]] virtual void ExitImmediately(int code, std::string_view reason = {}) = 0;
   virtual void AddExitHandler(std::function<void()> handler) = 0;
   // A file (a DOS path) to delete should a signal end the process, when the
-  // exit handlers cannot run; empty: none. One at a time.
-  virtual void SetSignalEndRemoval(std::string_view dosPath) = 0;
+  // exit handlers cannot run; empty: none. One at a time. With keepBytes the
+  // file is cut back to that length instead (a file appended to).
+  virtual void SetSignalEndRemoval(std::string_view dosPath, std::optional<std::uint32_t> keepBytes = std::nullopt) = 0;
   // The directory that holds the running program, empty when unknown.
   virtual std::string ProgramDirectory() const = 0;
 };

@@ -48,18 +48,20 @@ std::size_t FirstMatch(std::string_view line, std::string_view key) {
   return 0;
 }
 
-HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar)
+HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar,
+                       bool runLine)
     : text_(text),
-      hidden_(FindHiddenLength(text)),
-      margin_(margin),
+      hidden_(runLine ? 0 : FindHiddenLength(text)),
+      margin_(runLine ? 0 : margin),
       hOffset_(hOffset),
-      hiddenChar_(hiddenChar) {}
+      hiddenChar_(hiddenChar),
+      runLine_(runLine) {}
 
 int HitColumns::ColumnOf(std::size_t pos) const {
   if (pos <= hidden_ || pos > text_.size()) return 0;
-  if (static_cast<std::uint8_t>(text_[pos - 1]) == hiddenChar_) return 0;
+  if (!runLine_ && static_cast<std::uint8_t>(text_[pos - 1]) == hiddenChar_) return 0;
   // Page-break marks before the character take no column either.
-  const std::size_t marks = static_cast<std::size_t>(
+  const std::size_t marks = runLine_ ? 0 : static_cast<std::size_t>(
       std::count(text_.begin() + static_cast<std::ptrdiff_t>(hidden_), text_.begin() + static_cast<std::ptrdiff_t>(pos - 1),
                  static_cast<char>(hiddenChar_)));
   const int col = margin_ + static_cast<int>(pos - hidden_ - marks) - hOffset_;

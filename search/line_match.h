@@ -15,11 +15,13 @@ std::size_t FirstMatch(std::string_view line, std::string_view key);
 // The screen columns of the characters of a line's plain text: the page
 // display drops the prefix (as FindHiddenLength measures it), gives the
 // hidden character no column, and starts at margin + 1 less the horizontal
-// offset.
+// offset. A run line is drawn by its own rules: every character in a column,
+// from column 1 less the offset, no margin and no prefix left out.
 class HitColumns {
  public:
   // Keeps a view of text, which must outlive it.
-  HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar);
+  HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar,
+             bool runLine = false);
   // Characters of text before any column: the prefix the display leaves out.
   std::size_t hidden() const { return hidden_; }
   // The column of the character at 1-based position pos (pos > hidden()), or
@@ -32,4 +34,5 @@ class HitColumns {
   int margin_;              // the document's left margin
   int hOffset_;             // columns scrolled off to the left
   std::uint8_t hiddenChar_; // the page-break mark, shown in no column
+  bool runLine_;            // a run line: the mark is a character like any other
 };

@@ -149,7 +149,8 @@ void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
   display_.DrawPage();
 
   const String255 text = c_.decoder.LineText(line, false);
-  const HitColumns columns(text.view(), c_.run.header.leftMargin, view.hOffset, c_.run.header.hiddenChar);
+  const HitColumns columns(text.view(), c_.run.header.leftMargin, view.hOffset, c_.run.header.hiddenChar,
+                           c_.run.decoder.lineIsRun);
   for (std::size_t i = 0; i < s_.searchText.size(); ++i) {
     const int col = columns.ColumnOf(pos + i);
     if (col == 0) continue;

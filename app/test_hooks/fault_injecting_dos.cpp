@@ -44,6 +44,8 @@ class Files : public DosFiles {
     return inner_.FindFirst(path, attributeMask);
   }
   std::string DeviceReport() override { return inner_.DeviceReport(); }
+  DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override { return inner_.DeviceInfo(handle); }
+  DosResult<std::string> TrueName(std::string_view path) override { return inner_.TrueName(path); }
 
  private:
   DosFiles& inner_;

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <memory>
 
 #include "platform/dos_names.h"
+#include "platform/host/bounded_write.h"
 #include "platform/host/host_dos_path.h"
 
 namespace {
@@ -66,11 +68,24 @@ void PackedStamp(std::time_t when, std::uint16_t& date, std::uint16_t& time) {
                   static_cast<std::uint8_t>(std::min(local.tm_sec, 59)));
 }
 
+bool FollowsAForeignLinkInASharedDirectory(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat dir {};
+  if (::stat(parent.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return shared && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid;
+}
+
 // A file descriptor behind a handle; a duplicate handle has one of its own
 // on the same open file, so the file pointer is shared as in DOS.
 class HostOpenFile : public DosOpenFile {
  public:
-  explicit HostOpenFile(int fd) : fd_(fd) {}
+  // regular: a file on a disk; else a FIFO, a socket or a device, written
+  // non-blocking, each write waiting for it only a short while.
+  HostOpenFile(int fd, bool regular) : fd_(fd), regular_(regular) {}
   ~HostOpenFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -82,9 +97,11 @@ class HostOpenFile : public DosOpenFile {
   DosResult<std::uint32_t> Seek(std::int32_t offset, DosSeekFrom from) override;
   DosError Close() override;
   std::shared_ptr<DosOpenFile> Duplicate() override;
+  bool IsDevice() const override { return !regular_; }
 
  private:
-  int fd_;  // -1 once closed
+  int fd_;        // -1 once closed
+  bool regular_;  // a file on a disk, written blocking
 };
 
 DosResult<std::uint32_t> HostOpenFile::Read(std::span<std::uint8_t> into) {
@@ -104,8 +121,13 @@ DosResult<std::uint32_t> HostOpenFile::Read(std::span<std::uint8_t> into) {
 }
 
 DosResult<std::uint32_t> HostOpenFile::Write(std::span<const std::uint8_t> bytes) {
-  struct stat info {};
-  const bool regular = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  const bool regular = regular_;
+  if (!regular && !bytes.empty()) {
+    const BoundedWrite wrote = WriteWithin(fd_, bytes, kDeviceWaitMs);
+    if (wrote.taken > 0) return {static_cast<std::uint32_t>(wrote.taken), DosError::kNone};
+    if (wrote.error == 0) return DosResult<std::uint32_t>::Fail(DosError::kNotReady);
+    return DosResult<std::uint32_t>::Fail(wrote.error == EBADF ? DosError::kAccessDenied : DosError::kWriteFault);
+  }
   if (bytes.empty()) {
     // Zero bytes end the file at the pointer, as DOS does.
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
@@ -152,7 +174,7 @@ DosError HostOpenFile::Close() {
 std::shared_ptr<DosOpenFile> HostOpenFile::Duplicate() {
   const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return nullptr;
-  return std::make_shared<HostOpenFile>(copy);
+  return std::make_shared<HostOpenFile>(copy, regular_);
 }
 
 }  // namespace
@@ -160,11 +182,28 @@ std::shared_ptr<DosOpenFile> HostOpenFile::Duplicate() {
 Opened HostDosFileBackend::OpenFile(std::string_view path, int flags, unsigned mode) {
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return Opened::Fail(host.error);
-  // Non-blocking only for the open itself, so that a FIFO without a writer
-  // does not hang the viewer.
+  // A symbolic link in a directory anyone may write to, with the sticky bit
+  // (/tmp), is followed for writing only when it is the reader's own or the
+  // directory owner's: another user's link there could lead the viewer to
+  // create or overwrite any file the reader may write (as the kernel's
+  // protected_symlinks rule refuses it).
+  if ((flags & O_ACCMODE) != O_RDONLY && FollowsAForeignLinkInASharedDirectory(host.path)) {
+    return Opened::Fail(DosError::kAccessDenied);
+  }
+  // A FIFO opened for reading and writing is its own reader: what is
+  // written would sit in its buffer, read by no one. It is opened for
+  // writing only, which fails at once when no program reads it.
+  struct stat named {};
+  if ((flags & O_ACCMODE) == O_RDWR && ::stat(host.path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+    flags = (flags & ~O_ACCMODE) | O_WRONLY;
+  }
+  // Non-blocking for the open itself, so that a FIFO without a writer does
+  // not hang the viewer; a file on a disk blocks again afterwards.
   const int fd = ::open(host.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
-  if (fd < 0) return Opened::Fail(DosErrorOf(errno, host.path));
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENXIO) return Opened::Fail(DosError::kNotReady);  // a FIFO nobody reads
+    return Opened::Fail(DosErrorOf(errno, host.path));
+  }
   const int access = flags & O_ACCMODE;
   struct stat info {};
   // DOS opens neither a directory nor, for writing, a read-only file (even
@@ -174,7 +213,17 @@ Opened HostDosFileBackend::OpenFile(std::string_view path, int flags, unsigned m
     ::close(fd);
     return Opened::Fail(DosError::kAccessDenied);
   }
-  return {std::make_shared<HostOpenFile>(fd), DosError::kNone};
+  // A FIFO, a socket or a device may stop taking bytes: it stays
+  // non-blocking, and each write waits for it only a short while.
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      return Opened::Fail(DosError::kAccessDenied);
+    }
+  }
+  return {std::make_shared<HostOpenFile>(fd, regular), DosError::kNone};
 }
 
 Opened HostDosFileBackend::Open(std::string_view path, DosAccess access) {
@@ -203,7 +252,32 @@ Opened HostDosFileBackend::CreateNew(std::string_view path, std::uint8_t attribu
   if ((attributes & dos_attr::kReadOnly) != 0) mode &= ~0222u;
   // O_EXCL refuses any name that is there, a symbolic link too (even one
   // that leads nowhere), so nothing is written where a link points.
-  return OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  Opened made = OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  struct stat info {};
+  const HostPath host = ToHostPath(path);
+  if (made.ok() && ::lstat(host.path.c_str(), &info) == 0) {
+    // The latest few are kept, the oldest making room.
+    std::rotate(made_.rbegin(), made_.rbegin() + 1, made_.rend());
+    made_[0] = MadeFile{host.path, info.st_dev, info.st_ino};
+  }
+  return made;
+}
+
+bool HostDosFileBackend::StillTheFileMade(const std::string& hostPath, const struct stat& now) const {
+  for (const auto& entry : made_) {
+    if (entry && entry->hostPath == hostPath) return entry->device == now.st_dev && entry->inode == now.st_ino;
+  }
+  return true;
+}
+
+DosResult<std::string> HostDosFileBackend::TrueName(std::string_view path) {
+  const HostPath host = ToHostPath(path);
+  if (host.error != DosError::kNone) return DosResult<std::string>::Fail(host.error);
+  char resolved[PATH_MAX];
+  if (::realpath(host.path.c_str(), resolved) == nullptr) {
+    return DosResult<std::string>::Fail(DosErrorOf(errno, host.path));
+  }
+  return {std::string(resolved), DosError::kNone};
 }
 
 DosError HostDosFileBackend::Delete(std::string_view path) {
@@ -214,7 +288,13 @@ DosError HostDosFileBackend::Delete(std::string_view path) {
   // DOS deletes neither a directory nor a read-only file.
   if (S_ISDIR(info.st_mode)) return DosError::kAccessDenied;
   if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) return DosError::kAccessDenied;
+  // A file this process made is deleted only while the name leads to it: one
+  // put in its place (a link to another file) is left alone.
+  if (!StillTheFileMade(host.path, info)) return DosError::kAccessDenied;
   if (::unlink(host.path.c_str()) != 0) return DosErrorOf(errno, host.path);
+  for (auto& entry : made_) {
+    if (entry && entry->hostPath == host.path) entry.reset();
+  }
   return DosError::kNone;
 }
 
@@ -230,8 +310,16 @@ DosError HostDosFileBackend::SetAttributes(std::string_view path, std::uint8_t a
   if ((attributes & (dos_attr::kDirectory | dos_attr::kVolume)) != 0) return DosError::kAccessDenied;
   const HostPath host = ToHostPath(path);
   if (host.error != DosError::kNone) return host.error;
+  // The mode changes on the entry the name holds, never through a link:
+  // the file is held open (O_PATH) while it is looked at and changed, so
+  // that a name swapped meanwhile for a link or another file is not followed.
+  const int held = ::open(host.path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (held < 0) return DosErrorOf(errno == ELOOP ? EACCES : errno, host.path);
   struct stat info {};
-  if (::stat(host.path.c_str(), &info) != 0) return DosErrorOf(errno, host.path);
+  if (::fstat(held, &info) != 0 || S_ISLNK(info.st_mode) || !StillTheFileMade(host.path, info)) {
+    ::close(held);
+    return DosError::kAccessDenied;
+  }
   mode_t mode = info.st_mode & 07777;
   const bool readOnly = (attributes & dos_attr::kReadOnly) != 0;
   const bool isPrivate = (attributes & (dos_attr::kHidden | dos_attr::kSystem)) != 0;
@@ -247,7 +335,11 @@ DosError HostDosFileBackend::SetAttributes(std::string_view path, std::uint8_t a
   } else {
     mode |= S_IWUSR;
   }
-  if (::chmod(host.path.c_str(), mode) != 0) return DosErrorOf(errno, host.path);
+  const std::string self = "/proc/self/fd/" + std::to_string(held);
+  const int changed = ::chmod(self.c_str(), mode);
+  const int error = errno;
+  ::close(held);
+  if (changed != 0) return DosErrorOf(error, host.path);
   return DosError::kNone;
 }
 

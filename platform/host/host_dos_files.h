@@ -7,10 +7,16 @@
 // Create keeps an existing file's permissions and writes through a symbolic
 // link or a device rather than replacing it.
 
+#include <sys/stat.h>
+
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/dos_handle_table.h"
+#include "platform/host/bounded_write.h"
 #include "platform/printer_device.h"
 
 // The host's files behind the handles.
@@ -24,13 +30,28 @@ class HostDosFileBackend : public DosFileBackend {
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
   DosResult<std::string> SpelledOnDisk(std::string_view path) override;
+  DosResult<std::string> TrueName(std::string_view path) override;
 
  private:
   DosResult<std::shared_ptr<DosOpenFile>> OpenFile(std::string_view path, int flags, unsigned mode);
+
+  // A file this process made with CreateNew (the swap file): its attributes
+  // are changed and it is deleted only while its name still leads to it.
+  struct MadeFile {
+    std::string hostPath;  // the name it was made under
+    dev_t device = 0;      // and the file itself
+    ino_t inode = 0;
+  };
+  static constexpr std::size_t kMadeFiles = 4;
+  // False when path names one of the made files but leads elsewhere now.
+  bool StillTheFileMade(const std::string& hostPath, const struct stat& now) const;
+
+  std::array<std::optional<MadeFile>, kMadeFiles> made_;  // the files CreateNew made, the latest few
 };
 
 class HostDosFiles : public DosHandleTable {
  public:
   HostDosFiles(PrinterDevice& lpt1, bool emsInstalled)
-      : DosHandleTable(std::make_unique<HostDosFileBackend>(), lpt1, [emsInstalled] { return emsInstalled; }) {}
+      : DosHandleTable(std::make_unique<HostDosFileBackend>(), lpt1, [emsInstalled] { return emsInstalled; },
+                       kDeviceWaitMs) {}
 };

@@ -27,6 +27,7 @@ class ModelOpenFile : public DosOpenFile, public std::enable_shared_from_this<Mo
   DosResult<std::uint32_t> Seek(std::int32_t offset, DosSeekFrom from) override;
   DosError Close() override { return DosError::kNone; }
   std::shared_ptr<DosOpenFile> Duplicate() override { return shared_from_this(); }
+  bool IsDevice() const override { return false; }
 
  private:
   ModelFileSystem& disks_;
@@ -169,4 +170,10 @@ DosResult<DosDirEntry> ModelDosFileBackend::FindFirst(std::string_view path, std
   entry.size = static_cast<std::uint32_t>(file->bytes.size());
   entry.name = file->name;
   return {entry, DosError::kNone};
+}
+
+DosResult<std::string> ModelDosFileBackend::TrueName(std::string_view path) {
+  // The model has no links: an existing name is its own true name.
+  if (!GetAttributes(path).ok()) return DosResult<std::string>::Fail(DosError::kFileNotFound);
+  return {std::string(path), DosError::kNone};
 }

@@ -23,6 +23,7 @@ class ModelDosFileBackend : public DosFileBackend {
   DosResult<std::uint8_t> GetAttributes(std::string_view path) override;
   DosError SetAttributes(std::string_view path, std::uint8_t attributes) override;
   DosResult<DosDirEntry> FindFirst(std::string_view path, std::uint8_t attributeMask) override;
+  DosResult<std::string> TrueName(std::string_view path) override;
 
  private:
   ModelFileSystem& disks_;  // the drives and their entries
@@ -32,5 +33,5 @@ class ModelDosFiles : public DosHandleTable {
  public:
   // emsInstalled answers whether an expanded memory manager is there now.
   ModelDosFiles(ModelFileSystem& disks, PrinterDevice& lpt1, std::function<bool()> emsInstalled)
-      : DosHandleTable(std::make_unique<ModelDosFileBackend>(disks), lpt1, std::move(emsInstalled)) {}
+      : DosHandleTable(std::make_unique<ModelDosFileBackend>(disks), lpt1, std::move(emsInstalled), 0) {}
 };

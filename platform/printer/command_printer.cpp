@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/bounded_write.h"
 #include "platform/printer/printer_status.h"
 
 extern char** environ;
@@ -38,28 +40,6 @@ std::string FirstLine(const std::string& text) {
   return line;
 }
 
-// Writes to a pipe whose reader has gone give EPIPE instead of ending the
-// viewer: SIGPIPE is held back for the write and a pending one is taken.
-ssize_t WriteWithoutSigpipe(int fd, const void* data, std::size_t size) {
-  sigset_t pipeSet, old;
-  sigemptyset(&pipeSet);
-  sigaddset(&pipeSet, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-  const ssize_t n = ::write(fd, data, size);
-  const int saved = errno;
-  // The kernel raises it also for a write cut short when the reader goes.
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGPIPE) == 1) {
-    const timespec none{0, 0};
-    while (sigtimedwait(&pipeSet, nullptr, &none) > 0) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  errno = saved;
-  return n;
-}
-
 }  // namespace
 
 std::string FindProgram(const std::string& name, const char* path) {
@@ -81,11 +61,12 @@ std::string FindProgram(const std::string& name, const char* path) {
 
 CommandPrinter::CommandPrinter(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
-CommandPrinter::~CommandPrinter() { EndJob(); }
+CommandPrinter::~CommandPrinter() { AbandonJob(); }
 
 std::optional<std::uint8_t> CommandPrinter::Status() {
   if (child_ >= 0) return kStatusReady;
   const bool found = !arguments_.empty() && !FindProgram(arguments_[0], std::getenv("PATH")).empty();
+  statusReason_ = found ? "" : "no command " + (arguments_.empty() ? std::string() : arguments_[0]);
   return found ? kStatusReady : kStatusOffline;
 }
 
@@ -132,69 +113,113 @@ bool CommandPrinter::Start() {
     problem_ = "Cannot start printer command " + arguments_[0] + ": " + std::strerror(result);
     return false;
   }
-  ::fcntl(err[0], F_SETFL, ::fcntl(err[0], F_GETFL) | O_NONBLOCK);
+  SetNonBlocking(err[0]);
+  // A command that stops reading must not hold the viewer: writes are bounded.
+  SetNonBlocking(in[1]);
   child_ = pid;
   input_ = in[1];
   errors_ = err[0];
   return true;
 }
 
-void CommandPrinter::DrainErrors(bool wait) {
+void CommandPrinter::DrainErrors() {
   if (errors_ < 0) return;
   char chunk[512];
   for (;;) {
-    if (wait) {
-      pollfd p{errors_, POLLIN, 0};
-      if (::poll(&p, 1, -1) < 0 && errno != EINTR) break;
-    }
     const ssize_t n = ::read(errors_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nothing waiting now, or the end
+    if (n <= 0) {
+      if (n == 0) {  // the end: nothing more will come
+        ::close(errors_);
+        errors_ = -1;
+      }
+      break;
+    }
     if (errorText_.size() < kErrorTextMax) errorText_.append(chunk, static_cast<std::size_t>(n));
   }
 }
 
-std::uint32_t CommandPrinter::Write(std::span<const std::uint8_t> bytes) {
-  if (!Start()) return 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    // A command that writes much to its error output must not stall on it.
-    DrainErrors(false);
-    const ssize_t n = WriteWithoutSigpipe(input_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (problem_.empty()) problem_ = "Printer command " + arguments_[0] + " stopped taking the text";
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+DeviceWrite CommandPrinter::Write(std::span<const std::uint8_t> bytes, int waitMs) {
+  if (!problem_.empty()) return {0, true};
+  if (!Start()) {
+    if (problem_.empty()) problem_ = "Cannot start printer command " + arguments_[0];
+    return {0, true};
   }
-  return static_cast<std::uint32_t>(done);
+  // A command that writes much to its error output must not stall on it.
+  DrainErrors();
+  const BoundedWrite wrote = WriteWithin(input_, bytes, waitMs);
+  if (wrote.error != 0) problem_ = "Printer command " + arguments_[0] + " stopped taking the text";
+  return {static_cast<std::uint32_t>(wrote.taken), wrote.error != 0};
 }
 
-std::string CommandPrinter::EndJob() {
-  std::string problem;
-  if (child_ >= 0) {
+std::optional<std::string> CommandPrinter::EndJob(int waitMs) {
+  using Clock = std::chrono::steady_clock;
+  if (child_ < 0) {
+    std::string problem;
+    problem.swap(problem_);
+    return problem;
+  }
+  // Its input ends: the command finishes its job and exits, in its own time,
+  // while the caller keeps an eye on the keyboard between calls.
+  if (input_ >= 0) {
     ::close(input_);
     input_ = -1;
-    DrainErrors(true);
+  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  int status = 0;
+  for (;;) {
+    DrainErrors();
+    const pid_t ended = ::waitpid(child_, &status, WNOHANG);
+    if (ended == child_) break;
+    if (ended < 0 && errno != EINTR) break;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd p{errors_, POLLIN, 0};
+    ::poll(&p, errors_ >= 0 ? 1 : 0, static_cast<int>(std::min<long>(left, 10)));
+  }
+  child_ = -1;
+  DrainErrors();
+  if (errors_ >= 0) {
     ::close(errors_);
     errors_ = -1;
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-    const std::string said = FirstLine(errorText_);
-    errorText_.clear();
-    if (!said.empty()) {
-      problem = "Printer command: " + said;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-      problem = "Printer command " + arguments_[0] + " failed with exit status " +
-                std::to_string(WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-      problem = "Printer command " + arguments_[0] + " was stopped by signal " + std::to_string(WTERMSIG(status));
-    }
+  }
+  std::string problem;
+  const std::string said = FirstLine(errorText_);
+  errorText_.clear();
+  if (!said.empty()) {
+    problem = "Printer command: " + said;
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    problem = "Printer command " + arguments_[0] + " failed with exit status " + std::to_string(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    problem = "Printer command " + arguments_[0] + " was stopped by signal " + std::to_string(WTERMSIG(status));
   }
   if (problem.empty()) problem = problem_;
   problem_.clear();
   return problem;
+}
+
+void CommandPrinter::AbandonJob() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+  if (child_ >= 0) {
+    // Asked to stop first, then made to: the command runs in a process group
+    // of its own, its children with it.
+    ::kill(-child_, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 20 && !ended; ++i) {
+      ended = ::waitpid(child_, &status, WNOHANG) == child_;
+      if (!ended) ::usleep(10000);
+    }
+    if (!ended) {
+      ::kill(-child_, SIGKILL);
+      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    child_ = -1;
+  }
+  if (errors_ >= 0) ::close(errors_);
+  errors_ = -1;
+  errorText_.clear();
+  problem_.clear();
 }

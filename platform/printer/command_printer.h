@@ -20,17 +20,20 @@ class CommandPrinter : public PrinterDevice {
   CommandPrinter& operator=(const CommandPrinter&) = delete;
 
   std::optional<std::uint8_t> Status() override;
-  std::uint32_t Write(std::span<const std::uint8_t> bytes) override;
-  std::string EndJob() override;
+  std::string StatusReason() override { return statusReason_; }
+  DeviceWrite Write(std::span<const std::uint8_t> bytes, int waitMs) override;
+  std::optional<std::string> EndJob(int waitMs) override;
+  void AbandonJob() override;
 
  private:
   bool Start();
-  void DrainErrors(bool wait);
+  void DrainErrors();  // what waits on its error output, without waiting
   std::vector<std::string> arguments_;
   pid_t child_ = -1;          // the job's process; -1 between jobs
   int input_ = -1;            // the write end of its standard input
   int errors_ = -1;           // the read end of its error output
   std::string errorText_;     // what it wrote there, the first few hundred bytes
+  std::string statusReason_;  // why the last ready test failed
   std::string problem_;       // a failure to start or to write
 };
 

@@ -11,6 +11,8 @@
 #include <linux/lp.h>
 #endif
 
+#include "platform/dos.h"
+#include "platform/host/bounded_write.h"
 #include "platform/printer/printer_status.h"
 
 DevicePrinter::DevicePrinter(const std::string& path)
@@ -23,7 +25,12 @@ DevicePrinter::~DevicePrinter() {
 }
 
 bool DevicePrinter::Open() {
-  if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  // Non-blocking: neither the open of a FIFO without a reader nor a write to
+  // a printer that stopped taking bytes may hold the viewer.
+  if (fd_ < 0) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    statusReason_ = fd_ >= 0 ? "" : path_ + ": " + (errno == ENXIO ? "nothing reads it" : std::strerror(errno));
+  }
   return fd_ >= 0;
 }
 
@@ -34,29 +41,32 @@ std::optional<std::uint8_t> DevicePrinter::Status() {
   int port = 0;
   if (::ioctl(fd_, LPGETSTATUS, &port) == 0) {
     const auto byte = static_cast<std::uint8_t>(port);
-    return usb_ ? BiosStatusFromUsbPort(byte) : BiosStatusFromPort(byte);
+    const std::uint8_t status = usb_ ? BiosStatusFromUsbPort(byte) : BiosStatusFromPort(byte);
+    statusReason_ = (status & printer_status::kPaperOut) != 0  ? path_ + ": out of paper"
+                    : (status & printer_status::kSelected) == 0 ? path_ + ": off line"
+                    : (status & printer_status::kIoError) != 0  ? path_ + ": printer error"
+                                                                : "";
+    return status;
   }
 #endif
   return kStatusReady;  // the driver tells nothing: an open device takes the bytes
 }
 
-std::uint32_t DevicePrinter::Write(std::span<const std::uint8_t> bytes) {
-  if (!Open()) return 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (problem_.empty()) problem_ = "Printer " + path_ + ": " + std::strerror(n < 0 ? errno : EIO);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+DeviceWrite DevicePrinter::Write(std::span<const std::uint8_t> bytes, int waitMs) {
+  if (!problem_.empty()) return {0, true};
+  if (!Open()) {
+    problem_ = statusReason_;
+    return {0, true};
   }
-  return static_cast<std::uint32_t>(done);
+  const BoundedWrite wrote = WriteWithin(fd_, bytes, waitMs);
+  if (wrote.error != 0) problem_ = "Printer " + path_ + ": " + std::strerror(wrote.error);
+  return {static_cast<std::uint32_t>(wrote.taken), wrote.error != 0};
 }
 
-std::string DevicePrinter::EndJob() {
+std::optional<std::string> DevicePrinter::EndJob(int) {
   std::string problem;
   problem.swap(problem_);
   return problem;
 }
+
+void DevicePrinter::AbandonJob() { problem_.clear(); }

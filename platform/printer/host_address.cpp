@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
@@ -53,11 +56,13 @@ std::vector<HostAddress> AddressesFromGetent(std::string_view output, std::uint1
 
 namespace {
 
-// What getent ahosts prints for name; empty when it cannot be run or knows
-// no such host.
-std::string RunGetent(const std::string& name) {
+using Clock = std::chrono::steady_clock;
+
+// What getent ahosts prints for name within timeoutMs; empty when it cannot
+// be run, knows no such host, or takes longer (it is then stopped).
+std::string RunGetent(const std::string& name, int timeoutMs) {
   int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return "";
+  if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) return "";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -72,12 +77,31 @@ std::string RunGetent(const std::string& name) {
   ::close(out[1]);
   std::string text;
   if (spawned == 0) {
-    char buffer[4096];
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool complete = false;
     for (;;) {
+      char buffer[4096];
       const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      if (text.size() < 65536) text.append(buffer, static_cast<std::size_t>(n));
+      if (n > 0) {
+        if (text.size() < 65536) text.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0) {
+        complete = true;
+        break;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) break;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) break;
+      pollfd p{out[0], POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(left));
+    }
+    // A lookup that does not end in time is given up: its answer would come
+    // too late for the ready test anyway.
+    if (!complete) {
+      ::kill(child, SIGKILL);
+      text.clear();
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -89,7 +113,7 @@ std::string RunGetent(const std::string& name) {
 
 }  // namespace
 
-std::vector<HostAddress> ResolveHost(const std::string& host, std::uint16_t port) {
+std::vector<HostAddress> ResolveHost(const std::string& host, std::uint16_t port, int timeoutMs) {
   if (std::optional<HostAddress> a = NumericAddress(host, port)) return {*a};
   if (host == "localhost") {
     std::vector<HostAddress> local;
@@ -99,5 +123,5 @@ std::vector<HostAddress> ResolveHost(const std::string& host, std::uint16_t port
   // A name is handed to getent as one argument; one that looks like an
   // option is no host name.
   if (host.empty() || host[0] == '-') return {};
-  return AddressesFromGetent(RunGetent(host), port);
+  return AddressesFromGetent(RunGetent(host, timeoutMs), port);
 }

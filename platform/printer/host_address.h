@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+inline constexpr int kLookupTimeoutMs = 3000;  // the longest a name lookup may take
+
 // One address to connect to.
 struct HostAddress {
   sockaddr_storage address{};  // IPv4 or IPv6, with the port
@@ -26,5 +28,5 @@ std::optional<HostAddress> NumericAddress(std::string_view text, std::uint16_t p
 // in their order, once each.
 std::vector<HostAddress> AddressesFromGetent(std::string_view output, std::uint16_t port);
 // Every address of host: numeric, localhost, or through getent; empty when
-// none is known.
-std::vector<HostAddress> ResolveHost(const std::string& host, std::uint16_t port);
+// none is known within timeoutMs (a lookup that takes longer is stopped).
+std::vector<HostAddress> ResolveHost(const std::string& host, std::uint16_t port, int timeoutMs = kLookupTimeoutMs);

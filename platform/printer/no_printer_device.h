@@ -7,6 +7,8 @@
 class NoPrinterDevice : public PrinterDevice {
  public:
   std::optional<std::uint8_t> Status() override { return std::nullopt; }
-  std::uint32_t Write(std::span<const std::uint8_t>) override { return 0; }
-  std::string EndJob() override { return {}; }
+  std::string StatusReason() override { return "no printer"; }
+  DeviceWrite Write(std::span<const std::uint8_t>, int) override { return {0, true}; }
+  std::optional<std::string> EndJob(int) override { return std::string(); }
+  void AbandonJob() override {}
 };

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "platform/command_tail.h"
 #include "platform/printer/command_printer.h"
 #include "platform/printer/device_printer.h"
 #include "platform/printer/file_printer.h"
@@ -13,18 +14,6 @@
 namespace {
 
 constexpr std::string_view kSocketScheme = "socket://";
-
-std::vector<std::string> SplitAtBlanks(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) words.emplace_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 bool IsDevicePath(const std::string& path) {
   if (path.rfind("/dev/", 0) == 0) return true;
@@ -81,7 +70,10 @@ PrinterSetting ParsePrinterSetting(std::string_view value, std::string& error) {
   }
   if (value.front() == '|') {
     setting.kind = PrinterKind::kCommand;
-    setting.arguments = SplitAtBlanks(value.substr(1));
+    // The words as a program tag's parameters are split: blanks separate
+    // them, double quotes hold blanks in a word. There is no shell: > or |
+    // are plain characters ("|sh -c \"cat > file\"" gives a shell its line).
+    setting.arguments = SplitCommandTail(value.substr(1));
     if (setting.arguments.empty()) error = "VIEWER_PRINTER: no command after |";
     return setting;
   }

@@ -4,7 +4,8 @@
 //   /dev/usb/lp0, /dev/lp0     a printer device (any path under /dev, or a character device)
 //   socket://HOST[:PORT]       a network printer taking raw bytes, port 9100 unless given
 //   |PROGRAM ARGS...           a command reading the stream on its standard input,
-//                              split at blanks and started without a shell
+//                              split at blanks, double quotes grouping words (as
+//                              program tags are), and started without a shell
 //   any other path             a file the stream is appended to
 //
 // Unset or empty: the system spooler ("lp -o raw", else "lpr -l") when one is

@@ -18,8 +18,10 @@ class SocketPrinter : public PrinterDevice {
   SocketPrinter& operator=(const SocketPrinter&) = delete;
 
   std::optional<std::uint8_t> Status() override;
-  std::uint32_t Write(std::span<const std::uint8_t> bytes) override;
-  std::string EndJob() override;
+  std::string StatusReason() override { return statusReason_; }
+  DeviceWrite Write(std::span<const std::uint8_t> bytes, int waitMs) override;
+  std::optional<std::string> EndJob(int waitMs) override;
+  void AbandonJob() override;
 
  private:
   bool Connect();
@@ -29,5 +31,6 @@ class SocketPrinter : public PrinterDevice {
   int timeoutMs_;
   int fd_ = -1;           // the connection of the current job; -1 between jobs
   bool sentThisJob_ = false;  // bytes went over fd_ since the last job end
+  std::string statusReason_;  // why the last ready test failed
   std::string problem_;   // the first failure of this job
 };

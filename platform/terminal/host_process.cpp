@@ -94,10 +94,10 @@ void HostProcess::End(int code, std::string_view reason) {
   _exit(code);
 }
 
-void HostProcess::SetSignalEndRemoval(std::string_view dosPath) {
+void HostProcess::SetSignalEndRemoval(std::string_view dosPath, std::optional<std::uint32_t> keepBytes) {
   if (!remover_) return;
   if (dosPath.empty()) {
-    remover_("");
+    remover_("", -1);
     return;
   }
   HostPath host = ToHostPath(dosPath);
@@ -108,7 +108,7 @@ void HostProcess::SetSignalEndRemoval(std::string_view dosPath) {
     if (getcwd(here, sizeof here) == nullptr) return;
     host.path = std::string(here) + "/" + host.path;
   }
-  remover_(host.path);
+  remover_(host.path, keepBytes ? static_cast<long long>(*keepBytes) : -1);
 }
 
 void HostProcess::AddExitHandler(std::function<void()> handler) { exitHandlers_.push_back(std::move(handler)); }

@@ -22,7 +22,7 @@ class HostProcess final : public Process {
   [[noreturn]] void Exit(int code, std::string_view reason = {}) override;
   [[noreturn]] void ExitImmediately(int code, std::string_view reason = {}) override;
   void AddExitHandler(std::function<void()> handler) override;
-  void SetSignalEndRemoval(std::string_view dosPath) override;
+  void SetSignalEndRemoval(std::string_view dosPath, std::optional<std::uint32_t> keepBytes = std::nullopt) override;
   std::string ProgramDirectory() const override;
 
   // What gives the terminal back at the end, after the handlers and before
@@ -30,7 +30,10 @@ class HostProcess final : public Process {
   void SetGiveBack(std::function<void()> giveBack) { giveBack_ = std::move(giveBack); }
   // What takes the host path of the file a signal end deletes (the signal
   // handlers' owner sets it); empty path: none.
-  void SetSignalRemover(std::function<void(const std::string& hostPath)> remover) { remover_ = std::move(remover); }
+  // keepBytes -1: delete the file; else cut it to that length.
+  void SetSignalRemover(std::function<void(const std::string& hostPath, long long keepBytes)> remover) {
+    remover_ = std::move(remover);
+  }
   // The program's name as the reason's line starts with it.
   const std::string& name() const { return name_; }
 
@@ -49,7 +52,7 @@ class HostProcess final : public Process {
   std::vector<std::string> environment_;             // NAME=value, as at start
   std::vector<std::function<void()>> exitHandlers_;  // in the order added
   std::function<void()> giveBack_;                   // gives the terminal back; empty when not taken
-  std::function<void(const std::string&)> remover_;  // hands the signal handlers the file to delete
+  std::function<void(const std::string&, long long)> remover_;  // hands the signal handlers the file to delete
   bool handlersRun_ = false;                         // they run only once
   bool inHandlers_ = false;                          // the handlers are running now
 };

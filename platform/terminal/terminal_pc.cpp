@@ -51,8 +51,8 @@ int RunTerminalPc(HostProcess& process, const TerminalSettings& settings, const 
     pc->FitTextRows(ChooseScreenRows(settings.adapter, terminalRows));
   });
 
-  process.SetSignalRemover([&session](const std::string& hostPath) {
-    SetRemovalAtSignalEnd(session->restore(), hostPath);
+  process.SetSignalRemover([&session](const std::string& hostPath, long long keepBytes) {
+    SetRemovalAtSignalEnd(session->restore(), hostPath, keepBytes);
   });
   // Every end from here on: the terminal back, then what the program left
   // on its screen (a message before it ended) where the reader can read it.

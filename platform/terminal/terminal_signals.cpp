@@ -94,7 +94,14 @@ void RaiseDefault(int number) {
 void OnEndingSignal(int number) {
   if (installedRestore) {
     EndRunningProgram(*installedRestore, true);
-    if (installedRestore->removalPath[0] != '\0') unlink(installedRestore->removalPath);
+    if (installedRestore->removalPath[0] != '\0') {
+      if (installedRestore->removalKeep < 0) {
+        unlink(installedRestore->removalPath);
+      } else {
+        int ignored = truncate(installedRestore->removalPath, static_cast<off_t>(installedRestore->removalKeep));
+        (void)ignored;
+      }
+    }
     GiveTerminalBackForGood(*installedRestore);
     for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
       if (kHandledSignals[i].number == number) {
@@ -152,13 +159,14 @@ void SetEndingNotes(TerminalRestore& restore, const std::string& programName) {
   }
 }
 
-void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath) {
+void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath, long long keepBytes) {
   sigset_t ending, previous;
   sigemptyset(&ending);
   for (const HandledSignal& entry : kHandledSignals) {
     if (entry.handler == OnEndingSignal) sigaddset(&ending, entry.number);
   }
   sigprocmask(SIG_BLOCK, &ending, &previous);
+  restore.removalKeep = keepBytes;
   if (hostPath.size() < sizeof restore.removalPath) {
     std::memcpy(restore.removalPath, hostPath.c_str(), hostPath.size() + 1);
   } else {

@@ -53,9 +53,11 @@ struct TerminalRestore {
   // process ends, written after the terminal is given back; empty for none.
   char endingNotes[kTerminalSignalCount][kEndingNoteBytes] = {};
   std::size_t endingNoteLengths[kTerminalSignalCount] = {};
-  // A file an ending signal deletes (the swap file while one is made), zero
-  // terminated; empty for none.
+  // A file an ending signal deletes (the swap file while one is made, a
+  // file being sent to), zero terminated; empty for none. With removalKeep
+  // 0 or more it is cut back to that length instead (a file appended to).
   char removalPath[kRemovalPathBytes] = {};
+  long long removalKeep = -1;
 };
 
 // Makes the self-pipe and installs the handlers for restore; false when the
@@ -75,7 +77,7 @@ void SetEndingNotes(TerminalRestore& restore, const std::string& programName);
 // Sets the file an ending signal deletes (empty: none); the ending signals
 // are blocked meanwhile, so that none finds it half written. A path too long
 // for the record is not kept.
-void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath);
+void SetRemovalAtSignalEnd(TerminalRestore& restore, const std::string& hostPath, long long keepBytes = -1);
 
 // Both async-signal-safe and idempotent; both touch the terminal only from the
 // foreground (in the background, taking it is left to the next continue).

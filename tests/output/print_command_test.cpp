@@ -176,7 +176,7 @@ TEST(Print, EscBetweenLinesEndsTheRun) {
   EXPECT_EQ(rig.pc.printer.jobsEnded, 1u);
 }
 
-TEST(Print, EscAtAnyQuestionSendsNothing) {
+TEST(Print, EscAtAnyQuestionSendsNothingAndEndsTheJobTheReadyTestBegan) {
   const std::vector<std::string> scripts = {"p\x1B", "pe\x1B", "pew\x1B"};
   for (const std::string& script : scripts) {
     OutputRig rig(Numbered(3));
@@ -184,8 +184,65 @@ TEST(Print, EscAtAnyQuestionSendsNothing) {
     for (char c : script) rig.Press().Key(static_cast<std::uint8_t>(c), c == 27 ? 0x01 : 0);
     EXPECT_TRUE(rig.HandleKeys());
     EXPECT_EQ(rig.pc.printer.Text(), "") << script.size();
-    EXPECT_EQ(rig.pc.printer.jobsEnded, 0u);
+    // A network printer's connection, opened by the ready test, is not kept.
+    EXPECT_EQ(rig.pc.printer.jobsEnded, 1u);
   }
+}
+
+TEST(Print, APrinterThatStopsTakingBytesIsLeftWithEsc) {
+  OutputRig rig(Numbered(100));
+  rig.pc.printer.stallAfter = 300;  // about 25 lines
+  rig.Start();
+  rig.Press().Type("phw").Enter().Enter().Enter().Pause(60).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.pc.printer.Text().size(), 300u);
+  EXPECT_EQ(rig.pc.printer.jobsAbandoned, 1u) << "a stopped print is dropped at once";
+  EXPECT_EQ(rig.pc.printer.jobsEnded, 1u);
+}
+
+TEST(Print, EscSaysAtOnceThatThePrintIsBeingStopped) {
+  OutputRig rig(Numbered(100));
+  rig.pc.printer.stallAfter = 300;
+  std::string shownWhileStopping;
+  rig.pc.printer.onAbandon = [&] { shownWhileStopping = rig.Bottom(); };
+  rig.Start();
+  rig.Press().Type("phw").Enter().Enter().Enter().Pause(60).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(shownWhileStopping.substr(0, kStoppingBanner.size()), kStoppingBanner)
+      << "before the job is dropped, instead of the PRINTING banner";
+  EXPECT_EQ(rig.Bottom().find("PRINT"), std::string::npos) << "the status row is back afterwards";
+}
+
+TEST(Print, AJobSlowToEndIsWaitedForAndEscDropsIt) {
+  OutputRig rig(Numbered(3));
+  rig.pc.printer.endPolls = 1000000;
+  rig.Start();
+  rig.Press().Type("phw").Enter().Enter().Enter().Pause(5).Esc();
+  EXPECT_TRUE(rig.HandleKeys());
+  EXPECT_EQ(rig.pc.printer.jobsAbandoned, 1u);
+  EXPECT_EQ(rig.pc.printer.jobsEnded, 1u);
+}
+
+TEST(Print, TheFirstFailedWriteEndsTheJobInWords) {
+  OutputRig rig(Numbered(100));
+  rig.pc.printer.acceptLimit = 100;
+  rig.pc.printer.jobEndReport = "Printer 127.0.0.1: Connection reset by peer";
+  rig.Start();
+  rig.Press().Type("phw").Enter().Enter().Enter();
+  EXPECT_FALSE(rig.HandleKeys());  // the message waits for a key
+  EXPECT_EQ(rig.Bottom().substr(0, 46), "  Printer 127.0.0.1: Connection reset by peer.");
+  EXPECT_EQ(rig.pc.printer.Text().size(), 100u);
+  EXPECT_EQ(rig.pc.printer.writesAfterFailure, 0u) << "nothing more is sent after the failure";
+}
+
+TEST(Print, NotReadySaysWhyWhenTheDestinationKnows) {
+  OutputRig rig(Numbered(3));
+  rig.pc.printer.status = 0x09;
+  rig.pc.printer.statusReason = "connection to 127.0.0.1:9100 refused";
+  rig.Start();
+  rig.Press().Type("p");
+  EXPECT_FALSE(rig.HandleKeys());
+  EXPECT_EQ(rig.Bottom().substr(0, 58), "  Printer not ready: connection to 127.0.0.1:9100 refused.");
 }
 
 TEST(Print, APrinterNotReadyRingsAndSaysSo) {

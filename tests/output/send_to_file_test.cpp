@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -248,5 +250,36 @@ TEST(SendToFile, OnlyAtOutputLevelsTwoAndThree) {
     EXPECT_FALSE(rig.File("C:\\W").has_value());
   }
 }
+
+// A signal that ends the viewer while lines go out undoes what Esc would:
+// a new or overwritten file is deleted, an appended one cut back to its old
+// length; once the command ends, nothing is left for a signal to undo.
+struct SignalUndoCase {
+  const char* name;
+  const char* existing;  // the old content; null: no file
+  const char* answer;    // at the exists question
+  std::optional<std::uint32_t> keep;  // the length a signal end cuts to; empty: deleted
+};
+void PrintTo(const SignalUndoCase& c, std::ostream* os) { *os << c.name; }
+class SignalUndo : public testing::TestWithParam<SignalUndoCase> {};
+
+TEST_P(SignalUndo, IsSetWhileTheLinesGoOut) {
+  const SignalUndoCase& c = GetParam();
+  OutputRig rig(Numbered(3));
+  if (c.existing != nullptr) rig.pc.dos.AddFile("C:\\OUT.TXT", c.existing);
+  rig.Start();
+  rig.Press().Type("tw").Type("OUT.TXT").Enter();
+  if (c.existing != nullptr) rig.Press().Type(c.answer);
+  EXPECT_TRUE(rig.HandleKeys());
+  const std::vector<TestProcess::SignalEndUndo> expected = {{"OUT.TXT", c.keep}};
+  EXPECT_EQ(rig.pc.process.signalEndUndos(), expected);
+  EXPECT_EQ(rig.pc.process.signalEndRemoval(), "") << "nothing left to undo after the command";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalUndo,
+                         testing::Values(SignalUndoCase{"NewFileDeleted", nullptr, "", std::nullopt},
+                                         SignalUndoCase{"OverwrittenFileDeleted", "old", "o", std::nullopt},
+                                         SignalUndoCase{"AppendedFileCutBack", "old text\r\n", "a", 10u}),
+                         [](const testing::TestParamInfo<SignalUndoCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

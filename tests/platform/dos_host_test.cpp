@@ -245,3 +245,42 @@ TEST_F(HostDosTest, FreeBytesForAPathAreThoseOfItsDirectorysFileSystem) {
         << "another file system than the current directory's";
   }
 }
+
+namespace {
+
+// The swap file's cleanup (attributes cleared, then deleted) when another
+// program has put a link to a private file in its place: the mode of that
+// file is not changed, and neither it nor the link is deleted.
+TEST_F(HostDosTest, AMadeFileReplacedByALinkIsNeitherChangedNorDeletedThrough) {
+  Put("private.txt", "secret");
+  ASSERT_EQ(::chmod(Path("private.txt").c_str(), 0600), 0);
+  auto made = files.CreateNew(Path("vwswap1.$$$"), dos_attr::kHidden | dos_attr::kSystem);
+  ASSERT_TRUE(made.ok());
+  files.Close(made.value);
+  // Moved away rather than deleted, so that its inode is not handed to what replaces it.
+  ASSERT_EQ(::rename(Path("vwswap1.$$$").c_str(), Path("moved").c_str()), 0);
+  ASSERT_EQ(::symlink(Path("private.txt").c_str(), Path("vwswap1.$$$").c_str()), 0);
+  EXPECT_EQ(files.SetAttributes(Path("vwswap1.$$$"), 0), DosError::kAccessDenied);
+  EXPECT_EQ(ModeOf("private.txt") & 07777, 0600u);
+  EXPECT_EQ(files.Delete(Path("vwswap1.$$$")), DosError::kAccessDenied);
+  EXPECT_EQ(Get("private.txt"), "secret");
+}
+
+TEST_F(HostDosTest, AMadeFileReplacedByAnotherFileIsNotDeleted) {
+  auto made = files.CreateNew(Path("vwswap1.$$$"), dos_attr::kHidden | dos_attr::kSystem);
+  ASSERT_TRUE(made.ok());
+  files.Close(made.value);
+  ASSERT_EQ(::rename(Path("vwswap1.$$$").c_str(), Path("moved").c_str()), 0);
+  Put("vwswap1.$$$", "someone else's");
+  EXPECT_EQ(files.Delete(Path("vwswap1.$$$")), DosError::kAccessDenied);
+  EXPECT_EQ(Get("vwswap1.$$$"), "someone else's");
+  // Its own, still in place, goes as before.
+  auto again = files.CreateNew(Path("vwswap2.$$$"), dos_attr::kHidden | dos_attr::kSystem);
+  ASSERT_TRUE(again.ok());
+  files.Close(again.value);
+  EXPECT_EQ(files.SetAttributes(Path("vwswap2.$$$"), 0), DosError::kNone);
+  EXPECT_EQ(files.Delete(Path("vwswap2.$$$")), DosError::kNone);
+  EXPECT_FALSE(std::filesystem::exists(Path("vwswap2.$$$")));
+}
+
+}  // namespace

@@ -5,10 +5,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,6 +34,25 @@ namespace fs = std::filesystem;
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Sends bytes as LPT1 does: again and again while the destination takes
+// them, until all are taken or the job fails; the count taken.
+std::uint32_t Send(PrinterDevice& printer, const std::string& bytes) {
+  std::uint32_t done = 0;
+  while (done < bytes.size()) {
+    const DeviceWrite wrote = printer.Write(Bytes(bytes).subspan(done), 50);
+    done += wrote.taken;
+    if (wrote.failed) break;
+  }
+  return done;
+}
+
+// Ends the job, however long it takes; the destination's report.
+std::string End(PrinterDevice& printer) {
+  for (;;) {
+    if (std::optional<std::string> report = printer.EndJob(50)) return *report;
+  }
 }
 
 // Every byte value, control bytes and ESC sequences among them.
@@ -125,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingCase{"CommandSplitAtBlanks", "|lp  -o raw", PrinterKind::kCommand, "lp/-o/raw", false},
                     SettingCase{"CommandShellCharactersAreArguments", "|lpr $HOME;rm", PrinterKind::kCommand,
                                 "lpr/$HOME;rm", false},
+                    SettingCase{"CommandQuotesGroupAWord", "|sh -c \"cat > out.prn\"", PrinterKind::kCommand,
+                                "sh/-c/cat > out.prn", false},
+                    SettingCase{"CommandEmptyQuotedWord", "|lp -t \"\" x", PrinterKind::kCommand, "lp/-t//x", false},
                     SettingCase{"NoCommand", "|  ", PrinterKind::kCommand, "", true},
                     SettingCase{"SocketWithoutHost", "socket://", PrinterKind::kSocket, "", true},
                     SettingCase{"SocketPortZero", "socket://p:0", PrinterKind::kSocket, "", true},
@@ -140,24 +164,24 @@ TEST(FileDestination, AppendsEveryByteUnchanged) {
   FilePrinter printer(file.string());
   EXPECT_EQ(printer.Status(), kStatusReady);
   const std::string bytes = AllBytes();
-  for (char c : bytes) EXPECT_EQ(printer.Write(Bytes(std::string(1, c))), 1u);
-  EXPECT_EQ(printer.EndJob(), "");
+  for (char c : bytes) EXPECT_EQ(Send(printer, std::string(1, c)), 1u);
+  EXPECT_EQ(End(printer), "");
   EXPECT_EQ(ReadAll(file), "earlier\n" + bytes);
-  printer.Write(Bytes("second run"));
-  EXPECT_EQ(printer.EndJob(), "");
+  Send(printer, "second run");
+  EXPECT_EQ(End(printer), "");
   EXPECT_EQ(ReadAll(file), "earlier\n" + bytes + "second run");
 }
 
 TEST(FileDestination, AFileThatCannotBeOpenedIsNotReady) {
   FilePrinter printer("/nonexistent-directory/lpt1.prn");
   EXPECT_EQ(printer.Status(), kStatusOffline);
-  EXPECT_EQ(printer.Write(Bytes("x")), 0u);
+  EXPECT_EQ(Send(printer, "x"), 0u);
 }
 
 TEST(FileDestination, AFullDiskIsReportedInWords) {
   FilePrinter printer("/dev/full");
-  printer.Write(Bytes("page"));
-  EXPECT_NE(printer.EndJob().find("/dev/full"), std::string::npos);
+  Send(printer, "page");
+  EXPECT_NE(End(printer).find("/dev/full"), std::string::npos);
 }
 
 TEST(CommandDestination, TheCommandGetsTheStreamOnItsInput) {
@@ -166,12 +190,12 @@ TEST(CommandDestination, TheCommandGetsTheStreamOnItsInput) {
   CommandPrinter printer({"tee", "-a", copy.string()});
   EXPECT_EQ(printer.Status(), kStatusReady);
   const std::string bytes = AllBytes();
-  EXPECT_EQ(printer.Write(Bytes(bytes)), bytes.size());
-  EXPECT_EQ(printer.EndJob(), "");
+  EXPECT_EQ(Send(printer, bytes), bytes.size());
+  EXPECT_EQ(End(printer), "");
   EXPECT_EQ(ReadAll(copy), bytes);
   // The next run is a new job, a new process.
-  printer.Write(Bytes("job two"));
-  EXPECT_EQ(printer.EndJob(), "");
+  Send(printer, "job two");
+  EXPECT_EQ(End(printer), "");
   EXPECT_EQ(ReadAll(copy), bytes + "job two");
 }
 
@@ -180,36 +204,36 @@ TEST(CommandDestination, ALargeStreamDoesNotStall) {
   const fs::path copy = dir.path / "big.prn";
   CommandPrinter printer({"tee", copy.string()});
   const std::string block(64 * 1024, 'x');
-  for (int i = 0; i < 32; ++i) ASSERT_EQ(printer.Write(Bytes(block)), block.size());
-  EXPECT_EQ(printer.EndJob(), "");
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(Send(printer, block), block.size());
+  EXPECT_EQ(End(printer), "");
   EXPECT_EQ(fs::file_size(copy), 32u * block.size());
 }
 
 TEST(CommandDestination, ItsErrorOutputComesBackInWords) {
   CommandPrinter printer({"sh", "-c", "cat >/dev/null; echo 'lp: printer out of paper' >&2; exit 3"});
-  printer.Write(Bytes("text"));
-  EXPECT_EQ(printer.EndJob(), "Printer command: lp: printer out of paper");
+  Send(printer, "text");
+  EXPECT_EQ(End(printer), "Printer command: lp: printer out of paper");
 }
 
 TEST(CommandDestination, AFailingCommandIsReported) {
   CommandPrinter printer({"false"});
-  printer.Write(Bytes("text"));
-  EXPECT_EQ(printer.EndJob(), "Printer command false failed with exit status 1");
+  Send(printer, "text");
+  EXPECT_EQ(End(printer), "Printer command false failed with exit status 1");
 }
 
 TEST(CommandDestination, ACommandThatStopsReadingDoesNotEndTheViewer) {
   CommandPrinter printer({"true"});
   const std::string block(256 * 1024, 'x');
-  printer.Write(Bytes(block));  // the reader is gone: EPIPE, not SIGPIPE
-  printer.Write(Bytes(block));
-  EXPECT_NE(printer.EndJob(), "");
+  Send(printer, block);  // the reader is gone: EPIPE, not SIGPIPE
+  Send(printer, block);
+  EXPECT_NE(End(printer), "");
 }
 
 TEST(CommandDestination, AMissingProgramIsNotReady) {
   CommandPrinter printer({"no-such-printer-program-here"});
   EXPECT_EQ(printer.Status(), kStatusOffline);
-  EXPECT_EQ(printer.Write(Bytes("x")), 0u);
-  EXPECT_NE(printer.EndJob().find("no-such-printer-program-here"), std::string::npos);
+  EXPECT_EQ(Send(printer, "x"), 0u);
+  EXPECT_NE(End(printer).find("no-such-printer-program-here"), std::string::npos);
 }
 
 // A network printer on 127.0.0.1: accepts one connection and keeps what it reads.
@@ -264,8 +288,8 @@ TEST(SocketDestination, RawBytesOverOneConnectionPerRun) {
   SocketPrinter printer("127.0.0.1", listener.port);
   EXPECT_EQ(printer.Status(), kStatusReady);
   const std::string bytes = AllBytes();
-  for (char c : bytes) printer.Write(Bytes(std::string(1, c)));
-  EXPECT_EQ(printer.EndJob(), "");
+  for (char c : bytes) Send(printer, std::string(1, c));
+  EXPECT_EQ(End(printer), "");
   EXPECT_EQ(listener.Received(), bytes);
 }
 
@@ -275,10 +299,10 @@ TEST(SocketDestination, EachReadyTestWithoutAPrintGetsAFreshConnection) {
   SocketPrinter printer("127.0.0.1", listener.port);
   EXPECT_EQ(printer.Status(), kStatusReady);  // a print command cancelled after the test
   EXPECT_EQ(printer.Status(), kStatusReady);
-  printer.Write(Bytes("job"));
+  Send(printer, "job");
   EXPECT_EQ(printer.Status(), kStatusReady);  // within a job the connection stays
-  printer.Write(Bytes(" more"));
-  EXPECT_EQ(printer.EndJob(), "");
+  Send(printer, " more");
+  EXPECT_EQ(End(printer), "");
   listener.Received();
   EXPECT_EQ(listener.perConnection, (std::vector<std::string>{"", "job more"}));
 }
@@ -291,6 +315,26 @@ TEST(SocketDestination, ARefusedConnectionIsNotReady) {
   EXPECT_NE(*status & 0xB8, 0x90);
 }
 
+TEST(SocketDestination, ASlowNameLookupIsGivenUpWithinTheReadyTest) {
+  // A getent that answers after 20 seconds, found first along PATH.
+  TempDir dir;
+  const fs::path getent = dir.path / "getent";
+  std::ofstream(getent) << "#!/bin/sh\nexec sleep 20\n";
+  fs::permissions(getent, fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.path.string() + ":" + oldPath).c_str(), 1);
+  SocketPrinter printer("slow-name.example", 9100, 300);
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<std::uint8_t> status = printer.Status();
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(status, kStatusOffline);
+  EXPECT_LT(took, std::chrono::seconds(3)) << "bounded by the ready test's time, not the lookup's";
+  EXPECT_EQ(printer.StatusReason(), "no address known for slow-name.example");
+  errno = 0;
+  EXPECT_TRUE(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD) << "the lookup is not left running";
+}
+
 TEST(SocketDestination, AnUnknownHostIsNotReady) {
   SocketPrinter printer("no-such-host.invalid", 9100, 500);
   EXPECT_EQ(printer.Status(), kStatusOffline);
@@ -299,14 +343,14 @@ TEST(SocketDestination, AnUnknownHostIsNotReady) {
 TEST(DeviceDestination, ADeviceWithoutPrinterStatusTakesTheBytes) {
   DevicePrinter printer("/dev/null");
   EXPECT_EQ(printer.Status(), kStatusReady);
-  EXPECT_EQ(printer.Write(Bytes("text")), 4u);
-  EXPECT_EQ(printer.EndJob(), "");
+  EXPECT_EQ(Send(printer, "text"), 4u);
+  EXPECT_EQ(End(printer), "");
 }
 
 TEST(DeviceDestination, AMissingDeviceIsNotReady) {
   DevicePrinter printer("/dev/no-such-lp9");
   EXPECT_EQ(printer.Status(), kStatusOffline);
-  EXPECT_EQ(printer.Write(Bytes("x")), 0u);
+  EXPECT_EQ(Send(printer, "x"), 0u);
 }
 
 TEST(PrinterChoice, WithoutSettingTheSpoolerWhenInstalledElseNoPrinter) {
@@ -341,6 +385,22 @@ TEST(PrinterChoice, AWrongSettingIsRefusedInWords) {
   EXPECT_NE(choice.error.find("VIEWER_PRINTER"), std::string::npos);
 }
 
+TEST(PrinterChoice, AQuotedShellLineWritesToAFile) {
+  // The README's example: there is no shell, so a shell is asked for by name.
+  TempDir dir;
+  const std::string file = (dir.path / "out.prn").string();
+  const std::string value = "|sh -c \"cat > '" + file + "'\"";
+  const auto getenv = [&](const char* name) -> const char* {
+    return std::string(name) == kPrinterVariable ? value.c_str() : nullptr;
+  };
+  PrinterChoice choice = OpenPrinterFromSetting(getenv);
+  ASSERT_TRUE(choice.error.empty());
+  EXPECT_EQ(choice.device->Status(), kStatusReady);
+  Send(*choice.device, "page");
+  EXPECT_EQ(End(*choice.device), "");
+  EXPECT_EQ(ReadAll(file), "page");
+}
+
 TEST(PrinterChoice, AFileSettingAppendsToTheFile) {
   TempDir dir;
   const std::string file = (dir.path / "out.prn").string();
@@ -349,8 +409,8 @@ TEST(PrinterChoice, AFileSettingAppendsToTheFile) {
   };
   PrinterChoice choice = OpenPrinterFromSetting(getenv);
   ASSERT_TRUE(choice.error.empty());
-  choice.device->Write(Bytes("abc"));
-  choice.device->EndJob();
+  Send(*choice.device, "abc");
+  End(*choice.device);
   EXPECT_EQ(ReadAll(file), "abc");
 }
 

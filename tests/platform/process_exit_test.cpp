@@ -2,6 +2,12 @@
 // (after a failed swap-in) does not; on the host and in the test process.
 
 #include <gtest/gtest.h>
+#include "tests/support/temp_files.h"
+#include "platform/terminal/terminal_signals.h"
+#include <filesystem>
+#include <fstream>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,7 +96,7 @@ TEST(HostProcessSignalEnd, TheFileASignalEndDeletesIsHandedOnAsAnAbsoluteHostPat
   HostProcess process(1, argv, noEnvironment);
   std::vector<std::string> handed;
   process.SetSignalEndRemoval("C:\\TMP\\BEFORE.$$$");  // no one to hand it to yet: nothing happens
-  process.SetSignalRemover([&](const std::string& path) { handed.push_back(path); });
+  process.SetSignalRemover([&](const std::string& path, long long) { handed.push_back(path); });
   process.SetSignalEndRemoval("C:\\tmp\\vwswap1.$$$");
   process.SetSignalEndRemoval("vwswap2.$$$");
   process.SetSignalEndRemoval("D:\\vwswap1.$$$");  // no such drive: not a host file
@@ -134,6 +140,35 @@ TEST(TestProcessExit, TheReasonReachesTheTest) {
     EXPECT_EQ(exit.reason, "out of memory");
   }
   EXPECT_EQ(process.exitReason(), "out of memory");
+}
+
+// An ending signal undoes the file being written, for real: in a child
+// process with the handlers installed, SIGTERM deletes the file or cuts it
+// back to the length set, and the process still ends by the signal.
+TEST(TerminalSignalEnd, ATerminationSignalDeletesOrCutsBackTheFileSet) {
+  TempDir dir;
+  for (const long long keep : {-1LL, 5LL}) {
+    SCOPED_TRACE(keep);
+    const std::string path = (dir.path / "sent.txt").string();
+    std::ofstream(path, std::ios::binary) << "old\r\nnew lines cut mid-li";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      static TerminalRestore restore;  // no terminal: only the file is undone
+      if (!InstallTerminalSignals(restore)) ::_exit(3);
+      SetRemovalAtSignalEnd(restore, path, keep);
+      ::raise(SIGTERM);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    if (keep < 0) {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    } else {
+      EXPECT_EQ(ReadAll(path), "old\r\n");
+    }
+  }
 }
 
 }  // namespace

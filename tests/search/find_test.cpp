@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,45 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"CutAtTheLeft", std::string(38, 'x') + "needle", 5, Columns(1, 4)},
         HighlightCase{"CutAtTheRight", std::string(77, 'x') + "needle", 0, Columns(78, 3)}),
     [](const auto& info) { return info.param.name; });
+
+// A run line (a picture line) is drawn from column 1 with every character
+// shown: no margin, and a "-C-" or a tag at its start is shown too. The
+// found text is highlighted where the run line draws it.
+std::string RunLine(const std::string& text) {
+  std::string encoded(1, '\0');
+  for (char c : text) {
+    encoded.push_back(c);
+    encoded.push_back('\x01');
+  }
+  return encoded;
+}
+
+struct RunHighlightCase {
+  const char* name;
+  std::string line;         // the run line's characters
+  std::uint8_t leftMargin;  // the document's
+  std::vector<int> columns;
+};
+
+void PrintTo(const RunHighlightCase& c, std::ostream* os) { *os << c.name; }
+
+class RunLineHighlightTest : public ::testing::TestWithParam<RunHighlightCase> {};
+
+TEST_P(RunLineHighlightTest, HighlightsTheCellsTheRunLineShowsTheTextIn) {
+  const RunHighlightCase& c = GetParam();
+  SearchRig rig(SearchDocument{LinesWith(100, {{50, RunLine(c.line)}}), {}, c.leftMargin});
+  rig.Start();
+  rig.Find("needle", "g");
+  ASSERT_EQ(rig.view().topLine, 40);
+  EXPECT_EQ(rig.FoundColumns(12), c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RunLineHighlightTest,
+                         ::testing::Values(RunHighlightCase{"NoMargin", "ab needle", 4, Columns(4, 6)},
+                                           RunHighlightCase{"ScreenOnlyPrefixShown", "-C-needle", 0, Columns(4, 6)},
+                                           RunHighlightCase{"TagShown", "[X:T]needle", 0, Columns(6, 6)},
+                                           RunHighlightCase{"MarkShown", "~~needle", 0, Columns(3, 6)}),
+                         [](const auto& info) { return info.param.name; });
 
 // --- What matches -------------------------------------------------------------
 

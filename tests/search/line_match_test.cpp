@@ -57,6 +57,28 @@ TEST(HitColumnsTest, TheScreenOnlyPrefixAndATagTakeNoColumns) {
   EXPECT_EQ(HitColumns("-C-abc", 0, 0, 0x7E).ColumnOf(2), 0);  // inside the prefix
 }
 
+// A run line is drawn from column 1 with every character in a column: no
+// margin, no "-C-" or tag left out, the page-break mark a character too.
+struct RunLineCase {
+  const char* name;
+  const char* text;
+  std::uint8_t margin, hOffset;
+  std::size_t pos;
+  int column;
+};
+class RunLineColumns : public testing::TestWithParam<RunLineCase> {};
+TEST_P(RunLineColumns, AsTheRunLineIsDrawn) {
+  const RunLineCase& c = GetParam();
+  EXPECT_EQ(HitColumns(c.text, c.margin, c.hOffset, 0x7E, true).ColumnOf(c.pos), c.column);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RunLineColumns,
+                         testing::Values(RunLineCase{"NoMargin", "abc needle", 4, 0, 5, 5},
+                                         RunLineCase{"ScreenOnlyPrefixShown", "-C-abc needle", 0, 0, 8, 8},
+                                         RunLineCase{"TagShown", "[X:T]needle", 2, 0, 6, 6},
+                                         RunLineCase{"MarkTakesAColumn", "~~needle", 0, 0, 3, 3},
+                                         RunLineCase{"OffsetStillCounts", "abcdefghij", 3, 4, 6, 2}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(HitColumnsTest, TheOffsetMovesColumnsLeftAndCutsThemOff) {
   const std::string line = std::string(30, 'x') + "needle";  // HitColumns keeps a view of it
   const HitColumns columns(line, 0, 8, 0x7E);

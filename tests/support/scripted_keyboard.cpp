@@ -25,29 +25,34 @@ ScriptedKeyboard& ScriptedKeyboard::Type(std::string_view text) {
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Key(std::uint8_t character, std::uint8_t scanCode) {
-  script_.push_back(Entry{BiosKey{character, scanCode}, 0});
+  script_.push_back(Entry{BiosKey{character, scanCode}, 0, {}, std::nullopt});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Click(std::uint8_t column, std::uint8_t row) {
-  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kClick, column, row, 0}), 0});
+  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kClick, column, row, 0}), 0, {}, std::nullopt});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::WheelDown(std::uint8_t lines) {
-  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kWheelDown, 40, 12, lines}), 0});
+  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kWheelDown, 40, 12, lines}), 0, {}, std::nullopt});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::WheelUp(std::uint8_t lines) {
-  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kWheelUp, 40, 12, lines}), 0});
+  script_.push_back(Entry{MouseKey(MouseEvent{MouseAction::kWheelUp, 40, 12, lines}), 0, {}, std::nullopt});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Extended(std::uint8_t scanCode) { return Key(0, scanCode); }
 
 ScriptedKeyboard& ScriptedKeyboard::Pause(unsigned polls) {
-  if (polls > 0) script_.push_back(Entry{BiosKey{}, polls});
+  if (polls > 0) script_.push_back(Entry{BiosKey{}, polls, {}, std::nullopt});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::PauseFor(std::chrono::milliseconds time) {
+  if (time.count() > 0) script_.push_back(Entry{BiosKey{}, 0, time, std::nullopt});
   return *this;
 }
 
@@ -59,6 +64,14 @@ bool ScriptedKeyboard::Refilled() {
 bool ScriptedKeyboard::KeyWaiting() {
   if (!Refilled()) return false;
   Entry& front = script_.front();
+  if (front.time.count() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!front.until) front.until = now + front.time;
+    if (now < *front.until) return false;
+    pauseEnded_ = *front.until;
+    script_.pop_front();
+    return KeyWaiting();
+  }
   if (front.polls > 0) {
     if (--front.polls == 0) script_.pop_front();
     return false;
@@ -69,7 +82,7 @@ bool ScriptedKeyboard::KeyWaiting() {
 BiosKey ScriptedKeyboard::ReadKey() {
   // The BIOS read waits through any pause.
   do {
-    while (!script_.empty() && script_.front().polls > 0) script_.pop_front();
+    while (!script_.empty() && IsPause(script_.front())) script_.pop_front();
   } while (script_.empty() && Refilled());
   if (script_.empty()) throw ScriptExhausted();
   const BiosKey key = script_.front().key;
@@ -87,6 +100,6 @@ void ScriptedKeyboard::Idle() {
 std::size_t ScriptedKeyboard::KeysLeft() const {
   std::size_t keys = 0;
   for (const Entry& e : script_)
-    if (e.polls == 0) ++keys;
+    if (!IsPause(e)) ++keys;
   return keys;
 }

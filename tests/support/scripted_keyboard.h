@@ -12,10 +12,12 @@
 // is set: it is asked for more keys whenever the script runs dry, so that a
 // long random run never ends for want of keys.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,11 @@ class ScriptedKeyboard : public KeyboardBios {
   ScriptedKeyboard& WheelUp(std::uint8_t lines = kDefaultWheelLines);
   // The next `polls` calls of KeyWaiting answer false before the script goes on.
   ScriptedKeyboard& Pause(unsigned polls);
+  // KeyWaiting answers false until this much time has passed since it was
+  // first asked at this point of the script (for work that waits on the host).
+  ScriptedKeyboard& PauseFor(std::chrono::milliseconds time);
+  // When the last timed pause ended: the moment its next key became waiting.
+  std::chrono::steady_clock::time_point pauseEnded() const { return pauseEnded_; }
   // Called with this keyboard each time a key is looked for and the script is
   // empty; it may add keys and pauses (adding none ends the script as usual).
   void SetRefill(std::function<void(ScriptedKeyboard&)> refill) { refill_ = std::move(refill); }
@@ -61,9 +68,12 @@ class ScriptedKeyboard : public KeyboardBios {
 
  private:
   struct Entry {
-    BiosKey key;         // the key, when polls is 0
+    BiosKey key;         // the key, when polls is 0 and time is 0
     unsigned polls = 0;  // a pause: KeyWaiting answers false this many times
+    std::chrono::milliseconds time{0};                // a timed pause: answers false this long
+    std::optional<std::chrono::steady_clock::time_point> until;  // its end, once first asked
   };
+  static bool IsPause(const Entry& e) { return e.polls > 0 || e.time.count() > 0; }
 
   bool Refilled();  // asks the refill for more when the script is empty; true when it is not empty then
 
@@ -73,4 +83,5 @@ class ScriptedKeyboard : public KeyboardBios {
   unsigned keysRead_ = 0;     // ReadKey calls so far
   bool typingText_ = false;   // the program reads typed text now
   std::vector<bool> typingAtRead_;  // typingText_ at each ReadKey
+  std::chrono::steady_clock::time_point pauseEnded_{};  // when the last timed pause ended
 };

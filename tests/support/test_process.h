@@ -25,7 +25,11 @@ class TestProcess : public Process {
   [[noreturn]] void Exit(int code, std::string_view reason = {}) override;
   [[noreturn]] void ExitImmediately(int code, std::string_view reason = {}) override;
   void AddExitHandler(std::function<void()> handler) override { handlers_.push_back(std::move(handler)); }
-  void SetSignalEndRemoval(std::string_view dosPath) override { signalEndRemoval_ = dosPath; }
+  void SetSignalEndRemoval(std::string_view dosPath, std::optional<std::uint32_t> keepBytes = std::nullopt) override {
+    signalEndRemoval_ = dosPath;
+    signalEndKeep_ = keepBytes;
+    if (!dosPath.empty()) signalEndUndos_.push_back({std::string(dosPath), keepBytes});
+  }
   std::string ProgramDirectory() const override { return programDirectory_; }
 
   void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
@@ -38,6 +42,13 @@ class TestProcess : public Process {
   bool exitedImmediately() const { return immediate_; }  // ended by ExitImmediately
   const std::string& exitReason() const { return reason_; }  // the reason of the first Exit
   const std::string& signalEndRemoval() const { return signalEndRemoval_; }  // the file a signal end deletes
+  std::optional<std::uint32_t> signalEndKeep() const { return signalEndKeep_; }  // set: cut to this length instead
+  struct SignalEndUndo {
+    std::string path;                    // the file
+    std::optional<std::uint32_t> keep;   // cut to this length; empty: deleted
+    bool operator==(const SignalEndUndo&) const = default;
+  };
+  const std::vector<SignalEndUndo>& signalEndUndos() const { return signalEndUndos_; }  // every one set, in order
 
  private:
   std::vector<std::string> arguments_;                  // command line without the program name
@@ -48,4 +59,6 @@ class TestProcess : public Process {
   bool immediate_ = false;                              // that exit skipped the handlers
   std::string reason_;                                  // the reason that exit gave
   std::string signalEndRemoval_;                        // the file a signal end would delete, empty none
+  std::optional<std::uint32_t> signalEndKeep_;          // set: it would be cut to this length instead
+  std::vector<SignalEndUndo> signalEndUndos_;           // every file set, in order
 };

@@ -20,7 +20,7 @@ class BrowserProcess : public Process {
   [[noreturn]] void Exit(int code, std::string_view reason = {}) override;
   [[noreturn]] void ExitImmediately(int code, std::string_view reason = {}) override;
   void AddExitHandler(std::function<void()> handler) override { handlers_.push_back(std::move(handler)); }
-  void SetSignalEndRemoval(std::string_view) override {}  // a page ends by no signal
+  void SetSignalEndRemoval(std::string_view, std::optional<std::uint32_t>) override {}  // a page ends by no signal
   std::string ProgramDirectory() const override { return {}; }
 
  private:

@@ -41,6 +41,9 @@ class DownloadingFiles : public DosFiles {
     return files_.FindFirst(path, attributeMask);
   }
   std::string DeviceReport() override { return files_.DeviceReport(); }
+  DosResult<std::uint16_t> DeviceInfo(DosHandle handle) override { return files_.DeviceInfo(handle); }
+  DosResult<std::string> TrueName(std::string_view path) override { return files_.TrueName(path); }
+  DosResult<std::string> SpelledOnDisk(std::string_view path) override { return files_.SpelledOnDisk(path); }
 
  private:
   DosResult<DosHandle> Writing(DosResult<DosHandle> opened, std::string_view path);

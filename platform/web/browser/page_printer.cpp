@@ -8,14 +8,14 @@ std::optional<std::uint8_t> PagePrinter::Status() {
   return std::uint8_t{printer_status::kNotBusy | printer_status::kSelected};
 }
 
-std::uint32_t PagePrinter::Write(std::span<const std::uint8_t> bytes) {
+DeviceWrite PagePrinter::Write(std::span<const std::uint8_t> bytes, int) {
   job_.insert(job_.end(), bytes.begin(), bytes.end());
-  return static_cast<std::uint32_t>(bytes.size());
+  return {static_cast<std::uint32_t>(bytes.size()), false};
 }
 
-std::string PagePrinter::EndJob() {
-  if (job_.empty()) return {};
+std::optional<std::string> PagePrinter::EndJob(int) {
+  if (job_.empty()) return std::string();
   page::PrintPages(PrintedPagesHtml(ReadPrinterStream(job_)), job_);
   job_.clear();
-  return {};
+  return std::string();
 }

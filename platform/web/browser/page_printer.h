@@ -10,8 +10,10 @@
 class PagePrinter : public PrinterDevice {
  public:
   std::optional<std::uint8_t> Status() override;
-  std::uint32_t Write(std::span<const std::uint8_t> bytes) override;
-  std::string EndJob() override;
+  DeviceWrite Write(std::span<const std::uint8_t> bytes, int waitMs) override;
+  std::optional<std::string> EndJob(int waitMs) override;
+  // A stopped print shows nothing: what was collected is dropped.
+  void AbandonJob() override { job_.clear(); }
 
  private:
   std::vector<std::uint8_t> job_;  // the bytes of the run so far
