@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/dos_names.h"
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 #include "platform/host/host_dos_path.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_handle_table.h"
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 #include "platform/printer_device.h"
 
 // The host's files behind the handles.

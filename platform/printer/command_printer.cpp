@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 #include "platform/printer/printer_status.h"
 
 extern char** environ;

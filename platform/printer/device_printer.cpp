@@ -12,7 +12,7 @@
 #endif
 
 #include "platform/dos.h"
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 #include "platform/printer/printer_status.h"
 
 DevicePrinter::DevicePrinter(const std::string& path)

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 #include "platform/printer/printer_status.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 #include "platform/printer/host_address.h"
 #include "platform/printer/printer_status.h"
 

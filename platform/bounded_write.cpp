@@ -1,4 +1,4 @@
-#include "platform/host/bounded_write.h"
+#include "platform/bounded_write.h"
 
 #include <fcntl.h>
 #include <poll.h>
