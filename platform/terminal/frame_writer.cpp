@@ -152,21 +152,12 @@ TerminalPicture WithScroll(const FrameStep& step, const ScrollEvent& event, std:
   return scrolled;
 }
 
-// A cheap count that far ahead of the cost of the scroll is taken as it
-// stands: it errs by less than a byte a row and a few bytes besides.
-bool SurelyPays(const FoundScroll& found) {
-  return found.saving >= found.event.bottom - found.event.top + 1 + 48;
-}
-
 // The scroll found is sent only if the whole frame is really shorter with it,
-// the scroll region it gives up counted at what setting it again costs; the
-// frame is encoded both ways to know, unless the count is sure.
+// the scroll region it gives up counted at what setting it again costs. The
+// cheap count cannot be trusted that far: rows written in place may be
+// shifted sideways (lines alike but for their start), which it does not see.
 void WriteWithOrWithout(FrameStep& step, const FoundScroll& found) {
   const ScrollEvent& event = found.event;
-  if (SurelyPays(found)) {
-    step.picture = WithScroll(step, event, step.out);
-    return;
-  }
   std::string withScroll;
   TerminalPicture scrolled = WithScroll(step, event, withScroll);
   const KnownRegion before = RegionOf(step.picture);

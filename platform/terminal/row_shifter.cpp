@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/row_writer.h"
@@ -68,8 +69,19 @@ struct RowShift {
   int shift = 0;
 };
 
+// A row's looks as words, compared a word a cell: the shifts of every changed
+// row are looked at on every frame.
+using RowWords = std::array<std::uint64_t, kScreenColumns>;
+
+RowWords WordsOf(const CellLook* looks) {
+  static_assert(sizeof(CellLook) == sizeof(std::uint64_t));
+  RowWords words;
+  std::memcpy(words.data(), looks, sizeof words);
+  return words;
+}
+
 // The cells from column on, shifted by shift, show two cells of want already.
-bool ShiftMatches(const CellLook* shown, const CellLook* want, int column, int shift) {
+bool ShiftMatches(const RowWords& shown, const RowWords& want, int column, int shift) {
   for (int k = 0; k < 2; ++k) {
     // DCH: the cell shift columns right of column + k lands there; ICH: the cell at column + k moves right.
     const int from = shift > 0 ? column + k + shift : column + k;
@@ -80,7 +92,7 @@ bool ShiftMatches(const CellLook* shown, const CellLook* want, int column, int s
 }
 
 // Cells from column on that show want after the shift, less those that show it in place.
-int ShiftGain(const CellLook* shown, const CellLook* want, int column, int shift) {
+int ShiftGain(const RowWords& shown, const RowWords& want, int column, int shift) {
   int gain = 0;
   for (int to = column; to <= kScreenColumns; ++to) {
     const int from = to + shift;
@@ -153,6 +165,8 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
   while (shown[first - 1] == want[first - 1]) ++first;
   // Of the first shifts found, the one that puts the most cells right,
   // counted cheaply; only it is measured exactly.
+  const RowWords shownWords = WordsOf(shown);
+  const RowWords wantWords = WordsOf(want);
   RowShift best;
   int bestGain = kShiftMustGain - 1;
   int found = 0;
@@ -162,9 +176,9 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
       for (int shift : {distance, -distance}) {
         if (found == kMostCounted) break;
         if (shift > 0 ? !options.deleteCharacters : !options.insertCharacters) continue;
-        if (!ShiftMatches(shown, want, start, shift)) continue;
+        if (!ShiftMatches(shownWords, wantWords, start, shift)) continue;
         ++found;
-        const int gain = ShiftGain(shown, want, start, shift);
+        const int gain = ShiftGain(shownWords, wantWords, start, shift);
         if (gain > bestGain) {
           bestGain = gain;
           best = RowShift{start, shift};

@@ -37,14 +37,22 @@ constexpr int kMovedRowsToPay = 2;
 // of want's last cell, as a scroll brings in) to want: the cells that differ,
 // the blanks at the end of the row as one erase.
 int CellsToWrite(const CellLook* want, const CellLook* shown) {
-  const CellLook blank{' ', want[kScreenColumns - 1].style};
-  auto at = [&](int c) -> const CellLook& { return shown ? shown[c] : blank; };
+  // Looks compared as words: this runs for every row of every band looked at.
+  const std::uint64_t blank = LookWord(CellLook{' ', want[kScreenColumns - 1].style});
+  std::uint64_t wanted[kScreenColumns];
+  std::uint64_t there[kScreenColumns];
+  std::memcpy(wanted, want, sizeof wanted);
+  if (shown) {
+    std::memcpy(there, shown, sizeof there);
+  } else {
+    std::fill(std::begin(there), std::end(there), blank);
+  }
   int end = kScreenColumns;
-  while (end > 0 && want[end - 1] == blank) --end;
+  while (end > 0 && wanted[end - 1] == blank) --end;
   int cells = 0;
-  for (int c = 0; c < end; ++c) cells += want[c] == at(c) ? 0 : 1;
+  for (int c = 0; c < end; ++c) cells += wanted[c] != there[c] ? 1 : 0;
   for (int c = end; c < kScreenColumns; ++c) {
-    if (!(at(c) == blank)) return cells + 3;
+    if (there[c] != blank) return cells + 3;
   }
   return cells;
 }

@@ -22,10 +22,22 @@ CellLook NextLook(const TerminalFrame& next, int row, int column) {
 void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks) { LooksOfRows(next, rows, kEveryRow, looks); }
 
 void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& looks) {
+  // A cell's look is its attribute's, with its character unless the attribute
+  // hides it: each attribute is read once, not once a cell.
+  std::array<CellLook, 256> ofAttr;
+  std::array<bool, 256> read{};
   for (int r = 1; r <= rows; ++r) {
     if (!HasRow(which, r)) continue;
+    CellLook* row = &looks[static_cast<std::size_t>(r - 1) * kScreenColumns];
     for (int c = 1; c <= kScreenColumns; ++c) {
-      looks[static_cast<std::size_t>(r - 1) * kScreenColumns + (c - 1)] = NextLook(next, r, c);
+      const std::uint8_t attr = next.Attr(r, c);
+      if (!read[attr]) {
+        ofAttr[attr] = LookOfCell('A', attr, next.monochrome, next.blinkEnabled);
+        read[attr] = true;
+      }
+      CellLook look = ofAttr[attr];
+      if (look.glyph != ' ') look.glyph = next.Char(r, c) == 0 ? ' ' : next.Char(r, c);
+      row[c - 1] = look;
     }
   }
 }
