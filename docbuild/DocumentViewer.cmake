@@ -56,6 +56,8 @@ function(add_document_viewer target source)
     target_link_libraries(${target} PRIVATE viewer_app)
   endif()
   target_include_directories(${target} PRIVATE ${viewer_source_dir})
+  # The viewer's headers are C++20, whatever the calling project chose.
+  target_compile_features(${target} PRIVATE cxx_std_20)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   add_dependencies(${target} ${target}_image)
   docbuild_viewer_program(${target})

@@ -69,6 +69,9 @@ TEST(OutsideProject, AddDocumentViewerMakesTheSameProgramAsTheShippedOnes) {
   EXPECT_NE(make.find(std::string(PROJECT_SOURCE_DIR) + "/viewer/program/main.cpp"), std::string::npos)
       << "the viewer's main, from the viewer's tree";
   EXPECT_NE(make.find("gardenview_document.cpp"), std::string::npos) << "the document's generated source";
+  const std::string flags = ReadAll(dir / "flags.make");
+  EXPECT_TRUE(flags.find("-std=c++20") != std::string::npos || flags.find("-std=gnu++20") != std::string::npos)
+      << "the viewer's headers need C++20: " << flags;
   EXPECT_EQ(LinksStatically(dir / "link.txt"), LinksStatically(shippedLink)) << ReadAll(dir / "link.txt");
   EXPECT_EQ(LinksStatically(docviewLink), LinksStatically(shippedLink)) << ReadAll(docviewLink);
   EXPECT_EQ(LinksStatically(shippedLink), CacheValue(found.dir, "VIEWER_STATIC_PROGRAMS") == "ON");
