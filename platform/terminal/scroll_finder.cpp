@@ -101,7 +101,7 @@ int RowEstimate(const CellLook* want, const CellLook* shown) {
 }
 
 // Shifts looked at beyond the first: those with the most moved rows.
-constexpr int kShiftsLooked = 3;
+constexpr int kShiftsLooked = 2;
 
 // Looks for rows of next that the terminal shows already, moved up or down
 // by the same count, as a frame redrawn after a page move has them, and gives
