@@ -29,15 +29,16 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
   for (int r = 1; r <= rows; ++r) {
     if (!HasRow(which, r)) continue;
     CellLook* row = &looks[static_cast<std::size_t>(r - 1) * kScreenColumns];
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const std::uint8_t attr = next.Attr(r, c);
+    const std::uint8_t* cell = &next.cells[static_cast<std::size_t>(r - 1) * kRowBytes];
+    for (int c = 0; c < kScreenColumns; ++c, cell += kCellBytes) {
+      const std::uint8_t attr = cell[1];
       if (!read[attr]) {
         ofAttr[attr] = LookOfCell('A', attr, next.monochrome, next.blinkEnabled);
         read[attr] = true;
       }
       CellLook look = ofAttr[attr];
-      if (look.glyph != ' ') look.glyph = next.Char(r, c) == 0 ? ' ' : next.Char(r, c);
-      row[c - 1] = look;
+      if (look.glyph != ' ') look.glyph = cell[0] == 0 ? ' ' : cell[0];
+      row[c] = look;
     }
   }
 }
