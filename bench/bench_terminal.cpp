@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,19 +271,24 @@ TerminalFrame RealTextPage(int topLine, int rows, int hOffset = 0, int found = 0
   return frame;
 }
 
-// Frames in turn, the terminal brought from each to the next; CPU and bytes per frame.
+// Frames in turn, the terminal brought from each to the next; CPU and bytes
+// per frame. With a second argument of 0, without the writer's search for
+// moved rows: what the search costs and what it saves.
 void WriteFrames(benchmark::State& state, const std::vector<TerminalFrame>& frames) {
   const int rows = frames.front().rows;
+  WriterOptions options;
+  options.findScrolls = state.range(1) != 0;
   TerminalPicture picture;
   InvalidatePicture(picture, static_cast<std::uint8_t>(rows));
   std::string out;
-  WriteFrame(picture, frames.front(), {}, WriterOptions{}, out);
+  WriteFrame(picture, frames.front(), {}, options, out);
   std::size_t bytes = 0;
   std::int64_t written = 0;
   std::size_t next = 1;
+  auto wants = std::make_unique<FrameLooks>();  // kept between frames, as the presenter keeps it
   for (auto _ : state) {
     out.clear();
-    WriteFrame(picture, frames[next], {}, WriterOptions{}, out);
+    WriteFrame(picture, frames[next], {}, options, out, kEveryRow, *wants);
     benchmark::DoNotOptimize(out.data());
     bytes += out.size();
     ++written;
@@ -299,14 +305,14 @@ void BM_RealTextPageMoves(benchmark::State& state) {
   for (int i = 38; i > 0; --i) frames.push_back(RealTextPage(1 + 2000 + i * (rows - 3), rows));
   WriteFrames(state, frames);
 }
-BENCHMARK(BM_RealTextPageMoves)->ArgName("rows")->Arg(25)->Arg(50);
+BENCHMARK(BM_RealTextPageMoves)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
 
 // End and Home in turn.
 void BM_RealTextHomeEnd(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   WriteFrames(state, {RealTextPage(1, rows), RealTextPage(static_cast<int>(kRealTextLines) - rows + 3, rows)});
 }
-BENCHMARK(BM_RealTextHomeEnd)->ArgName("rows")->Arg(25)->Arg(50);
+BENCHMARK(BM_RealTextHomeEnd)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
 
 // Finds that jump: each found line on row 12, highlighted.
 void BM_RealTextFindHits(benchmark::State& state) {
@@ -320,7 +326,7 @@ void BM_RealTextFindHits(benchmark::State& state) {
   }
   WriteFrames(state, frames);
 }
-BENCHMARK(BM_RealTextFindHits)->ArgName("rows")->Arg(25)->Arg(50);
+BENCHMARK(BM_RealTextFindHits)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
 
 // Right through 20 columns and Left back, on a page with long lines.
 void BM_RealTextSideways(benchmark::State& state) {
@@ -330,7 +336,7 @@ void BM_RealTextSideways(benchmark::State& state) {
   for (int offset = 19; offset > 0; --offset) frames.push_back(RealTextPage(2001, rows, offset));
   WriteFrames(state, frames);
 }
-BENCHMARK(BM_RealTextSideways)->ArgName("rows")->Arg(25)->Arg(50);
+BENCHMARK(BM_RealTextSideways)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
 
 void BM_ParseKeys(benchmark::State& state) {
   const std::string stream = "jjjj\x1b[6~\x1b[5~\x1bOP\x1b[1;5D\x1b[21;2~q\xc3\xa9\x1b[[A\x1b" "c\r\x7f";
