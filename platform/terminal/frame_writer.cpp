@@ -136,39 +136,39 @@ std::optional<FoundScroll> FindMovedRows(FrameStep& step) {
   return FindScroll(picture, step.wants, step.rows, step.options);
 }
 
-// The rows and the cursor after the scroll found, into a copy of the picture:
-// the rows the scroll leaves alone first when the pen the terminal has is
-// theirs, so that it changes once.
-TerminalPicture WithScroll(const FrameStep& step, const ScrollEvent& event, std::string& bytes) {
-  TerminalPicture scrolled = step.picture;
+// The rows and the cursor after the scroll found, on picture: the rows the
+// scroll leaves alone first when the pen the terminal has is theirs, so that
+// it changes once.
+void WriteScrolled(TerminalPicture& picture, const FrameStep& step, const ScrollEvent& event, std::string& bytes) {
   const RowSet band = BandRows(event);
   const RowSet outside = ~band & step.compare;
   const bool outsideFirst =
-      outside != 0 && RowsFirstPay(scrolled, step.wants, step.rows, outside, step.next, event, step.options);
-  if (outsideFirst) WriteRowsShifting(scrolled, step.wants, step.rows, outside, step.options, bytes);
-  ApplyScroll(scrolled, step.next, event, step.options, bytes);
-  WriteRowsShifting(scrolled, step.wants, step.rows, outsideFirst ? band : kEveryRow, step.options, bytes);
-  WriteCursor(scrolled, step.next, step.rows, step.options, bytes);
-  return scrolled;
+      outside != 0 && RowsFirstPay(picture, step.wants, step.rows, outside, step.next, event, step.options);
+  if (outsideFirst) WriteRowsShifting(picture, step.wants, step.rows, outside, step.options, bytes);
+  ApplyScroll(picture, step.next, event, step.options, bytes);
+  WriteRowsShifting(picture, step.wants, step.rows, outsideFirst ? band : kEveryRow, step.options, bytes);
+  WriteCursor(picture, step.next, step.rows, step.options, bytes);
 }
 
 // The scroll found is sent only if the whole frame is really shorter with it,
 // the scroll region it gives up counted at what setting it again costs. The
 // cheap count cannot be trusted that far: rows written in place may be
 // shifted sideways (lines alike but for their start), which it does not see.
+// The frame is written with the scroll first, on the picture itself, and the
+// other way on a copy: the picture is copied back only when that is shorter.
 void WriteWithOrWithout(FrameStep& step, const FoundScroll& found) {
-  const ScrollEvent& event = found.event;
-  std::string withScroll;
-  TerminalPicture scrolled = WithScroll(step, event, withScroll);
-  const KnownRegion before = RegionOf(step.picture);
+  TerminalPicture unscrolled = step.picture;
+  const KnownRegion before = RegionOf(unscrolled);
   const std::size_t start = step.out.size();
-  WriteRowsShifting(step.picture, step.wants, step.rows, step.compare, step.options, step.out);
-  WriteCursor(step.picture, step.next, step.rows, step.options, step.out);
-  const std::size_t without = step.out.size() - start;
-  if (withScroll.size() + RegionRestoreCost(before, scrolled) < without + RegionRestoreCost(before, step.picture)) {
-    step.picture = scrolled;
+  WriteScrolled(step.picture, step, found.event, step.out);
+  const std::size_t withScroll = step.out.size() - start;
+  std::string without;
+  WriteRowsShifting(unscrolled, step.wants, step.rows, step.compare, step.options, without);
+  WriteCursor(unscrolled, step.next, step.rows, step.options, without);
+  if (withScroll + RegionRestoreCost(before, step.picture) >= without.size() + RegionRestoreCost(before, unscrolled)) {
+    step.picture = unscrolled;
     step.out.resize(start);
-    step.out += withScroll;
+    step.out += without;
   }
 }
 
