@@ -39,20 +39,13 @@ constexpr int kMovedRowsToPay = 2;
 int CellsToWrite(const CellLook* want, const CellLook* shown) {
   // Looks compared as words: this runs for every row of every band looked at.
   const std::uint64_t blank = LookWord(CellLook{' ', want[kScreenColumns - 1].style});
-  std::uint64_t wanted[kScreenColumns];
-  std::uint64_t there[kScreenColumns];
-  std::memcpy(wanted, want, sizeof wanted);
-  if (shown) {
-    std::memcpy(there, shown, sizeof there);
-  } else {
-    std::fill(std::begin(there), std::end(there), blank);
-  }
+  auto there = [&](int c) { return shown ? LookWord(shown[c]) : blank; };
   int end = kScreenColumns;
-  while (end > 0 && wanted[end - 1] == blank) --end;
+  while (end > 0 && LookWord(want[end - 1]) == blank) --end;
   int cells = 0;
-  for (int c = 0; c < end; ++c) cells += wanted[c] != there[c] ? 1 : 0;
+  for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != there(c) ? 1 : 0;
   for (int c = end; c < kScreenColumns; ++c) {
-    if (there[c] != blank) return cells + 3;
+    if (there(c) != blank) return cells + 3;
   }
   return cells;
 }
