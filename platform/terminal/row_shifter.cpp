@@ -69,16 +69,17 @@ struct RowShift {
   int shift = 0;
 };
 
-// A row's looks as words, compared a word a cell: the shifts of every changed
-// row are looked at on every frame.
-using RowWords = std::array<std::uint64_t, kScreenColumns>;
-
-RowWords WordsOf(const CellLook* looks) {
-  static_assert(sizeof(CellLook) == sizeof(std::uint64_t));
-  RowWords words;
-  std::memcpy(words.data(), looks, sizeof words);
-  return words;
-}
+// Looks compared a word a cell: the shifts of every changed row are looked
+// at on every frame.
+struct RowWords {
+  const CellLook* looks;
+  std::uint64_t operator[](int column) const {
+    static_assert(sizeof(CellLook) == sizeof(std::uint64_t));
+    std::uint64_t word;
+    std::memcpy(&word, &looks[column], sizeof word);
+    return word;
+  }
+};
 
 // The cells from column on, shifted by shift, show two cells of want already.
 bool ShiftMatches(const RowWords& shown, const RowWords& want, int column, int shift) {
@@ -165,8 +166,8 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
   while (shown[first - 1] == want[first - 1]) ++first;
   // Of the first shifts found, the one that puts the most cells right,
   // counted cheaply; only it is measured exactly.
-  const RowWords shownWords = WordsOf(shown);
-  const RowWords wantWords = WordsOf(want);
+  const RowWords shownWords{shown};
+  const RowWords wantWords{want};
   RowShift best;
   int bestGain = kShiftMustGain - 1;
   int found = 0;
