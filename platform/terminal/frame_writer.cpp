@@ -127,13 +127,12 @@ void ReplayScrolls(FrameStep& step, std::span<const ScrollEvent> scrolls) {
 // rows that were not written too.
 std::optional<FoundScroll> FindMovedRows(FrameStep& step) {
   const TerminalPicture& picture = step.picture;
-  if (!step.shown || !step.options.findScrolls || step.compare == 0 ||
-      !MovedRowsMayPay(picture, step.wants, step.rows, step.compare)) {
-    return std::nullopt;
-  }
+  if (!step.shown || !step.options.findScrolls || step.compare == 0) return std::nullopt;
+  RowHashes hashes;  // the rows looked at are hashed once for both
+  if (!MovedRowsMayPay(picture, step.wants, step.rows, step.compare, hashes)) return std::nullopt;
   LookAtRows(step, kEveryRow);
   step.compare = kEveryRow;
-  return FindScroll(picture, step.wants, step.rows, step.options);
+  return FindScroll(picture, step.wants, step.rows, step.options, hashes);
 }
 
 // The rows and the cursor after the scroll found, on picture: the rows the

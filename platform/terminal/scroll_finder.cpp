@@ -30,6 +30,22 @@ std::uint64_t RowHash(const CellLook* row) {
   return hash;
 }
 
+std::uint64_t ShownHash(RowHashes& hashes, const TerminalPicture& picture, int r) {
+  if (!HasRow(hashes.shownTaken, r)) {
+    hashes.shown[r - 1] = RowHash(RowLooks(picture, r));
+    hashes.shownTaken |= RowOf(r);
+  }
+  return hashes.shown[r - 1];
+}
+
+std::uint64_t WantedHash(RowHashes& hashes, const FrameLooks& wants, int r) {
+  if (!HasRow(hashes.wantedTaken, r)) {
+    hashes.wanted[r - 1] = RowHash(RowLooks(wants, r));
+    hashes.wantedTaken |= RowOf(r);
+  }
+  return hashes.wanted[r - 1];
+}
+
 // Moved rows, by the same count, that make a scroll worth measuring.
 constexpr int kMovedRowsToPay = 2;
 
@@ -104,8 +120,9 @@ constexpr int kShiftsLooked = 2;
 // shifts looked at. The caller measures the one band found exactly.
 class ScrollFinder {
  public:
-  ScrollFinder(const TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options)
-      : picture_(picture), wants_(wants), rows_(rows), options_(options) {}
+  ScrollFinder(const TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options,
+               RowHashes& hashes)
+      : picture_(picture), wants_(wants), rows_(rows), options_(options), hashes_(hashes) {}
 
   std::optional<FoundScroll> Find() {
     bool anyChanged = false;
@@ -114,8 +131,8 @@ class ScrollFinder {
       changed_[r - 1] = picture_.rowStale[r - 1] || !SameRow(want, RowLooks(picture_, r));
       anyChanged = anyChanged || changed_[r - 1];
       blank_[r - 1] = FeaturelessRow(want);
-      if (!picture_.rowStale[r - 1]) oldHash_[r - 1] = RowHash(RowLooks(picture_, r));
-      if (changed_[r - 1]) newHash_[r - 1] = RowHash(want);
+      if (!picture_.rowStale[r - 1]) oldHash_[r - 1] = ShownHash(hashes_, picture_, r);
+      if (changed_[r - 1]) newHash_[r - 1] = WantedHash(hashes_, wants_, r);
       inPlace_[r - 1] = -1;
       fromBlank_[r - 1] = -1;
     }
@@ -268,6 +285,7 @@ class ScrollFinder {
   const FrameLooks& wants_;
   int rows_;
   const WriterOptions& options_;
+  RowHashes& hashes_;
   std::array<bool, kMaxScreenRows> changed_{};           // row differs from what the terminal shows there
   std::array<bool, kMaxScreenRows> blank_{};             // row of next is featureless (FeaturelessRow)
   std::array<std::uint64_t, kMaxScreenRows> oldHash_{};  // of what the terminal shows (rows not stale)
@@ -278,26 +296,22 @@ class ScrollFinder {
 
 }  // namespace
 
-bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which) {
-  std::array<std::uint64_t, kMaxScreenRows> oldHash{};
-  bool hashed = false;
+bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
+                     RowHashes& hashes) {
   std::array<int, 2 * kMaxScreenRows> movedBy{};    // rows found moved by each count, offset by rows
   std::array<int, 2 * kMaxScreenRows> movedRow{};   // the first such row
   for (int r = 1; r <= rows; ++r) {
     const CellLook* want = RowLooks(wants, r);
     if (!HasRow(which, r)) continue;
     if (!picture.rowStale[r - 1] && SameRow(want, RowLooks(picture, r))) continue;
-    if (!hashed) {
-      for (int s = 1; s <= rows; ++s) {
-        if (!picture.rowStale[s - 1]) oldHash[s - 1] = RowHash(RowLooks(picture, s));
-      }
-      hashed = true;
-    }
-    const std::uint64_t hash = RowHash(want);
+    const std::uint64_t hash = WantedHash(hashes, wants, r);
     const bool blank = BlankRow(want);
     if (!blank && FeaturelessRow(want)) continue;  // alike wherever it stands: no sign of a move
     for (int s = 1; s <= rows; ++s) {
-      if (s == r || picture.rowStale[s - 1] || oldHash[s - 1] != hash || !SameRow(want, RowLooks(picture, s))) continue;
+      if (s == r || picture.rowStale[s - 1] || ShownHash(hashes, picture, s) != hash ||
+          !SameRow(want, RowLooks(picture, s))) {
+        continue;
+      }
       // A blank row to be made out of something else, shown blank elsewhere:
       // a scroll may clear the rows around it (a box closed over empty lines).
       if (blank) return true;
@@ -316,6 +330,6 @@ bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, in
 }
 
 std::optional<FoundScroll> FindScroll(const TerminalPicture& picture, const FrameLooks& wants, int rows,
-                                      const WriterOptions& options) {
-  return ScrollFinder(picture, wants, rows, options).Find();
+                                      const WriterOptions& options, RowHashes& hashes) {
+  return ScrollFinder(picture, wants, rows, options, hashes).Find();
 }
