@@ -3,13 +3,19 @@
 // a one-line scroll of the text area (rows 2..24) with the new row drawn, the
 // same with an empty new row, a page down (every text row new), and a page
 // down and up as the viewer moves, keeping one row (drawn again, no scroll
-// event), with the writer's search for moved rows on and off.
+// event), with the writer's search for moved rows on and off. Then the keys
+// of a reader on a document shaped like real text (blank rows, repeated rules,
+// short and long lines; bench/real_text_document.h) at 25 and 50 rows: page
+// moves, Home and End, a find that jumps, and one column sideways, each as the
+// frames the viewer draws for them, CPU and bytes per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/real_text_document.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/terminal_frame.h"
@@ -203,6 +209,134 @@ BENCHMARK(BM_PageDownKeepingARow)->ArgName("find_scrolls")->Arg(0)->Arg(1);
 
 void BM_PageUpKeepingARow(benchmark::State& state) { PageMoves(state, false); }
 BENCHMARK(BM_PageUpKeepingARow)->ArgName("find_scrolls")->Arg(0)->Arg(1);
+
+// The lines of the document shaped like real text as the page shows them:
+// each with the columns that are emphasised (its heading).
+struct ShownLine {
+  std::string text;
+  bool emphasised = false;
+};
+
+const std::vector<ShownLine>& RealTextLines() {
+  static const std::vector<ShownLine> lines = [] {
+    std::vector<ShownLine> shown;
+    const std::string source = RealTextDocumentSource();
+    std::size_t at = source.find("\n---\n") + 5;
+    while (at < source.size()) {
+      const std::size_t end = source.find('\n', at);
+      std::string line = source.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind("@section", 0) == 0) continue;
+      ShownLine row;
+      if (line.rfind("@run plain '", 0) == 0) {
+        row.text.assign(static_cast<std::size_t>(std::stoi(line.substr(line.find('*') + 1))), line[12]);
+      } else if (line.rfind("{1}", 0) == 0) {
+        row.text = line.substr(3, line.size() - 7);
+        row.emphasised = true;
+      } else {
+        row.text = line;
+      }
+      shown.push_back(row);
+    }
+    return shown;
+  }();
+  return lines;
+}
+
+// The page of that document from topLine on, hOffset columns to the right,
+// as the viewer draws it on rows rows: title, text rows, status with the
+// line number; found (when not 0) is the line shown with its first word
+// highlighted, as a find shows it.
+TerminalFrame RealTextPage(int topLine, int rows, int hOffset = 0, int found = 0) {
+  const std::vector<ShownLine>& lines = RealTextLines();
+  TerminalFrame frame;
+  ClearFrame(frame, static_cast<std::uint8_t>(rows));
+  frame.blinkEnabled = false;
+  WriteRow(frame, 1, "Real Text                  \x15-Part " + std::to_string(topLine / 300 + 1) +
+                         "                       <H>elp, <I>nfo ", 0x70);
+  for (int r = 2; r < rows; ++r) {
+    const std::size_t n = static_cast<std::size_t>(topLine + r - 3);
+    const ShownLine line = n < lines.size() ? lines[n] : ShownLine{};
+    std::string text = static_cast<int>(line.text.size()) > hOffset ? line.text.substr(static_cast<std::size_t>(hOffset)) : "";
+    if (hOffset > 0) text = "\xae" + (text.empty() ? "" : text.substr(1));
+    if (text.size() > 80) text = text.substr(0, 79) + "\xaf";
+    WriteRow(frame, r, text, line.emphasised ? 0x0F : 0x07);
+    if (found != 0 && static_cast<int>(n) + 1 == found) {
+      for (int c = 1; c <= kScreenColumns && frame.Char(r, c) != ' '; ++c) SetCell(frame, r, c, frame.Char(r, c), 0x70);
+    }
+  }
+  const int bottom = topLine + rows - 3;
+  WriteRow(frame, rows, " L: " + std::to_string(bottom) + "   " + std::to_string(bottom * 100 / 16800) +
+                            "%  PgUp/Dn,Hm,End, <F>ind, <R>epeat,                      <Q>uit ", 0x70);
+  return frame;
+}
+
+// Frames in turn, the terminal brought from each to the next; CPU and bytes
+// per frame. With a second argument of 0, without the writer's search for
+// moved rows: what the search costs and what it saves.
+void WriteFrames(benchmark::State& state, const std::vector<TerminalFrame>& frames) {
+  const int rows = frames.front().rows;
+  WriterOptions options;
+  options.findScrolls = state.range(1) != 0;
+  TerminalPicture picture;
+  InvalidatePicture(picture, static_cast<std::uint8_t>(rows));
+  std::string out;
+  WriteFrame(picture, frames.front(), {}, options, out);
+  std::size_t bytes = 0;
+  std::int64_t written = 0;
+  std::size_t next = 1;
+  auto wants = std::make_unique<FrameLooks>();  // kept between frames, as the presenter keeps it
+  for (auto _ : state) {
+    out.clear();
+    WriteFrame(picture, frames[next], {}, options, out, kEveryRow, *wants);
+    benchmark::DoNotOptimize(out.data());
+    bytes += out.size();
+    ++written;
+    next = (next + 1) % frames.size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(written);
+}
+
+// PgDn through the document and PgUp back: a page is rows - 3 lines (one row kept).
+void BM_RealTextPageMoves(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::vector<TerminalFrame> frames;
+  for (int i = 0; i < 40; ++i) frames.push_back(RealTextPage(1 + 2000 + i * (rows - 3), rows));
+  for (int i = 38; i > 0; --i) frames.push_back(RealTextPage(1 + 2000 + i * (rows - 3), rows));
+  WriteFrames(state, frames);
+}
+BENCHMARK(BM_RealTextPageMoves)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
+
+// End and Home in turn.
+void BM_RealTextHomeEnd(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  WriteFrames(state, {RealTextPage(1, rows), RealTextPage(static_cast<int>(kRealTextLines) - rows + 3, rows)});
+}
+BENCHMARK(BM_RealTextHomeEnd)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
+
+// Finds that jump: each found line on row 12, highlighted.
+void BM_RealTextFindHits(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const std::vector<ShownLine>& lines = RealTextLines();
+  std::vector<TerminalFrame> frames;
+  for (std::size_t n = 0; n < lines.size() && frames.size() < 40; ++n) {
+    if (lines[n].text.find(kRealTextFindWord) == std::string::npos) continue;
+    const int line = static_cast<int>(n) + 1;
+    frames.push_back(RealTextPage(std::max(1, line - 10), rows, 0, line));
+  }
+  WriteFrames(state, frames);
+}
+BENCHMARK(BM_RealTextFindHits)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
+
+// Right through 20 columns and Left back, on a page with long lines.
+void BM_RealTextSideways(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::vector<TerminalFrame> frames;
+  for (int offset = 0; offset <= 20; ++offset) frames.push_back(RealTextPage(2001, rows, offset));
+  for (int offset = 19; offset > 0; --offset) frames.push_back(RealTextPage(2001, rows, offset));
+  WriteFrames(state, frames);
+}
+BENCHMARK(BM_RealTextSideways)->ArgNames({"rows", "find_scrolls"})->ArgsProduct({{25, 50}, {0, 1}});
 
 void BM_ParseKeys(benchmark::State& state) {
   const std::string stream = "jjjj\x1b[6~\x1b[5~\x1bOP\x1b[1;5D\x1b[21;2~q\xc3\xa9\x1b[[A\x1b" "c\r\x7f";

@@ -3,7 +3,8 @@
 # a viewer with the same document built in: the first screen (median of RUNS
 # starts), the exit, the CPU of a whole run and the peak memory at exit, each
 # program on an 80x25 pty of its own. For the index, the manual and the
-# largest document the builder makes (16800 lines, both chunks full).
+# largest document the builder makes (16800 lines, both chunks full). And
+# the builder's peak memory while it attaches.
 #
 #   bench/compare_attached.sh [BUILD_DIR] [RUNS] [stripped]
 #     BUILD_DIR  the build tree (default: build); largestview is built in it
@@ -34,6 +35,13 @@ for document in indexview manualview; do
 done
 "$build/docbuild/docbuild" "$build/bench/largest.txt" --attach-to "$work/docview" \
   -o "$work/largestview_attached" >/dev/null
+# The builder's own peak memory while it attaches the largest document: it
+# copies the program in pieces, so the peak stays near the image's, far
+# below the program's size.
+"$work/measured_run" "$work/attach.report" "$build/docbuild/docbuild" "$build/bench/largest.txt" \
+  --attach-to "$work/docview" -o "$work/largestview_again" >/dev/null
+echo "docbuild --attach-to, the largest document: peak $(sed -n 's/^peak //p' "$work/attach.report") kB;" \
+  "docview $(( $(wc -c < "$work/docview") / 1024 )) kB, the image $(( $(wc -c < "$work/largestview_attached") / 1024 - $(wc -c < "$work/docview") / 1024 )) kB"
 cp "$source_dir/app/program/HELP.DOC" "$work/"
 
 PYTHONPATH="$here" python3 - "$work" "$runs" <<'PY'

@@ -1,7 +1,7 @@
 # Measures terminal programs on an 80x25 pty of their own, through
-# measured_run (bench/measured_run.cpp): the first screen, the bytes per key,
-# the exit time, the CPU of a whole run and the peak memory at exit.
-# Used by compare_less.sh and compare_attached.sh.
+# measured_run (bench/measured_run.cpp): the first screen, the exit time, the
+# CPU of a whole run and the peak memory at exit. Used by compare_less.sh
+# (whose per-key figures come from key_costs.py) and compare_attached.sh.
 import fcntl, os, pty, select, statistics, struct, termios, time
 
 # What an xterm sends for each key; the arrows as ESC O x once the program
@@ -115,21 +115,3 @@ def start_runs(measured_run, programs, work, runs, quit_keys=("q",), env=None):
     return {name: {"first": statistics.median(s["first"]), "exit": statistics.median(s["exit"]),
                    "cpu": statistics.median(s["cpu"]), "peak": max(s["peak"]), "runs": runs}
             for name, s in samples.items()}
-
-
-def key_run(measured_run, argv, work, rounds, before=(), quit_keys=("q",), env=None):
-    """Bytes per key for each kind: `rounds` times 50 of a key and 50 of its
-    opposite (Down and Up, PgDn and PgUp, Right and Left), so that every key
-    moves and each kind is pressed 100 times for two rounds."""
-    run = Run(measured_run, argv, work, env)
-    run.first_screen()
-    for k in before:
-        run.key(k, quiet=0.1)
-    sizes = {name: [] for name in ("Down", "Up", "PgDn", "PgUp", "Right", "Left")}
-    for forward, backward in (("Down", "Up"), ("PgDn", "PgUp"), ("Right", "Left")):
-        for _ in range(rounds):
-            for name in (forward, backward):
-                for _ in range(50):
-                    sizes[name].append(run.key(name))
-    run.finish(list(quit_keys))
-    return {name: sum(v) / len(v) for name, v in sizes.items()} | {"keys": len(sizes["Down"])}

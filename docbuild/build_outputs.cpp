@@ -1,5 +1,7 @@
 #include "docbuild/build_outputs.h"
 
+#include <algorithm>
+
 #include "docstore/attached_image.h"
 
 std::string EmbeddedSource(const std::vector<std::uint8_t>& image, std::string_view sourceName) {
@@ -56,16 +58,23 @@ std::string EmptyEmbeddedSource() {
          "}\n";
 }
 
-std::string AttachToProgram(std::string_view program, const std::vector<std::uint8_t>& image) {
-  // An earlier attachment (whole or damaged, as long as its trailer says
-  // how long it is) is cut off first, so attaching twice replaces.
-  if (program.size() >= kTrailerBytes && program.ends_with(kTrailerMagic)) {
-    const auto* t = reinterpret_cast<const unsigned char*>(program.data() + program.size() - kTrailerBytes);
-    std::size_t length = t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::size_t>(t[3]) << 24;
-    if (length <= program.size() - kTrailerBytes) program.remove_suffix(kTrailerBytes + length);
-  }
-  std::string out(program);
-  out.append(reinterpret_cast<const char*>(image.data()), image.size());
+std::uint64_t ProgramBytesKept(std::uint64_t size, std::string_view tail) {
+  if (size < kTrailerBytes || tail.size() < kTrailerBytes || !tail.ends_with(kTrailerMagic)) return size;
+  const auto* t = reinterpret_cast<const unsigned char*>(tail.data() + tail.size() - kTrailerBytes);
+  const std::uint64_t length = t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint64_t>(t[3]) << 24;
+  return length <= size - kTrailerBytes ? size - kTrailerBytes - length : size;
+}
+
+std::string Attachment(const std::vector<std::uint8_t>& image) {
+  std::string out(reinterpret_cast<const char*>(image.data()), image.size());
   out += MakeTrailer(image.data(), image.size());
+  return out;
+}
+
+std::string AttachToProgram(std::string_view program, const std::vector<std::uint8_t>& image) {
+  const std::uint64_t kept =
+      ProgramBytesKept(program.size(), program.substr(program.size() - std::min(program.size(), kTrailerBytes)));
+  std::string out(program.substr(0, static_cast<std::size_t>(kept)));
+  out += Attachment(image);
   return out;
 }

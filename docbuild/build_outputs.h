@@ -27,3 +27,11 @@ bool IsGenericViewer(std::string_view program);
 // A program file's bytes with the image and its trailer appended; an image
 // attached earlier is replaced.
 std::string AttachToProgram(std::string_view program, const std::vector<std::uint8_t>& image);
+
+// The same in pieces, for a program that is not held whole: of a program of
+// size bytes whose last bytes are tail (kTrailerBytes of them, or all of a
+// shorter one), the bytes that stay before the attachment (an earlier one,
+// whole or damaged, as long as its trailer says how long it is, is cut off);
+// and what follows them.
+std::uint64_t ProgramBytesKept(std::uint64_t size, std::string_view tail);
+std::string Attachment(const std::vector<std::uint8_t>& image);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -39,5 +40,49 @@ std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limi
     file.bytes.append(buffer, static_cast<std::size_t>(n));
   }
   close(fd);
+  return file;
+}
+
+std::optional<ScannedFile> ScanInputFile(const std::string& path, std::size_t limit, std::string_view mark,
+                                         std::size_t tailBytes, std::string& error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? path + " is a directory, not a file" : "cannot read " + path + ": " + std::strerror(errno);
+    close(fd);
+    return std::nullopt;
+  }
+  ScannedFile file;
+  file.identity = {info.st_dev, info.st_ino};
+  // Each piece is looked at with the bytes before it that a mark across the
+  // boundary could start in.
+  const std::size_t keep = std::max(tailBytes, mark.empty() ? 0 : mark.size() - 1);
+  std::string window;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (file.size + static_cast<std::size_t>(n) > limit) {
+      error = path + " is larger than " + std::to_string(limit >> 20) + " MB; no such file is read";
+      close(fd);
+      return std::nullopt;
+    }
+    file.size += static_cast<std::size_t>(n);
+    window.append(buffer, static_cast<std::size_t>(n));
+    if (!file.holdsMark && !mark.empty() && window.find(mark) != std::string::npos) file.holdsMark = true;
+    if (window.size() > keep) window.erase(0, window.size() - keep);
+  }
+  close(fd);
+  file.tail = window.substr(window.size() - std::min(window.size(), tailBytes));
   return file;
 }

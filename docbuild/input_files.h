@@ -1,13 +1,15 @@
 #pragma once
-// The files docbuild reads (the source document and the generic viewer
-// program): read whole, with their identity so that no output may be
-// written over them.
+// The files docbuild reads (the source document, read whole, and the generic
+// viewer program, looked through in pieces), with their identity so that no
+// output may be written over them.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A file as the file system knows it, whatever name reaches it.
 struct FileIdentity {
@@ -32,3 +34,17 @@ inline constexpr std::size_t kMaxProgramBytes = std::size_t{256} << 20;
 // Reads path whole. A directory, an unreadable file or one of more than
 // limit bytes gives no file and error says why in words.
 std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limit, std::string& error);
+
+// A program file looked through in pieces, never held whole: a program of
+// megabytes is copied later in pieces too (OutputFile's copy).
+struct ScannedFile {
+  FileIdentity identity;      // which file it was
+  std::uint64_t size = 0;     // its bytes
+  bool holdsMark = false;     // the mark asked for stands somewhere in it
+  std::string tail;           // its last bytes (as many as asked for, or all of a shorter file)
+};
+
+// Reads path in pieces, looking for mark and keeping the last tailBytes
+// bytes. Fails as ReadInputFile does.
+std::optional<ScannedFile> ScanInputFile(const std::string& path, std::size_t limit, std::string_view mark,
+                                         std::size_t tailBytes, std::string& error);

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -98,7 +100,7 @@ bool Examine(Target& t, std::string& error) {
   return true;
 }
 
-bool WriteBytes(int fd, const std::string& bytes) {
+bool WriteBytes(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -110,6 +112,41 @@ bool WriteBytes(int fd, const std::string& bytes) {
     }
     p += n;
     left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The output's contents: the bytes copied from its copyFrom file, a piece at
+// a time, then its own.
+bool WriteContents(int fd, const OutputFile& file, std::string& why) {
+  if (!file.copyFrom.empty()) {
+    int in = open(file.copyFrom.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (in < 0) {
+      why = "cannot read " + file.copyFrom + ": " + Why();
+      return false;
+    }
+    std::string piece(std::size_t{1} << 16, '\0');
+    std::uint64_t left = file.copyBytes;
+    while (left > 0) {
+      const ssize_t n = read(in, piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        why = n == 0 ? file.copyFrom + " became shorter while it was copied" : "cannot read " + file.copyFrom + ": " + Why();
+        close(in);
+        return false;
+      }
+      if (!WriteBytes(fd, std::string_view(piece.data(), static_cast<std::size_t>(n)))) {
+        why = "cannot write " + file.path + ": " + Why();
+        close(in);
+        return false;
+      }
+      left -= static_cast<std::uint64_t>(n);
+    }
+    close(in);
+  }
+  if (!WriteBytes(fd, file.bytes)) {
+    why = "cannot write " + file.path + ": " + Why();
+    return false;
   }
   return true;
 }
@@ -137,8 +174,7 @@ bool WriteTemporary(Target& t, std::string& error) {
     return false;
   }
   t.temporary = name;
-  bool ok = WriteBytes(fd, t.file->bytes);
-  if (!ok) error = "cannot write " + t.file->path + ": " + Why();
+  bool ok = WriteContents(fd, *t.file, error);
   if (ok && t.kind == TargetKind::kRegular && (t.info.st_uid != geteuid() || t.info.st_gid != getegid())) {
     // Only the owner's own rights allow this; a file that cannot keep its
     // owner still keeps its permissions.
@@ -161,8 +197,7 @@ bool WriteStraight(const Target& t, std::string& error) {
     error = "cannot write " + t.file->path + ": " + Why();
     return false;
   }
-  bool ok = WriteBytes(fd, t.file->bytes);
-  if (!ok) error = "cannot write " + t.file->path + ": " + Why();
+  bool ok = WriteContents(fd, *t.file, error);
   if (close(fd) != 0 && ok) {
     error = "cannot write " + t.file->path + ": " + Why();
     ok = false;

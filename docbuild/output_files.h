@@ -6,6 +6,7 @@
 // written through to its target; a device or FIFO is written straight into.
 // On any failure every file that existed is left exactly as it was.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 
 struct OutputFile {
   std::string path;         // where it goes
-  std::string bytes;        // its contents
+  std::string bytes;        // its contents (after the copied bytes below)
   bool executable = false;  // give it execute permission (a program)
+  std::string copyFrom{};   // when not empty: a file whose first copyBytes bytes come first,
+  std::uint64_t copyBytes = 0;  // copied in pieces (a program is never held whole)
 };
 
 // A file that was read and must not be written over, whatever the name of

@@ -15,6 +15,7 @@
 #include "docbuild/markdown_builder.h"
 #include "docbuild/output_files.h"
 #include "docbuild/page_output.h"
+#include "docstore/attached_image.h"
 #include "docstore/document_image.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -194,14 +195,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     inputs.push_back({"the source document " + o.source, source->identity});
-    std::optional<InputFile> program;
+    // The program is looked through and later copied in pieces: it is many
+    // times the image, and holding it whole would make docbuild's peak its size twice over.
+    std::optional<ScannedFile> program;
     if (!o.attachTo.empty()) {
-      program = ReadInputFile(o.attachTo, kMaxProgramBytes, error);
+      program = ScanInputFile(o.attachTo, kMaxProgramBytes, GenericViewerMark(), kTrailerBytes, error);
       if (!program) {
         std::cerr << "docbuild: " << error << "\n";
         return 1;
       }
-      if (!IsGenericViewer(program->bytes)) {
+      if (!program->holdsMark) {
         std::cerr << "docbuild: " << o.attachTo
                   << " is not the generic viewer docview; a document can be attached only to docview\n";
         return 1;
@@ -235,7 +238,9 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t>& image = result.image;
     if (!o.image.empty()) outputs.push_back({o.image, std::string(image.begin(), image.end()), false});
     if (!o.cpp.empty()) outputs.push_back({o.cpp, EmbeddedSource(image, o.source), false});
-    if (program) outputs.push_back({o.output, AttachToProgram(program->bytes, image), true});
+    if (program) {
+      outputs.push_back({o.output, Attachment(image), true, o.attachTo, ProgramBytesKept(program->size, program->tail)});
+    }
     if (webViewer) outputs.push_back({o.html, AttachToPage(webViewer->bytes, image, TitleOf(image), o.pagesBeside), false});
   }
   std::string error;

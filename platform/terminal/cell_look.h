@@ -4,6 +4,7 @@
 // attributes through a table of intensity, underline, reverse and invisible.
 
 #include <cstdint>
+#include <cstring>
 
 struct CellStyle {
   bool colour = true;            // colour indices below are used; false: the terminal's own two colours
@@ -14,15 +15,19 @@ struct CellStyle {
   bool reverse = false;          // monochrome reverse video
   bool blink = false;            // attribute bit 7 while blinking is on
 
-  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+  friend bool operator==(const CellStyle& a, const CellStyle& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
+static_assert(sizeof(CellStyle) == 7, "a style is seven bytes without padding");
 
 struct CellLook {
   std::uint8_t glyph = ' ';  // code page 437 byte to show (a blank for invisible cells)
   CellStyle style;           // how it is shown
 
-  friend bool operator==(const CellLook&, const CellLook&) = default;
+  // Compared as the eight bytes they are (no padding): the frame writer
+  // compares looks for every cell of every row it writes.
+  friend bool operator==(const CellLook& a, const CellLook& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
+static_assert(sizeof(CellLook) == 8, "a look is eight bytes without padding");
 
 // ANSI colour index of a CGA colour number 0..15.
 std::uint8_t AnsiColourOf(std::uint8_t cgaColour);

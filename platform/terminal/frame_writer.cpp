@@ -53,6 +53,124 @@ bool RowsFirstPay(const TerminalPicture& picture, const FrameLooks& wants, int r
   return false;
 }
 
+// What one frame works with: the terminal as the writer knows it, the frame
+// and its looks, and the rows still to be compared.
+struct FrameStep {
+  TerminalPicture& picture;
+  const TerminalFrame& next;
+  const WriterOptions& options;
+  FrameLooks& wants;
+  std::string& out;
+  int rows = 0;           // rows written: those of the frame the terminal has
+  bool shown = false;     // the terminal shows the last frame, at this height
+  RowSet compare = 0;     // rows that may differ from what the terminal shows
+  RowSet looked = 0;      // rows whose looks are in wants
+};
+
+// Repaints all when the terminal shows something else, or a scroll would not fit it.
+void StartFrame(FrameStep& step, std::span<const ScrollEvent> scrolls, RowSet written) {
+  TerminalPicture& picture = step.picture;
+  step.rows = std::min<int>(step.next.rows, picture.terminalRows);
+  step.shown = picture.valid && picture.rows == step.next.rows;
+  for (const ScrollEvent& event : scrolls) {
+    if (step.shown && !ScrollFits(picture, event)) picture.valid = false;
+  }
+  if (!picture.valid || picture.rows != step.next.rows) {
+    Repaint(picture, step.next.rows, step.out);
+    step.shown = false;
+  }
+  // Only rows written since the last frame can differ from what the terminal
+  // shows, unless the terminal shows something else or the cells are read otherwise.
+  step.compare = written;
+  if (!step.shown || picture.looksMonochrome != step.next.monochrome || picture.looksBlink != step.next.blinkEnabled) {
+    step.compare = kEveryRow;
+  }
+  picture.looksMonochrome = step.next.monochrome;
+  picture.looksBlink = step.next.blinkEnabled;
+}
+
+// The looks of the rows in which that are not in wants yet.
+void LookAtRows(FrameStep& step, RowSet which) {
+  LooksOfRows(step.next, step.rows, which & ~step.looked, step.wants);
+  step.looked |= which;
+}
+
+// The PC's own scrolls, replayed; the rows they leave alone go first when
+// that pays (see RowsFirstPay). Rows whose contents the terminal lost are compared after.
+void ReplayScrolls(FrameStep& step, std::span<const ScrollEvent> scrolls) {
+  TerminalPicture& picture = step.picture;
+  RowSet done = 0;
+  if (step.shown && !scrolls.empty()) {
+    RowSet bands = 0;
+    for (const ScrollEvent& event : scrolls) bands |= BandRows(event);
+    RowSet outside = step.compare & ~bands;
+    for (int r = 1; r <= step.rows; ++r) {
+      if (picture.rowStale[r - 1] && !HasRow(bands, r)) outside |= RowOf(r);
+    }
+    if (outside != 0) {
+      LookAtRows(step, outside);
+      if (RowsFirstPay(picture, step.wants, step.rows, outside, step.next, scrolls.front(), step.options)) {
+        WriteRowsShifting(picture, step.wants, step.rows, outside, step.options, step.out);
+        done = outside;
+      }
+    }
+    for (const ScrollEvent& event : scrolls) ApplyScroll(picture, step.next, event, step.options, step.out);
+  }
+  for (int r = 1; r <= step.rows; ++r) {
+    if (picture.rowStale[r - 1]) step.compare |= RowOf(r);
+  }
+  step.compare &= ~done;
+}
+
+// A scroll of rows the terminal shows moved (a page redrawn after a move),
+// when the cheap count finds one. Every row is compared then: a scroll moves
+// rows that were not written too.
+std::optional<FoundScroll> FindMovedRows(FrameStep& step) {
+  const TerminalPicture& picture = step.picture;
+  if (!step.shown || !step.options.findScrolls || step.compare == 0) return std::nullopt;
+  RowHashes hashes;  // the rows looked at are hashed once for both
+  if (!MovedRowsMayPay(picture, step.wants, step.rows, step.compare, hashes)) return std::nullopt;
+  LookAtRows(step, kEveryRow);
+  step.compare = kEveryRow;
+  return FindScroll(picture, step.wants, step.rows, step.options, hashes);
+}
+
+// The rows and the cursor after the scroll found, on picture: the rows the
+// scroll leaves alone first when the pen the terminal has is theirs, so that
+// it changes once.
+void WriteScrolled(TerminalPicture& picture, const FrameStep& step, const ScrollEvent& event, std::string& bytes) {
+  const RowSet band = BandRows(event);
+  const RowSet outside = ~band & step.compare;
+  const bool outsideFirst =
+      outside != 0 && RowsFirstPay(picture, step.wants, step.rows, outside, step.next, event, step.options);
+  if (outsideFirst) WriteRowsShifting(picture, step.wants, step.rows, outside, step.options, bytes);
+  ApplyScroll(picture, step.next, event, step.options, bytes);
+  WriteRowsShifting(picture, step.wants, step.rows, outsideFirst ? band : kEveryRow, step.options, bytes);
+  WriteCursor(picture, step.next, step.rows, step.options, bytes);
+}
+
+// The scroll found is sent only if the whole frame is really shorter with it,
+// the scroll region it gives up counted at what setting it again costs. The
+// cheap count cannot be trusted that far: rows written in place may be
+// shifted sideways (lines alike but for their start), which it does not see.
+// The frame is written with the scroll first, on the picture itself, and the
+// other way on a copy: the picture is copied back only when that is shorter.
+void WriteWithOrWithout(FrameStep& step, const FoundScroll& found) {
+  TerminalPicture unscrolled = step.picture;
+  const KnownRegion before = RegionOf(unscrolled);
+  const std::size_t start = step.out.size();
+  WriteScrolled(step.picture, step, found.event, step.out);
+  const std::size_t withScroll = step.out.size() - start;
+  std::string without;
+  WriteRowsShifting(unscrolled, step.wants, step.rows, step.compare, step.options, without);
+  WriteCursor(unscrolled, step.next, step.rows, step.options, without);
+  if (withScroll + RegionRestoreCost(before, step.picture) >= without.size() + RegionRestoreCost(before, unscrolled)) {
+    step.picture = unscrolled;
+    step.out.resize(start);
+    step.out += without;
+  }
+}
+
 }  // namespace
 
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
@@ -63,90 +181,16 @@ void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<c
 
 void WriteFrame(TerminalPicture& picture, const TerminalFrame& next, std::span<const ScrollEvent> scrolls,
                 const WriterOptions& options, std::string& out, RowSet written, FrameLooks& wants) {
-  int rows = std::min<int>(next.rows, picture.terminalRows);
-  bool shown = picture.valid && picture.rows == next.rows;
-  for (const ScrollEvent& event : scrolls) {
-    if (shown && !ScrollFits(picture, event)) picture.valid = false;
-  }
-  if (!picture.valid || picture.rows != next.rows) {
-    Repaint(picture, next.rows, out);
-    shown = false;
-  }
-  // Only rows written since the last frame can differ from what the terminal
-  // shows, unless the terminal shows something else or the cells are read otherwise.
-  RowSet compare = written;
-  if (!shown || picture.looksMonochrome != next.monochrome || picture.looksBlink != next.blinkEnabled) {
-    compare = kEveryRow;
-  }
-  picture.looksMonochrome = next.monochrome;
-  picture.looksBlink = next.blinkEnabled;
-  // Rows the scrolls leave alone may be written before them (see RowsFirstPay).
-  RowSet done = 0;
-  RowSet looked = 0;
-  if (shown && !scrolls.empty()) {
-    RowSet bands = 0;
-    for (const ScrollEvent& event : scrolls) bands |= BandRows(event);
-    RowSet outside = compare & ~bands;
-    for (int r = 1; r <= rows; ++r) {
-      if (picture.rowStale[r - 1] && !HasRow(bands, r)) outside |= RowOf(r);
-    }
-    if (outside != 0) {
-      LooksOfRows(next, rows, outside, wants);
-      looked = outside;
-      if (RowsFirstPay(picture, wants, rows, outside, next, scrolls.front(), options)) {
-        WriteRowsShifting(picture, wants, rows, outside, options, out);
-        done = outside;
-      }
+  FrameStep step{picture, next, options, wants, out};
+  StartFrame(step, scrolls, written);
+  ReplayScrolls(step, scrolls);
+  LookAtRows(step, step.compare);
+  if (scrolls.empty()) {
+    if (std::optional<FoundScroll> found = FindMovedRows(step)) {
+      WriteWithOrWithout(step, *found);
+      return;
     }
   }
-  if (shown) {
-    for (const ScrollEvent& event : scrolls) ApplyScroll(picture, next, event, options, out);
-  }
-  for (int r = 1; r <= rows; ++r) {
-    if (picture.rowStale[r - 1]) compare |= RowOf(r);
-  }
-  compare &= ~done;
-
-  LooksOfRows(next, rows, compare & ~looked, wants);
-  std::optional<FoundScroll> found;
-  if (shown && scrolls.empty() && options.findScrolls && compare != 0 &&
-      MovedRowsMayPay(picture, wants, rows, compare)) {
-    // A scroll moves rows that were not written too: every row is compared then.
-    LooksOfRows(next, rows, ~compare, wants);
-    compare = kEveryRow;
-    found = FindScroll(picture, next, wants, rows, options);
-  }
-  if (!found) {
-    WriteRowsShifting(picture, wants, rows, compare, options, out);
-    WriteCursor(picture, next, rows, options, out);
-    return;
-  }
-  // The scroll is sent only if the whole frame is really shorter with it. The
-  // rows it leaves alone may go first, in the pen the last frame ended in.
-  const RowSet band = BandRows(found->event);
-  TerminalPicture scrolled = picture;
-  std::string withScroll;
-  ApplyScroll(scrolled, next, found->event, options, withScroll);
-  WriteRowsShifting(scrolled, wants, rows, kEveryRow, options, withScroll);
-  WriteCursor(scrolled, next, rows, options, withScroll);
-  TerminalPicture outsideFirst = picture;
-  std::string withScrollLater;
-  WriteRowsShifting(outsideFirst, wants, rows, ~band, options, withScrollLater);
-  ApplyScroll(outsideFirst, next, found->event, options, withScrollLater);
-  WriteRowsShifting(outsideFirst, wants, rows, band, options, withScrollLater);
-  WriteCursor(outsideFirst, next, rows, options, withScrollLater);
-  const KnownRegion before = RegionOf(picture);
-  std::string without;
-  WriteRowsShifting(picture, wants, rows, kEveryRow, options, without);
-  WriteCursor(picture, next, rows, options, without);
-  if (withScrollLater.size() < withScroll.size()) {
-    scrolled = outsideFirst;
-    withScroll.swap(withScrollLater);
-  }
-  if (withScroll.size() + RegionRestoreCost(before, scrolled) < without.size() + RegionRestoreCost(before, picture)) {
-    picture = scrolled;
-    out += withScroll;
-  } else {
-    out += without;
-  }
+  WriteRowsShifting(picture, wants, step.rows, step.compare, options, out);
+  WriteCursor(picture, next, step.rows, options, out);
 }

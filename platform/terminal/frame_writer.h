@@ -9,6 +9,12 @@
 // page move), is scrolled too when that is shorter. Rows a scroll leaves
 // alone go before it when the pen the terminal has is theirs, so that the
 // pen changes once in the frame rather than twice.
+//
+// The steps of a frame: repaint all when the terminal shows something else;
+// replay the PC's own scrolls; else look for moved rows (the scroll finder,
+// by a cheap count) and, for the one band it finds, write the frame both
+// ways and send the shorter; the rows go through the row shifter (sideways
+// moves in place) to the row writer; the cursor last.
 
 #include <span>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/row_writer.h"
@@ -14,8 +15,11 @@ namespace {
 // Shifts looked at for one row, each from one of the first columns that
 // differ: the first, or the one after it (a cut mark that changes).
 constexpr int kStartsTried = 2;
-// Shifts measured exactly for one row at most; the first ones found are the likely ones.
-constexpr int kMostMeasured = 3;
+// Cells a shift must put right beyond those right in place before it is
+// measured exactly: a short line shifted by a column gains a few already.
+constexpr int kShiftMustGain = 2;
+// Shifts counted for one row at most; the first ones found are the likely ones.
+constexpr int kMostCounted = 3;
 
 // What writing one row changes in the picture, to measure a way of writing it and go back.
 struct RowSnapshot {
@@ -65,8 +69,20 @@ struct RowShift {
   int shift = 0;
 };
 
+// Looks compared a word a cell: the shifts of every changed row are looked
+// at on every frame.
+struct RowWords {
+  const CellLook* looks;
+  std::uint64_t operator[](int column) const {
+    static_assert(sizeof(CellLook) == sizeof(std::uint64_t));
+    std::uint64_t word;
+    std::memcpy(&word, &looks[column], sizeof word);
+    return word;
+  }
+};
+
 // The cells from column on, shifted by shift, show two cells of want already.
-bool ShiftMatches(const CellLook* shown, const CellLook* want, int column, int shift) {
+bool ShiftMatches(const RowWords& shown, const RowWords& want, int column, int shift) {
   for (int k = 0; k < 2; ++k) {
     // DCH: the cell shift columns right of column + k lands there; ICH: the cell at column + k moves right.
     const int from = shift > 0 ? column + k + shift : column + k;
@@ -74,6 +90,17 @@ bool ShiftMatches(const CellLook* shown, const CellLook* want, int column, int s
     if (to > kScreenColumns || from > kScreenColumns || !(want[to - 1] == shown[from - 1])) return false;
   }
   return true;
+}
+
+// Cells from column on that show want after the shift, less those that show it in place.
+int ShiftGain(const RowWords& shown, const RowWords& want, int column, int shift) {
+  int gain = 0;
+  for (int to = column; to <= kScreenColumns; ++to) {
+    const int from = to + shift;
+    const bool after = from >= column && from <= kScreenColumns && want[to - 1] == shown[from - 1];
+    gain += (after ? 1 : 0) - (want[to - 1] == shown[to - 1] ? 1 : 0);
+  }
+  return gain;
 }
 
 // Sets the pen, before the shift, to the blank the cells coming in are to
@@ -137,32 +164,37 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
   if (SameRow(shown, want)) return;
   int first = 1;
   while (shown[first - 1] == want[first - 1]) ++first;
-  std::array<RowShift, kMostMeasured> candidates;
+  // Of the first shifts found, the one that puts the most cells right,
+  // counted cheaply; only it is measured exactly.
+  const RowWords shownWords{shown};
+  const RowWords wantWords{want};
+  RowShift best;
+  int bestGain = kShiftMustGain - 1;
   int found = 0;
-  for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostMeasured; ++start) {
-    for (int distance = 1; distance <= kMaxRowShift && found < kMostMeasured; ++distance) {
+  for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostCounted; ++start) {
+    for (int distance = 1; distance <= kMaxRowShift && found < kMostCounted; ++distance) {
       if (start + distance + 1 > kScreenColumns) break;
       for (int shift : {distance, -distance}) {
-        if (found == kMostMeasured) break;
+        if (found == kMostCounted) break;
         if (shift > 0 ? !options.deleteCharacters : !options.insertCharacters) continue;
-        if (ShiftMatches(shown, want, start, shift)) candidates[found++] = RowShift{start, shift};
+        if (!ShiftMatches(shownWords, wantWords, start, shift)) continue;
+        ++found;
+        const int gain = ShiftGain(shownWords, wantWords, start, shift);
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = RowShift{start, shift};
+        }
       }
     }
   }
-  if (found == 0) {
+  if (best.shift == 0) {
     WriteRow(picture, want, row, options, out);
     return;
   }
   std::string scratch;
-  std::size_t best = MeasureRow(picture, want, row, nullptr, options, scratch);
-  const RowShift* chosen = nullptr;
-  for (int i = 0; i < found; ++i) {
-    std::size_t bytes = MeasureRow(picture, want, row, &candidates[i], options, scratch);
-    if (bytes < best) {
-      best = bytes;
-      chosen = &candidates[i];
-    }
-  }
+  const std::size_t plain = MeasureRow(picture, want, row, nullptr, options, scratch);
+  const std::size_t shifted = MeasureRow(picture, want, row, &best, options, scratch);
+  const RowShift* chosen = shifted < plain ? &best : nullptr;
   if (chosen) {
     PenForIncoming(picture, want, *chosen, options, out);
     ShiftRowCells(picture, row, chosen->column, chosen->shift, options, out);

@@ -39,7 +39,8 @@ void MoveAndSetPen(TerminalPicture& picture, int row, int column, const CellStyl
 void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look, const WriterOptions& options,
              std::string& out) {
   if (picture.penKnown && picture.pen == look.style) {
-    MoveTo(picture, row, column, out);  // most cells: the pen is theirs already
+    // Most cells: the pen is theirs already and the cursor stands there.
+    if (!picture.cursorKnown || picture.cursorRow != row || picture.cursorColumn != column) MoveTo(picture, row, column, out);
   } else {
     MoveAndSetPen(picture, row, column, look.style, options, out);
   }

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <string>
+#include <cstdlib>
 
-#include "platform/terminal/cursor_shape.h"
-#include "platform/terminal/row_shifter.h"
-#include "platform/terminal/row_writer.h"
-#include "platform/terminal/scroll_replay.h"
+#include "platform/terminal/terminal_sequences.h"
 
 namespace {
 
@@ -34,6 +30,22 @@ std::uint64_t RowHash(const CellLook* row) {
   return hash;
 }
 
+std::uint64_t ShownHash(RowHashes& hashes, const TerminalPicture& picture, int r) {
+  if (!HasRow(hashes.shownTaken, r)) {
+    hashes.shown[r - 1] = RowHash(RowLooks(picture, r));
+    hashes.shownTaken |= RowOf(r);
+  }
+  return hashes.shown[r - 1];
+}
+
+std::uint64_t WantedHash(RowHashes& hashes, const FrameLooks& wants, int r) {
+  if (!HasRow(hashes.wantedTaken, r)) {
+    hashes.wanted[r - 1] = RowHash(RowLooks(wants, r));
+    hashes.wantedTaken |= RowOf(r);
+  }
+  return hashes.wanted[r - 1];
+}
+
 // Moved rows, by the same count, that make a scroll worth measuring.
 constexpr int kMovedRowsToPay = 2;
 
@@ -41,14 +53,15 @@ constexpr int kMovedRowsToPay = 2;
 // of want's last cell, as a scroll brings in) to want: the cells that differ,
 // the blanks at the end of the row as one erase.
 int CellsToWrite(const CellLook* want, const CellLook* shown) {
-  const CellLook blank{' ', want[kScreenColumns - 1].style};
-  auto at = [&](int c) -> const CellLook& { return shown ? shown[c] : blank; };
+  // Looks compared as words: this runs for every row of every band looked at.
+  const std::uint64_t blank = LookWord(CellLook{' ', want[kScreenColumns - 1].style});
+  auto there = [&](int c) { return shown ? LookWord(shown[c]) : blank; };
   int end = kScreenColumns;
-  while (end > 0 && want[end - 1] == blank) --end;
+  while (end > 0 && LookWord(want[end - 1]) == blank) --end;
   int cells = 0;
-  for (int c = 0; c < end; ++c) cells += want[c] == at(c) ? 0 : 1;
+  for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != there(c) ? 1 : 0;
   for (int c = end; c < kScreenColumns; ++c) {
-    if (!(at(c) == blank)) return cells + 3;
+    if (there(c) != blank) return cells + 3;
   }
   return cells;
 }
@@ -72,162 +85,236 @@ bool OneMovedRowPays(const TerminalPicture& picture, const FrameLooks& wants, in
   return change < 0;
 }
 
+// Whether the row shows one blank look from its second cell on: an empty
+// line of the page, or one with only the cut mark of a sideways move in
+// front. Such rows are alike wherever they stand and say nothing of a move.
+constexpr std::uint8_t kLeftCutMark = 0xAE;
+bool FeaturelessRow(const CellLook* row) {
+  if (row[1].glyph != ' ' || (row[0].glyph != ' ' && row[0].glyph != kLeftCutMark)) return false;
+  for (int c = 2; c < kScreenColumns; ++c) {
+    if (!(row[c] == row[1])) return false;
+  }
+  return true;
+}
+
+// Whether the row shows one blank look in every cell.
+bool BlankRow(const CellLook* row) { return FeaturelessRow(row) && row[0] == row[1]; }
+
+// About the bytes of reaching a row of the frame and bringing it from shown
+// (nullptr: blanks, as a scroll brings in or an unknown row) to want.
+constexpr int kRowMoveBytes = 4;
+int RowEstimate(const CellLook* want, const CellLook* shown) {
+  if (shown && SameRow(want, shown)) return 0;
+  const int cells = CellsToWrite(want, shown);
+  return cells == 0 ? 0 : cells + kRowMoveBytes;
+}
+
+// Shifts looked at beyond the first: those with the most moved rows.
+constexpr int kShiftsLooked = 2;
+
 // Looks for rows of next that the terminal shows already, moved up or down
-// by the same count, as a frame redrawn after a page move has them: when
-// scrolling a band of rows saves more bytes than the scroll costs, gives the
-// best such band. Rows are compared by hash first, so that this stays cheap.
+// by the same count, as a frame redrawn after a page move has them, and gives
+// the band whose scroll saves the most bytes by a cheap count: the cells that
+// differ, row by row, against the cost of the scroll. Rows are compared by
+// hash; blank rows match everywhere, so they count for little in choosing the
+// shifts looked at. The caller measures the one band found exactly.
 class ScrollFinder {
  public:
-  ScrollFinder(const TerminalPicture& picture, const TerminalFrame& next, const FrameLooks& wants, int rows,
-               const WriterOptions& options)
-      : picture_(picture), next_(next), wants_(wants), rows_(rows), options_(options), scratch_(picture) {}
+  ScrollFinder(const TerminalPicture& picture, const FrameLooks& wants, int rows, const WriterOptions& options,
+               RowHashes& hashes)
+      : picture_(picture), wants_(wants), rows_(rows), options_(options), hashes_(hashes) {}
 
   std::optional<FoundScroll> Find() {
     bool anyChanged = false;
     for (int r = 1; r <= rows_; ++r) {
-      changed_[r - 1] = picture_.rowStale[r - 1] || !SameRow(RowLooks(wants_, r), RowLooks(picture_, r));
+      const CellLook* want = RowLooks(wants_, r);
+      changed_[r - 1] = picture_.rowStale[r - 1] || !SameRow(want, RowLooks(picture_, r));
       anyChanged = anyChanged || changed_[r - 1];
-      inPlaceCost_[r - 1] = -1;
+      blank_[r - 1] = FeaturelessRow(want);
+      if (!picture_.rowStale[r - 1]) oldHash_[r - 1] = ShownHash(hashes_, picture_, r);
+      if (changed_[r - 1]) newHash_[r - 1] = WantedHash(hashes_, wants_, r);
+      inPlace_[r - 1] = -1;
+      fromBlank_[r - 1] = -1;
     }
     if (!anyChanged) return std::nullopt;
+    // Moved rows by shift, then the shifts with the most of them; a blank
+    // row counts as a small part of one, so that shifts of text rows come first.
+    std::array<int, 2 * kMaxScreenRows> moved{};
     for (int r = 1; r <= rows_; ++r) {
-      if (!picture_.rowStale[r - 1]) oldHash_[r - 1] = RowHash(RowLooks(picture_, r));
-      if (changed_[r - 1]) newHash_[r - 1] = RowHash(RowLooks(wants_, r));
+      if (!changed_[r - 1]) continue;
+      for (int s = 1; s <= rows_; ++s) {
+        if (s != r && Fits(r, s - r)) moved[static_cast<std::size_t>(s - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
+      }
     }
-    std::optional<FoundScroll> best;
+    std::array<int, kShiftsLooked> shifts{};
     for (int lines = 1 - rows_; lines < rows_; ++lines) {
-      if (lines == 0) continue;
-      // The rows that would show right after the shift and do not now, in runs.
-      // Each run is a band; so is the span of them all when there are several.
-      int spanFirst = 0;
-      int spanLast = 0;
-      int runFirst = 0;
-      int runLast = 0;
-      int runs = 0;
-      for (int r = 1; r <= rows_ + 1; ++r) {
-        if (r <= rows_ && Gains(r, lines)) {
-          if (spanFirst == 0) spanFirst = r;
-          spanLast = r;
-          if (runFirst == 0) runFirst = r;
-          runLast = r;
-        } else if (runFirst != 0) {
-          Consider(runFirst, runLast, lines, best);
-          runFirst = 0;
-          ++runs;
+      const int count = moved[static_cast<std::size_t>(lines + rows_)];
+      if (lines == 0 || count == 0) continue;
+      for (int i = 0; i < kShiftsLooked; ++i) {
+        const int held = shifts[i] == 0 ? 0 : moved[static_cast<std::size_t>(shifts[i] + rows_)];
+        if (count > held) {
+          for (int k = kShiftsLooked - 1; k > i; --k) shifts[k] = shifts[k - 1];
+          shifts[i] = lines;
+          break;
         }
       }
-      if (runs > 1) Consider(spanFirst, spanLast, lines, best);
     }
+    std::optional<FoundScroll> best;
+    for (int lines : shifts) {
+      if (lines != 0) ConsiderShift(lines, best);
+    }
+    ConsiderClearing(best);
     return best;
   }
 
  private:
   // Row r of next equals what the terminal shows lines rows further down, and not what it shows there.
-  bool Gains(int r, int lines) const {
-    int source = r + lines;
+  bool Fits(int r, int lines) const {
+    const int source = r + lines;
     if (!changed_[r - 1] || source < 1 || source > rows_ || picture_.rowStale[source - 1]) return false;
     return newHash_[r - 1] == oldHash_[source - 1] && SameRow(RowLooks(wants_, r), RowLooks(picture_, source));
   }
 
-  // What the row writer itself sends for row r of next on picture, from a
-  // cursor it does not know (each row as a piece of the frame of its own);
-  // picture is left as it was.
-  int RowBytes(TerminalPicture& picture, int r) {
-    std::array<CellLook, kScreenColumns> looks;
-    std::copy_n(&LookAt(picture, r, 1), kScreenColumns, looks.begin());
-    const bool stale = picture.rowStale[r - 1];
-    const CellStyle pen = picture.pen;
-    const bool penKnown = picture.penKnown;
-    const std::uint8_t cursorRow = picture.cursorRow, cursorColumn = picture.cursorColumn;
-    const bool cursorKnown = picture.cursorKnown;
-    picture.cursorKnown = false;
-    bytes_.clear();
-    WriteRow(picture, RowLooks(wants_, r), r, options_, bytes_);
-    std::copy(looks.begin(), looks.end(), &LookAt(picture, r, 1));
-    picture.rowStale[r - 1] = stale;
-    picture.pen = pen;
-    picture.penKnown = penKnown;
-    picture.cursorRow = cursorRow;
-    picture.cursorColumn = cursorColumn;
-    picture.cursorKnown = cursorKnown;
-    return static_cast<int>(bytes_.size());
+  // The bands of one shift: each run of rows it brings into place, and the
+  // span of them all when there are several.
+  void ConsiderShift(int lines, std::optional<FoundScroll>& best) {
+    int spanFirst = 0;
+    int spanLast = 0;
+    int runFirst = 0;
+    int runLast = 0;
+    int runs = 0;
+    for (int r = 1; r <= rows_ + 1; ++r) {
+      if (r <= rows_ && Fits(r, lines)) {
+        if (spanFirst == 0) spanFirst = r;
+        spanLast = r;
+        if (runFirst == 0) runFirst = r;
+        runLast = r;
+      } else if (runFirst != 0) {
+        Consider(runFirst, runLast, lines, best);
+        runFirst = 0;
+        ++runs;
+      }
+    }
+    if (runs > 1) Consider(spanFirst, spanLast, lines, best);
   }
 
-  int InPlaceCost(int r) {
-    int& cost = inPlaceCost_[r - 1];
-    if (cost < 0) cost = changed_[r - 1] ? RowBytes(scratch_, r) : 0;
+  // A scroll of nearly its whole height clears a band: its rows then need
+  // no erasing (a jump to a page that shares no rows with this one). The
+  // band is the one whose rows cost the most more in place than from blank,
+  // found in one pass; the row the scroll keeps is counted by Consider.
+  void ConsiderClearing(std::optional<FoundScroll>& best) {
+    int sum = 0;
+    int start = 1;
+    int bestSum = 0;
+    int bestTop = 0;
+    int bestBottom = 0;
+    for (int r = 1; r <= rows_; ++r) {
+      if (sum <= 0) {
+        sum = 0;
+        start = r;
+      }
+      sum += InPlace(r) - FromBlank(r);
+      if (sum > bestSum && r > start) {
+        bestSum = sum;
+        bestTop = start;
+        bestBottom = r;
+      }
+    }
+    if (bestTop == 0) return;
+    Consider(bestTop, bestTop, bestBottom - bestTop, best);
+    Consider(bestBottom, bestBottom, bestTop - bestBottom, best);
+  }
+
+  int FromBlank(int r) {
+    int& cost = fromBlank_[r - 1];
+    if (cost < 0) cost = RowEstimate(RowLooks(wants_, r), nullptr);
     return cost;
   }
 
-  // The bytes of the whole frame as the writer sends it on picture: the rows, then the cursor.
-  int FrameBytes(TerminalPicture& picture) {
-    bytes_.clear();
-    WriteRowsShifting(picture, wants_, rows_, kEveryRow, options_, bytes_);
-    WriteCursor(picture, next_, rows_, options_, bytes_);
-    return static_cast<int>(bytes_.size());
+  int InPlace(int r) {
+    int& cost = inPlace_[r - 1];
+    if (cost < 0) {
+      cost = !changed_[r - 1] ? 0
+                              : RowEstimate(RowLooks(wants_, r),
+                                            picture_.rowStale[r - 1] ? nullptr : RowLooks(picture_, r));
+    }
+    return cost;
   }
 
-  // The band that moves rows first..last of next into place, and what it
-  // saves: the frame as the writer sends it after the scroll replay, against
-  // the frame without the scroll.
+  // The band that moves rows first..last of next into place, and what it saves by the cheap count.
   void Consider(int first, int last, int lines, std::optional<FoundScroll>& best) {
-    int top = lines > 0 ? first : first + lines;
-    int bottom = lines > 0 ? last + lines : last;
-    ScrollEvent event{static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(bottom), lines};
-    // The saving is in the band's rows: those that come right and those the
-    // scroll brings in blank. When they could not beat the best band even
-    // with a free scroll, costing nothing after it, the band is not looked at further.
-    int bound = 0;
-    for (int r = top; r <= bottom; ++r) bound += InPlaceCost(r);
-    if (bound <= 0 || (best && bound <= best->saving)) return;
-    if (withoutScroll_ < 0) {
-      TerminalPicture unscrolled = picture_;
-      withoutScroll_ = FrameBytes(unscrolled) + static_cast<int>(RegionRestoreCost(RegionOf(picture_), unscrolled));
+    const int top = lines > 0 ? first : first + lines;
+    const int bottom = lines > 0 ? last + lines : last;
+    const int height = bottom - top + 1;
+    // The rows the scroll brings in are blanks in the pen the scroll replay
+    // sets: the style the last new row ends in, where the terminal erases in it.
+    const CellStyle penStyle = RowLooks(wants_, lines > 0 ? bottom : top)[kScreenColumns - 1].style;
+    const CellLook fill = ErasesIn(penStyle, options_) ? CellLook{' ', penStyle} : kUnknownLook;
+    std::array<CellLook, kScreenColumns> filled;
+    filled.fill(fill);
+    int saving = 0;
+    for (int r = top; r <= bottom; ++r) {
+      const int source = r + lines;
+      const bool brought = source >= top && source <= bottom && !picture_.rowStale[source - 1];
+      const CellLook* want = RowLooks(wants_, r);
+      int after = 0;
+      if (brought) {
+        after = RowEstimate(want, RowLooks(picture_, source));
+      } else if (fill == CellLook{' ', want[kScreenColumns - 1].style}) {
+        after = FromBlank(r);
+      } else {
+        after = RowEstimate(want, filled.data());
+      }
+      saving += InPlace(r) - after;
     }
-    TerminalPicture scrolled = picture_;
-    bytes_.clear();
-    ApplyScroll(scrolled, next_, event, options_, bytes_);
-    const int scrollBytes = static_cast<int>(bytes_.size());
-    const int saving = withoutScroll_ - scrollBytes - FrameBytes(scrolled) -
-                       static_cast<int>(RegionRestoreCost(RegionOf(picture_), scrolled));
-    if (saving > 0 && (!best || saving > best->saving)) best = FoundScroll{event, saving};
+    const bool sameRegion = picture_.regionKnown && picture_.regionTop == top &&
+                            (picture_.regionBottom == bottom ||
+                             (picture_.regionBottom == 0 && bottom == picture_.terminalRows));
+    const int regionBytes = sameRegion ? 0 : 4 + static_cast<int>(DigitCount(top) + DigitCount(bottom));
+    const int scrollBytes = options_.linuxConsole ? std::abs(lines) * (lines > 0 ? 1 : 2) + kRowMoveBytes
+                                                  : static_cast<int>(CountedCost(std::abs(lines)));
+    saving -= regionBytes + scrollBytes;
+    if (std::abs(lines) >= height || saving <= 0) return;
+    if (!best || saving > best->saving) {
+      best = FoundScroll{ScrollEvent{static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(bottom), lines},
+                         saving};
+    }
   }
 
   const TerminalPicture& picture_;
-  const TerminalFrame& next_;
   const FrameLooks& wants_;
   int rows_;
   const WriterOptions& options_;
-  std::array<bool, kMaxScreenRows> changed_{};          // row differs from what the terminal shows there
+  RowHashes& hashes_;
+  std::array<bool, kMaxScreenRows> changed_{};           // row differs from what the terminal shows there
+  std::array<bool, kMaxScreenRows> blank_{};             // row of next is featureless (FeaturelessRow)
   std::array<std::uint64_t, kMaxScreenRows> oldHash_{};  // of what the terminal shows (rows not stale)
   std::array<std::uint64_t, kMaxScreenRows> newHash_{};  // of next (changed rows)
-  std::array<int, kMaxScreenRows> inPlaceCost_{};        // RowBytes against the row there; -1: not yet
-  TerminalPicture scratch_;                              // the picture, for measuring rows on
-  int withoutScroll_ = -1;                               // bytes of the frame without a scroll; -1: not yet
-  std::string bytes_;                                    // what a measured piece would send
+  std::array<int, kMaxScreenRows> inPlace_{};            // RowEstimate of the row where it is; -1: not yet
+  std::array<int, kMaxScreenRows> fromBlank_{};          // RowEstimate of the row from blanks; -1: not yet
 };
-
 
 }  // namespace
 
-bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which) {
-  std::array<std::uint64_t, kMaxScreenRows> oldHash{};
-  bool hashed = false;
+bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
+                     RowHashes& hashes) {
   std::array<int, 2 * kMaxScreenRows> movedBy{};    // rows found moved by each count, offset by rows
   std::array<int, 2 * kMaxScreenRows> movedRow{};   // the first such row
   for (int r = 1; r <= rows; ++r) {
     const CellLook* want = RowLooks(wants, r);
     if (!HasRow(which, r)) continue;
     if (!picture.rowStale[r - 1] && SameRow(want, RowLooks(picture, r))) continue;
-    if (!hashed) {
-      for (int s = 1; s <= rows; ++s) {
-        if (!picture.rowStale[s - 1]) oldHash[s - 1] = RowHash(RowLooks(picture, s));
-      }
-      hashed = true;
-    }
-    const std::uint64_t hash = RowHash(want);
+    const std::uint64_t hash = WantedHash(hashes, wants, r);
+    const bool blank = BlankRow(want);
+    if (!blank && FeaturelessRow(want)) continue;  // alike wherever it stands: no sign of a move
     for (int s = 1; s <= rows; ++s) {
-      if (s == r || picture.rowStale[s - 1] || oldHash[s - 1] != hash || !SameRow(want, RowLooks(picture, s))) continue;
+      if (s == r || picture.rowStale[s - 1] || ShownHash(hashes, picture, s) != hash ||
+          !SameRow(want, RowLooks(picture, s))) {
+        continue;
+      }
+      // A blank row to be made out of something else, shown blank elsewhere:
+      // a scroll may clear the rows around it (a box closed over empty lines).
+      if (blank) return true;
       const auto at = static_cast<std::size_t>(s - r + rows);
       if (++movedBy[at] >= kMovedRowsToPay) return true;
       movedRow[at] = r;
@@ -242,8 +329,7 @@ bool MovedRowsMayPay(const TerminalPicture& picture, const FrameLooks& wants, in
   return false;
 }
 
-std::optional<FoundScroll> FindScroll(const TerminalPicture& picture, const TerminalFrame& next,
-                                      const FrameLooks& wants, int rows, const WriterOptions& options) {
-  auto finder = std::make_unique<ScrollFinder>(picture, next, wants, rows, options);  // large: off the stack
-  return finder->Find();
+std::optional<FoundScroll> FindScroll(const TerminalPicture& picture, const FrameLooks& wants, int rows,
+                                      const WriterOptions& options, RowHashes& hashes) {
+  return ScrollFinder(picture, wants, rows, options, hashes).Find();
 }

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_picture.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -22,10 +23,28 @@ CellLook NextLook(const TerminalFrame& next, int row, int column) {
 void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks) { LooksOfRows(next, rows, kEveryRow, looks); }
 
 void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& looks) {
+  // A cell's look is its attribute's, with its character unless the attribute
+  // hides it: each attribute is read once, not once a cell, and the looks are
+  // moved as the eight bytes they are (the glyph the first of them).
+  static_assert(sizeof(CellLook) == sizeof(std::uint64_t) && offsetof(CellLook, glyph) == 0);
+  std::array<std::uint64_t, 256> ofAttr;
+  std::array<bool, 256> read{};
+  std::array<bool, 256> hidden{};
   for (int r = 1; r <= rows; ++r) {
     if (!HasRow(which, r)) continue;
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      looks[static_cast<std::size_t>(r - 1) * kScreenColumns + (c - 1)] = NextLook(next, r, c);
+    CellLook* row = &looks[static_cast<std::size_t>(r - 1) * kScreenColumns];
+    const std::uint8_t* cell = &next.cells[static_cast<std::size_t>(r - 1) * kRowBytes];
+    for (int c = 0; c < kScreenColumns; ++c, cell += kCellBytes) {
+      const std::uint8_t attr = cell[1];
+      if (!read[attr]) {
+        const CellLook look = LookOfCell('A', attr, next.monochrome, next.blinkEnabled);
+        std::memcpy(&ofAttr[attr], &look, sizeof look);
+        hidden[attr] = look.glyph != 'A';
+        read[attr] = true;
+      }
+      const std::uint8_t glyph = hidden[attr] || cell[0] == 0 ? ' ' : cell[0];
+      const std::uint64_t word = (ofAttr[attr] & ~std::uint64_t{0xFF}) | glyph;
+      std::memcpy(static_cast<void*>(&row[c]), &word, sizeof word);  // trivially copyable, no padding
     }
   }
 }

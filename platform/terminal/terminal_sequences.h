@@ -32,4 +32,10 @@ inline void AppendCounted(std::string& out, int n, char final) {
   out.push_back(final);
 }
 
-inline void AppendGlyph(std::string& out, std::uint8_t glyph) { AppendUtf8(out, Cp437ToUnicode(glyph)); }
+inline void AppendGlyph(std::string& out, std::uint8_t glyph) {
+  if (glyph >= 0x20 && glyph < 0x7F) {
+    out.push_back(static_cast<char>(glyph));  // most cells: ASCII, the same in UTF-8
+  } else {
+    AppendUtf8(out, Cp437ToUnicode(glyph));
+  }
+}

@@ -14,7 +14,9 @@ add_library(platform_web STATIC ${platform_web_sources})
 target_include_directories(platform_web PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_web PUBLIC platform)
 
-option(VIEWER_WEB "Build the web reader (needs Debian's emscripten: .ci/install-deps)" ON)
+# An outside project that adds this one for add_document_viewer builds no
+# web reader unless it asks for one.
+option(VIEWER_WEB "Build the web reader (needs Debian's emscripten: .ci/install-deps)" ${PROJECT_IS_TOP_LEVEL})
 if(VIEWER_WEB AND NOT VIEWER_FUZZ)
   include(ExternalProject)
   find_program(VIEWER_EMCMAKE emcmake)

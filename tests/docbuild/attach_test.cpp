@@ -12,6 +12,7 @@
 #include <string>
 
 #include "docbuild/build_outputs.h"
+#include "docbuild/input_files.h"
 #include "docbuild/output_files.h"
 #include "docbuild/document_builder.h"
 #include "docstore/attached_image.h"
@@ -83,6 +84,93 @@ TEST_F(Attach, ToolMakesARunnableProgram) {
   std::string generated = ReadAll(cpp);
   EXPECT_NE(generated.find("EmbeddedDocument TheEmbeddedDocument()"), std::string::npos);
   EXPECT_NE(generated.find("kImage[" + std::to_string(imageBytes.size()) + "]"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The program is looked through and copied in pieces of 64 KB: what it holds
+// at a piece's edge, and what an earlier attachment left at its end, must
+// read as they do when the program is held whole.
+class AttachInPieces : public Attach {};
+
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+TEST_F(AttachInPieces, TheMarkIsFoundWhereverItStands) {
+  const std::string mark = GenericViewerMark();
+  struct Case {
+    const char* what;
+    std::size_t at;  // where the mark starts
+    bool whole;      // the whole mark is in the file
+  };
+  const Case cases[] = {
+      {"in the first piece", 100, true},
+      {"across the first edge", kPiece - mark.size() / 2, true},
+      {"ending on the first edge", kPiece - mark.size(), true},
+      {"starting on the second piece", kPiece, true},
+      {"across the fourth edge", 4 * kPiece - 3, true},
+      {"cut short at the end", 3 * kPiece, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string program(c.whole ? 5 * kPiece : c.at + mark.size() - 1, 'x');
+    program.replace(c.at, c.whole ? mark.size() : mark.size() - 1, mark, 0, c.whole ? mark.size() : mark.size() - 1);
+    const std::filesystem::path path = dir_ / "program";
+    std::ofstream(path, std::ios::binary) << program;
+    std::string error;
+    const std::optional<ScannedFile> scanned = ScanInputFile(path.string(), kMaxProgramBytes, mark, kTrailerBytes, error);
+    ASSERT_TRUE(scanned.has_value()) << error;
+    EXPECT_EQ(scanned->holdsMark, c.whole);
+    EXPECT_EQ(scanned->holdsMark, IsGenericViewer(program));
+    EXPECT_EQ(scanned->size, program.size());
+    EXPECT_EQ(scanned->tail, program.substr(program.size() - kTrailerBytes));
+  }
+}
+
+TEST_F(AttachInPieces, CopiedProgramEqualsTheOneHeldWhole) {
+  BuildResult built = BuildDocument(kSource, "a.txt");
+  ASSERT_TRUE(built.ok()) << built.Messages();
+  BuildResult other = BuildDocument("title: Other\n---\nAnother document.\n", "b.txt");
+  ASSERT_TRUE(other.ok()) << other.Messages();
+  std::string bare(3 * kPiece + 123, '\0');
+  for (std::size_t i = 0; i < bare.size(); ++i) bare[i] = static_cast<char>(i * 7 + i / 300);
+  const std::string attached = AttachToProgram(bare, other.image);
+  std::string damaged = attached;
+  damaged[bare.size() + 10] ^= 1;  // the trailer still says how long the image is
+  struct Case {
+    const char* what;
+    std::string program;
+  };
+  const Case cases[] = {{"a program without an image", bare},
+                        {"an image attached before", attached},
+                        {"a damaged image attached before", damaged},
+                        {"a program shorter than a trailer", "ab"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path from = dir_ / "from", to = dir_ / "to";
+    std::ofstream(from, std::ios::binary) << c.program;
+    std::string error;
+    const std::optional<ScannedFile> scanned = ScanInputFile(from.string(), kMaxProgramBytes, "", kTrailerBytes, error);
+    ASSERT_TRUE(scanned.has_value()) << error;
+    const std::uint64_t kept = ProgramBytesKept(scanned->size, scanned->tail);
+    ASSERT_TRUE(WriteAllOrNothing({{to.string(), Attachment(built.image), true, from.string(), kept}}, error)) << error;
+    EXPECT_EQ(ReadAll(to), AttachToProgram(c.program, built.image));
+    EXPECT_EQ(ReadAll(to).substr(0, std::min(bare.size(), c.program.size())),
+              c.program.substr(0, std::min(bare.size(), c.program.size())));
+  }
+}
+
+TEST_F(AttachInPieces, AProgramShorterThanSaidLeavesNothing) {
+  const std::filesystem::path from = dir_ / "from", to = dir_ / "to";
+  std::ofstream(from, std::ios::binary) << std::string(kPiece + 5, 'p');
+  std::string error;
+  EXPECT_FALSE(WriteAllOrNothing({{to.string(), "image", true, from.string(), 2 * kPiece}}, error));
+  EXPECT_NE(error.find("shorter"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(to));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".docbuild-", 0), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

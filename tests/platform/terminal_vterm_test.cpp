@@ -648,6 +648,90 @@ TEST_P(VtermScreen, DownUpAndPageDownShowTheMemory) {
   }
 }
 
+// A line of a document shaped like real text: paragraphs of uneven lines with
+// a blank line between them, a rule under each heading and now and then
+// between paragraphs (the same row each time), and a heading every 40 lines.
+std::string RealTextLine(int line) {
+  static const char* const kWords[] = {"the", "printer", "sends", "a", "page", "of", "text", "to", "disk",
+                                       "while", "memory", "is", "free", "and", "the", "screen"};
+  if (line % 40 == 0) return "HEADING " + std::to_string(line / 40);
+  if (line % 40 == 1 || line % 17 == 0) return std::string(78, '-');
+  const unsigned mix = (static_cast<unsigned>(line) * 2654435761u) >> 13;
+  if (mix % 5 == 0) return "";
+  std::string text;
+  const std::size_t width = mix % 23 == 0 ? 120 : 12 + mix % 50;
+  for (unsigned i = 0; text.size() < width; ++i) {
+    if (!text.empty()) text += ' ';
+    text += kWords[(mix / 7 + i * 5) % 16];
+  }
+  return text;
+}
+
+TEST_P(VtermScreen, PagesOfRealTextShowTheMemoryAndFoundScrollsNeverCostMore) {
+  const int last = rows_ - 1;
+  const int page = rows_ - 3;
+  struct Move {
+    const char* what;
+    int top;          // first line shown
+    int column = 0;   // sideways offset
+    int found = 0;    // line shown highlighted, as a find shows it
+    bool box = false; // a box open over the page
+  };
+  const Move moves[] = {
+      {"PgDn", 1 + page},           {"PgDn", 1 + 2 * page},        {"PgDn", 1 + 3 * page},
+      {"PgUp", 1 + 2 * page},       {"End", 2000},                 {"Home", 1},
+      {"find", 290, 0, 300},        {"find again", 402, 0, 412},   {"find again", 405, 0, 415},
+      {"+", 440},                   {"-", 400},                    {"box", 400, 0, 0, true},
+      {"box closed", 400},          {"Right", 400, 1},             {"Right by 8", 400, 9},
+      {"Left", 400, 8},             {"Home again", 1},             {"line down drawn whole", 2},
+  };
+  for (const auto& [name, options] : WriterVariants()) {
+    Reopen(options);
+    TerminalFrame frame;
+    ClearFrame(frame, rows_);
+    frame.blinkEnabled = false;
+    auto draw = [&](const Move& move) {
+      DrawText(frame, 1, " Real text   -Part " + std::to_string(move.top / 40 + 1), 0x70);
+      for (int r = 2; r <= last; ++r) {
+        const int line = move.top + r - 2;
+        std::string text = RealTextLine(line);
+        const bool heading = text.rfind("HEADING", 0) == 0;
+        text = static_cast<int>(text.size()) > move.column ? text.substr(static_cast<std::size_t>(move.column)) : "";
+        if (move.column > 0) text = "\xae" + (text.empty() ? "" : text.substr(1));
+        if (text.size() > 80) text = text.substr(0, 79) + "\xaf";
+        DrawText(frame, r, text, heading ? 0x1F : 0x1E);
+        if (line == move.found) {
+          for (int c = 1; c <= 4; ++c) SetCell(frame, r, c, frame.Char(r, c), 0x70);
+        }
+      }
+      if (move.box) {
+        for (int r = 6; r <= last - 4; ++r) {
+          for (int c = 10; c <= 70; ++c) {
+            const bool edge = r == 6 || r == last - 4 || c == 10 || c == 70;
+            SetCell(frame, r, c, edge ? 0xC4 : ' ', 0x4F);
+          }
+        }
+      }
+      DrawText(frame, rows_, " L: " + std::to_string(move.top + page) + "  PgUp/Dn,Hm,End  <Q>uit", 0x70);
+    };
+    draw(Move{"first page", 1});
+    Show(frame);
+    for (const Move& move : moves) {
+      const std::string when = std::string(name) + ", " + move.what;
+      draw(move);
+      TerminalPicture unsearched = picture_;
+      WriterOptions noSearch = options_;
+      noSearch.findScrolls = false;
+      std::string without;
+      WriteFrame(unsearched, frame, {}, noSearch, without);
+      Show(frame);
+      ExpectShows(frame, when);
+      EXPECT_LE(bytesSent_, without.size()) << when << ": " << ::testing::PrintToString(sent_);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // A document line of the sideways tests: letters in runs of plain text and emphasis.
 struct SidewaysLine {
   std::vector<std::uint8_t> chars;  // the line's characters
