@@ -11,7 +11,9 @@
 //   keys as in one read; and so do the bytes fed one at a time to the
 //   keyboard's input buffer, emptied after each;
 // - mouse reports come among the keys in the same places however the bytes
-//   are split, each naming a cell from 1 up.
+//   are split, each naming a cell from 1 up;
+// - both readings of a meta character agree with the buffer's: as typed text
+//   (a character the PC lacks is no key there) and as keys (Alt with its key).
 
 #include <cstddef>
 #include <cstdint>
@@ -49,15 +51,21 @@ class Reader {
   // The waiting bytes are old: a lone Esc is the Esc key, the rest is read again.
   void Expire() {
     while (!pending_.empty()) {
-      if (pending_.front() == 0x1B) keys.push_back(PcKeyWith(PcKey::Escape, 0));
+      if (pending_.front() == 0x1B) Push(PcKeyWith(PcKey::Escape, 0), PcKeyWith(PcKey::Escape, 0), true);
       pending_.erase(pending_.begin());
       Decode();
     }
   }
 
-  std::vector<BiosKey> keys;
+  std::vector<BiosKey> keys;      // as typed text reads them
+  std::vector<BiosKey> keysRead;  // where no text is typed
 
  private:
+  void Push(BiosKey typed, BiosKey read, bool typedToo) {
+    if (typedToo) keys.push_back(typed);
+    keysRead.push_back(read);
+  }
+
   void Decode() {
     while (!pending_.empty()) {
       const ParseResult r = ParseTerminalKey(pending_, family_);
@@ -68,11 +76,11 @@ class Reader {
       }
       FUZZ_CHECK(r.consumed >= 1 && r.consumed <= pending_.size(), "took %zu of %zu bytes", r.consumed,
                  pending_.size());
-      if (r.outcome == ParseOutcome::Key) keys.push_back(r.key);
+      if (r.outcome == ParseOutcome::Key) Push(r.key, r.hasAlt ? r.alt : r.key, !r.altOnly);
       if (r.outcome == ParseOutcome::Mouse) {
         FUZZ_CHECK(r.mouse.column >= 1 && r.mouse.row >= 1, "mouse report at cell %u,%u", r.mouse.column,
                    r.mouse.row);
-        if (const auto event = MouseEventOf(r.mouse, kDefaultWheelLines)) keys.push_back(MouseKey(*event));
+        if (const auto event = MouseEventOf(r.mouse, kDefaultWheelLines)) Push(MouseKey(*event), MouseKey(*event), true);
       }
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(r.consumed));
     }
@@ -82,12 +90,12 @@ class Reader {
   std::vector<std::uint8_t> pending_;
 };
 
-std::vector<BiosKey> KeysOf(std::span<const std::uint8_t> bytes, TerminalFamily family, std::size_t split) {
+Reader ReadOf(std::span<const std::uint8_t> bytes, TerminalFamily family, std::size_t split) {
   Reader reader(family);
   reader.Receive(bytes.first(split));
   reader.Receive(bytes.subspan(split));
   reader.Expire();
-  return reader.keys;
+  return reader;
 }
 
 void CheckSame(const std::vector<BiosKey>& want, const std::vector<BiosKey>& got, const char* how, std::size_t at) {
@@ -104,19 +112,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TerminalFamily family = kFamilies[data[0] % std::size(kFamilies)];
   const std::span<const std::uint8_t> bytes(data + 1, size - 1);
 
-  const std::vector<BiosKey> whole = KeysOf(bytes, family, bytes.size());
-  for (std::size_t split = 0; split < bytes.size(); ++split)
-    CheckSame(whole, KeysOf(bytes, family, split), "split at byte", split);
-
-  TerminalInput input;
-  input.family = family;
-  std::vector<BiosKey> buffered;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    FeedInput(input, bytes.subspan(i, 1));
-    while (const auto key = TakeKey(input)) buffered.push_back(*key);
+  const Reader whole = ReadOf(bytes, family, bytes.size());
+  for (std::size_t split = 0; split < bytes.size(); ++split) {
+    const Reader part = ReadOf(bytes, family, split);
+    CheckSame(whole.keys, part.keys, "split at byte", split);
+    CheckSame(whole.keysRead, part.keysRead, "read as keys, split at byte", split);
   }
-  ExpirePending(input);
-  while (const auto key = TakeKey(input)) buffered.push_back(*key);
-  CheckSame(whole, buffered, "fed one byte at a time, bytes", bytes.size());
+
+  for (const KeyUse use : {KeyUse::TypedText, KeyUse::Keys}) {
+    TerminalInput input;
+    input.family = family;
+    std::vector<BiosKey> buffered;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      FeedInput(input, bytes.subspan(i, 1));
+      while (const auto key = TakeKey(input, use)) buffered.push_back(*key);
+    }
+    ExpirePending(input);
+    while (const auto key = TakeKey(input, use)) buffered.push_back(*key);
+    CheckSame(use == KeyUse::TypedText ? whole.keys : whole.keysRead, buffered,
+              use == KeyUse::TypedText ? "typed text fed one byte at a time, bytes" : "keys fed one byte at a time, bytes",
+              bytes.size());
+  }
   return 0;
 }
