@@ -119,7 +119,7 @@ void SendToFileCommand::SendToFile() {
   const OutputRange range = s_.state.range;
   std::string bytes;
   for (int n = range.first; n <= range.last; ++n) {
-    const String255 text = s_.c.decoder.LineText(static_cast<std::uint16_t>(n), true);
+    const String255 text = s_.c.decoder.LineText(static_cast<std::uint16_t>(n), EmphasisCodes::kKept);
     bytes.clear();
     if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
     buffer.Put(bytes);

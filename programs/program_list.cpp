@@ -36,7 +36,7 @@ std::uint16_t ProgramList::LastPageLine() const {
 }
 
 bool ProgramList::IsProgramLine(std::uint16_t line) {
-  const String255 text = c_.decoder.LineText(line, true);
+  const String255 text = c_.decoder.LineText(line, EmphasisCodes::kKept);
   return !c_.decoder.state().lineIsRun && StartsProgramTag(text.view());
 }
 
@@ -114,7 +114,7 @@ void ProgramList::ProgramListCommand() {
   }
 
   if (count > 0 && chosen != 0) {
-    String255 text = c_.decoder.LineText(chosen, true);
+    String255 text = c_.decoder.LineText(chosen, EmphasisCodes::kKept);
     RunTaggedProgram(text);
   }
   display_.DrawStatusLines();

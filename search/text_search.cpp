@@ -113,7 +113,7 @@ std::uint16_t TextSearch::Search(bool repeat) {
       ShowProgress();
     }
     firstLine = false;
-    const String255 text = c_.decoder.LineText(s_.searchLine, false);
+    const String255 text = c_.decoder.LineText(s_.searchLine, EmphasisCodes::kDropped);
     const std::size_t pos = FirstMatch(text.view(), key);
     ++s_.searchLine;
     if (pos != 0) {
@@ -148,7 +148,7 @@ void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
   nav_.TrackBlock();
   display_.DrawPage();
 
-  const String255 text = c_.decoder.LineText(line, false);
+  const String255 text = c_.decoder.LineText(line, EmphasisCodes::kDropped);
   const HitColumns columns(text.view(), c_.run.header.leftMargin, view.hOffset, c_.run.header.hiddenChar);
   for (std::size_t i = 0; i < s_.searchText.size(); ++i) {
     const int col = columns.ColumnOf(pos + i);

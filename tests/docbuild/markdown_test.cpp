@@ -37,7 +37,8 @@ struct BuiltMarkdown {
 
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;
-    for (std::uint16_t n = 1; n <= header.lineCount; ++n) lines.push_back(decoder.LineText(n, true).str());
+    for (std::uint16_t n = 1; n <= header.lineCount; ++n)
+      lines.push_back(decoder.LineText(n, EmphasisCodes::kKept).str());
     return lines;
   }
 };
