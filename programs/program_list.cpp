@@ -134,7 +134,7 @@ void ProgramList::RunTaggedProgram(String255& text) {
 
   startup_.RestoreScreen();
   c_.machine.console.WriteLine(std::string(kExecutingText) + name);
-  launcher_.LaunchProgram(name, params.view(), state_.noSwap);
+  launcher_.LaunchProgram(name, params.view(), state_.noSwap ? SwapChoice::kNever : SwapChoice::kWhenPossible);
   // The program may have set another text mode through the BIOS: the
   // console's window follows the rows the screen has now, so that the pause
   // and InitVideo see them (a stale window would draw past the screen).
