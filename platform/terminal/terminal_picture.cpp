@@ -14,7 +14,8 @@ void InvalidatePicture(TerminalPicture& picture, std::uint8_t terminalRows) {
 }
 
 CellLook NextLook(const TerminalFrame& next, int row, int column) {
-  CellLook look = LookOfCell(next.Char(row, column), next.Attr(row, column), next.monochrome, next.blinkEnabled);
+  CellLook look = LookOfCell(next.Char(row, column), next.Attr(row, column), AttrMeaningOf(next.monochrome),
+                             Bit7MeaningOf(next.blinkEnabled));
   if (look.glyph == 0) look.glyph = ' ';
   return look;
 }
