@@ -13,8 +13,8 @@
 namespace scan {
 inline constexpr std::uint8_t F1 = 0x3B, F10 = 0x44, Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B,
                               Right = 0x4D, End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53,
-                              ShiftF1 = 0x54, ShiftTab = 0x0F, AltC = 0x2E, CtrlPgDn = 0x76, CtrlPgUp = 0x84,
-                              CtrlLeft = 0x73, CtrlRight = 0x74;
+                              ShiftF1 = 0x54, ShiftF3 = 0x56, ShiftTab = 0x0F, AltC = 0x2E, CtrlPgDn = 0x76,
+                              CtrlPgUp = 0x84, CtrlLeft = 0x73, CtrlRight = 0x74;
 }
 
 struct KeyboardState {
