@@ -5,6 +5,7 @@
 
 #include "output/file_buffer.h"
 #include "output/file_text.h"
+#include "platform/ascii_case.h"
 #include "viewer/bottom_prompt.h"
 
 namespace {
@@ -106,7 +107,7 @@ void SendToFileCommand::SendToFile() {
   FileBuffer buffer(files, target.handle);
   ViewerState& run = s_.c.run;
   s_.c.output.PutCells(1, run.screenRows, run.colours.message,
-                       std::string(kSendingBanner) + UpperCased(target.path).str() + " ");
+                       std::string(kSendingBanner) + UpperCasedText(target.path) + " ");
   const auto failWrite = [&] {
     files.Close(target.handle);
     Fail(kFileWriteError);

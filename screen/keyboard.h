@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/pstring.h"
+#include "platform/ascii_case.h"
 #include "screen/redraw_layers.h"
 #include "screen/window_stack.h"
 
@@ -25,8 +26,6 @@ struct KeyboardState {
 };
 
 bool InPrintableSet(std::uint8_t ch);  // 32..125
-String255 UpperCased(std::string_view text);
-std::uint8_t UpperCasedCode(std::uint8_t code);
 
 class Keyboard {
  public:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "search/line_match.h"
 #include "viewer/bottom_prompt.h"
 
@@ -63,7 +64,7 @@ bool TextSearch::AskText() {
   const LineAnswer answer = AskLine(c_, display_, kTextPrompt, s_.searchText);
   if (answer.cancelled) return false;
   s_.searchText = String80(answer.text);
-  s_.searchKey = String80(UpperCased(s_.searchText));
+  s_.searchKey = String80(UpperCasedText(s_.searchText));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/host/host_dos.h"
 #include "platform/printer/no_printer_device.h"
 #include "platform/model/model_dos_programs.h"
@@ -28,8 +29,7 @@ using case_names::PrintTo;
 // A path as DOS names it, with "/" between its parts and in capitals.
 std::string Normal(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
-  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::toupper(c); });
-  return path;
+  return UpperCasedText(path);
 }
 
 struct SearchCase {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "tests/support/viewer_rig.h"
 
 namespace {
@@ -125,9 +125,7 @@ TEST_F(ProgramListTest, EnterRunsTheHighlightedLinesProgram) {
   rig.Press().Type("x").Extended(scan::Down).Extended(scan::Right).Extended(scan::Left).Enter();
   EXPECT_TRUE(rig.HandleKeys()) << "TEN has -P: no pause";
   ASSERT_EQ(rig.pc.programs.runs.size(), 1u);
-  std::string path = rig.pc.programs.runs[0].path;
-  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(path, "/TEN.COM") << "the second program line: the first Down, Right then Left";
+  EXPECT_EQ(UpperCasedText(rig.pc.programs.runs[0].path), "/TEN.COM") << "the second program line: the first Down, Right then Left";
 }
 
 TEST_F(ProgramListTest, EscEndsTheListWithoutRunning) {
