@@ -81,13 +81,13 @@ void DocumentMenu::SelectMenuEntry() {
     std::uint8_t key = 0;
     for (;;) {
       key = UpperCasedCode(c_.keyboard.NextKey());
-      DrawMenuEntry(run.menuSelection, false);
+      DrawMenuEntry(run.menuSelection, EntryLook::kNormal);
       if (c_.keyboard.KeyIsExtended()) {
         run.menuSelection = MovedSelection(state_.layout, count, run.menuSelection, key);
-        DrawMenuEntry(run.menuSelection, true);
+        DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
         continue;
       }
-      DrawMenuEntry(run.menuSelection, true);
+      DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
       if (OneOf(kLeavingKeys, key)) break;
     }
     if (key == 'Q') Quit();
@@ -129,8 +129,8 @@ void DocumentMenu::DrawMenuScreen() {
     DrawPicture();
   }
   const std::uint8_t count = EntryCount();
-  for (std::uint8_t n = 1; n <= count; ++n) DrawMenuEntry(n, false);
-  DrawMenuEntry(run.menuSelection, true);
+  for (std::uint8_t n = 1; n <= count; ++n) DrawMenuEntry(n, EntryLook::kNormal);
+  DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
 
   const CellAttr normal = ComposeAttr(colours.fg, colours.bg);
   c_.machine.console.SetTextAttr(normal);
@@ -169,8 +169,8 @@ void DocumentMenu::DrawPicture() {
   run.view.hOffset = savedOffset;
 }
 
-void DocumentMenu::DrawMenuEntry(std::uint8_t n, bool highlighted) {
-  const CellAttr attr = highlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
+void DocumentMenu::DrawMenuEntry(std::uint8_t n, EntryLook look) {
+  const CellAttr attr = look == EntryLook::kHighlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
   c_.output.PutCells(EntryColumn(state_.layout, n), EntryRow(state_.layout, n), attr,
                      c_.run.header.menuEntry[n].view());
 }
