@@ -129,7 +129,7 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
 
 void TerminalSession::Close() {
   if (!open_) return;
-  EndRunningProgram(restore_, false);
+  EndRunningProgram(restore_, ChildrenToEnd::kRunningProgram);
   GiveTerminalBackForGood(restore_);
   RemoveTerminalSignals(restore_);
   open_ = false;
