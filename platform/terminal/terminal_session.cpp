@@ -185,7 +185,8 @@ long TerminalSession::ReadReady(std::uint8_t* buffer, std::size_t size) {
   return -1;
 }
 
-WaitResult TerminalSession::Wait(int timeoutMs, bool watchInput) {
+WaitResult TerminalSession::Wait(int timeoutMs, WaitFor what) {
+  const bool watchInput = what == WaitFor::kSignalsAndInput;
   pollfd fds[2] = {{restore_.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
   int ready = poll(fds, watchInput ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
   if (ready < 0) return WaitResult::Woken;  // EINTR: a signal came
