@@ -139,11 +139,11 @@ bool CommandPrinter::Start() {
   return true;
 }
 
-void CommandPrinter::DrainErrors(bool wait) {
+void CommandPrinter::DrainErrors(Drain how) {
   if (errors_ < 0) return;
   char chunk[512];
   for (;;) {
-    if (wait) {
+    if (how == Drain::kToTheEnd) {
       pollfd p{errors_, POLLIN, 0};
       if (::poll(&p, 1, -1) < 0 && errno != EINTR) break;
     }
@@ -159,7 +159,7 @@ std::uint32_t CommandPrinter::Write(std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     // A command that writes much to its error output must not stall on it.
-    DrainErrors(false);
+    DrainErrors(Drain::kWhatIsThere);
     const ssize_t n = WriteWithoutSigpipe(input_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -176,7 +176,7 @@ std::string CommandPrinter::EndJob() {
   if (child_ >= 0) {
     ::close(input_);
     input_ = -1;
-    DrainErrors(true);
+    DrainErrors(Drain::kToTheEnd);
     ::close(errors_);
     errors_ = -1;
     int status = 0;

@@ -25,7 +25,10 @@ class CommandPrinter : public PrinterDevice {
 
  private:
   bool Start();
-  void DrainErrors(bool wait);
+  // How far DrainErrors reads the error output: what is there now, or up to
+  // its end (the command has its whole input and is finishing).
+  enum class Drain { kWhatIsThere, kToTheEnd };
+  void DrainErrors(Drain how);
   std::vector<std::string> arguments_;
   pid_t child_ = -1;          // the job's process; -1 between jobs
   int input_ = -1;            // the write end of its standard input
