@@ -170,7 +170,8 @@ void DocumentMenu::DrawPicture() {
 }
 
 void DocumentMenu::DrawMenuEntry(std::uint8_t n, EntryLook look) {
-  const CellAttr attr = look == EntryLook::kHighlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
+  const CellAttr attr =
+      look == EntryLook::kHighlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
   c_.output.PutCells(EntryColumn(state_.layout, n), EntryRow(state_.layout, n), attr,
                      c_.run.header.menuEntry[n].view());
 }

@@ -33,7 +33,9 @@ void ModelFileSystem::AddDrive(char letter, std::optional<std::uint8_t> media, s
   drive.freeBytes = freeBytes;
 }
 
-void ModelFileSystem::SetMedia(char letter, std::optional<std::uint8_t> media) { drives_[UpperCasedChar(letter)].media = media; }
+void ModelFileSystem::SetMedia(char letter, std::optional<std::uint8_t> media) {
+  drives_[UpperCasedChar(letter)].media = media;
+}
 
 void ModelFileSystem::SetFreeBytes(char letter, std::uint64_t freeBytes) {
   drives_[UpperCasedChar(letter)].freeBytes = freeBytes;

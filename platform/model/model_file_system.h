@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
 #include "platform/ascii_case.h"
+#include "platform/dos.h"
 
 struct ModelFile {
   std::string name;                       // the entry's name as created

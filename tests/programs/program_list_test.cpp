@@ -125,7 +125,8 @@ TEST_F(ProgramListTest, EnterRunsTheHighlightedLinesProgram) {
   rig.Press().Type("x").Extended(scan::Down).Extended(scan::Right).Extended(scan::Left).Enter();
   EXPECT_TRUE(rig.HandleKeys()) << "TEN has -P: no pause";
   ASSERT_EQ(rig.pc.programs.runs.size(), 1u);
-  EXPECT_EQ(UpperCasedText(rig.pc.programs.runs[0].path), "/TEN.COM") << "the second program line: the first Down, Right then Left";
+  EXPECT_EQ(UpperCasedText(rig.pc.programs.runs[0].path), "/TEN.COM")
+      << "the second program line: the first Down, Right then Left";
 }
 
 TEST_F(ProgramListTest, EscEndsTheListWithoutRunning) {
