@@ -16,23 +16,25 @@ struct KeyBinding {
   void (MainLoop::*command)();       // else a command of the loop
 };
 
-// Extended keys: the code is the scan code.
+// Extended keys: the code is the scan code. Upper-casing folds a scan code
+// from 0x61 to 0x7A onto the one 0x20 below, so each row also serves the key
+// named second in its comment.
 constexpr KeyBinding kExtendedKeys[] = {
-    {'H', &Navigation::LineUp, nullptr},          // Up, Alt-F1
-    {'P', &Navigation::LineDown, nullptr},        // Down, Alt-F9
-    {'K', &Navigation::ColumnLeft, nullptr},      // Left, Alt-F4
-    {'M', &Navigation::ColumnRight, nullptr},     // Right, Alt-F6
-    {'T', &Navigation::ShiftRight8, nullptr},     // Ctrl-Right, Shift-F1
-    {'Q', &Navigation::PageDown, nullptr},        // PgDn, Alt-F10
-    {'I', &Navigation::PageUp, nullptr},          // PgUp, Alt-F2
-    {'G', &Navigation::Top, nullptr},             // Home, Ctrl-F10
-    {0x84, &Navigation::Top, nullptr},            // Ctrl-PgUp
-    {'V', &Navigation::End, nullptr},             // Ctrl-PgDn, Shift-F3
-    {'O', &Navigation::End, nullptr},             // End, Alt-F8
-    {'.', nullptr, &MainLoop::NextColourScheme},  // Alt-C
-    {0x0F, &Navigation::ShiftLeft8, nullptr},     // Shift-Tab
-    {'S', &Navigation::ShiftLeft8, nullptr},      // Ctrl-Left, Del
-    {';', nullptr, &MainLoop::ShowHelp},          // F1: the help viewer
+    {scan::Up, &Navigation::LineUp, nullptr},            // Up, Alt-F1
+    {scan::Down, &Navigation::LineDown, nullptr},        // Down, Alt-F9
+    {scan::Left, &Navigation::ColumnLeft, nullptr},      // Left, Alt-F4
+    {scan::Right, &Navigation::ColumnRight, nullptr},    // Right, Alt-F6
+    {scan::ShiftF1, &Navigation::ShiftRight8, nullptr},  // Shift-F1, Ctrl-Right
+    {scan::PgDn, &Navigation::PageDown, nullptr},        // PgDn, Alt-F10
+    {scan::PgUp, &Navigation::PageUp, nullptr},          // PgUp, Alt-F2
+    {scan::Home, &Navigation::Top, nullptr},             // Home, Ctrl-F10
+    {scan::CtrlPgUp, &Navigation::Top, nullptr},         // Ctrl-PgUp
+    {scan::ShiftF3, &Navigation::End, nullptr},          // Shift-F3, Ctrl-PgDn
+    {scan::End, &Navigation::End, nullptr},              // End, Alt-F8
+    {scan::AltC, nullptr, &MainLoop::NextColourScheme},  // Alt-C
+    {scan::ShiftTab, &Navigation::ShiftLeft8, nullptr},  // Shift-Tab
+    {scan::Del, &Navigation::ShiftLeft8, nullptr},       // Del, Ctrl-Left
+    {scan::F1, nullptr, &MainLoop::ShowHelp},            // F1: the help viewer
 };
 
 // Plain keys: letters in either case.
@@ -82,8 +84,8 @@ bool MainLoop::HandleKey() {
       view.lastKey = hint->code;
     }
   }
-  // F10 and Ctrl-F7 read as an extended "D": both open the menu like M.
-  if (keys.KeyIsExtended && view.lastKey == 'D') {
+  // F10 and Ctrl-F7 (0x64, upper-cased onto F10's code) open the menu like M.
+  if (keys.KeyIsExtended && view.lastKey == scan::F10) {
     keys.KeyIsExtended = false;
     view.lastKey = 'M';
   }

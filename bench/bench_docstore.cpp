@@ -1,5 +1,5 @@
 // Decoding every line of a document of the largest size, as a find through
-// the whole document does (LineText with keepCodes false).
+// the whole document does (LineText with the emphasis codes dropped).
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ void DecodeAll(benchmark::State& state, std::size_t lines, std::size_t width) {
   std::size_t chars = 0;
   for (auto _ : state) {
     for (std::uint16_t n = 1; n <= header.lineCount; ++n) {
-      String255 text = decoder.LineText(n, false);
+      String255 text = decoder.LineText(n, EmphasisCodes::kDropped);
       chars += text.size();
       benchmark::DoNotOptimize(text);
     }

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   const std::uint8_t textColour = 0x07;
   LineDecoder decoder(*image->header, *image, state, textColour);
   for (std::uint16_t n = 1; n <= image->header->lineCount; ++n) {
-    std::string text(decoder.LineText(n, false).view());
+    std::string text(decoder.LineText(n, EmphasisCodes::kDropped).view());
     // The prefix the page hides; an open tag, which no built document has, stays.
     if (IsScreenOnly(text) || ProgramTagClosed(text)) text.erase(0, HiddenPrefixLength(text));
     std::string shown;

@@ -121,7 +121,7 @@ void LineDecoder::ReadRunItem(std::uint16_t& pos) {
   state_.runCount = field();
 }
 
-String255 LineDecoder::LineText(std::uint16_t line, bool keepCodes) {
+String255 LineDecoder::LineText(std::uint16_t line, EmphasisCodes codes) {
   String255 text;
   if (line < 1 || line > header_.lineCount || line > kMaxLines) return text;
   SelectChunk(line);
@@ -144,7 +144,7 @@ String255 LineDecoder::LineText(std::uint16_t line, bool keepCodes) {
       AppendRepeated(text, ' ', kTabWidth);
     } else if (phrased && !state_.literalLine && IsPhraseCode(b)) {
       text.Append(PhraseOf(b).view());
-    } else if (keepCodes || !IsEmphasisCode(b)) {
+    } else if (codes == EmphasisCodes::kKept || !IsEmphasisCode(b)) {
       text.Append(static_cast<char>(b));
     }
   }

@@ -27,6 +27,10 @@ inline constexpr std::uint8_t kRunEscapeValues[5] = {9, 10, 13, 26, 27};
 inline constexpr std::size_t kMaxLineText = 255;  // characters LineText gives at most
 inline constexpr std::size_t kTabWidth = 8;       // blanks a TAB stands for
 
+// Whether LineText gives the emphasis switch codes with the characters
+// (output marks emphasis) or leaves them out (find compares plain text).
+enum class EmphasisCodes { kKept, kDropped };
+
 bool IsEmphasisCode(std::uint8_t b);  // constant-time set test
 bool IsPhraseCode(std::uint8_t b);    // constant-time set test
 
@@ -56,7 +60,7 @@ class LineDecoder {
   bool IsRunEscape(std::uint16_t pos) const;
   std::uint8_t ReadRunEscape(std::uint16_t& pos);
   void ReadRunItem(std::uint16_t& pos);
-  String255 LineText(std::uint16_t line, bool keepCodes);
+  String255 LineText(std::uint16_t line, EmphasisCodes codes);
 
   // The byte at pos in the current chunk (past the chunk reads as CR).
   std::uint8_t Byte(std::uint32_t pos) const;

@@ -82,7 +82,13 @@ constexpr std::array<bool, 256> kIsEmphasis = MakeEmphasisTable();
 constexpr std::string_view kTabBlanks = "        ";
 static_assert(kTabBlanks.size() == kTabWidth);
 
-ByteCosts MakeByteCosts(const DocumentHeader& header, bool phrasesExpand) {
+// What bytes 7Fh to FEh are to MakeByteCosts: phrase codes that stand for
+// their phrase, or characters of their own (a literal line, a document
+// without phrase coding).
+enum class PhraseBytes { kExpanded, kLiteral };
+
+ByteCosts MakeByteCosts(const DocumentHeader& header, PhraseBytes phraseBytes) {
+  const bool phrasesExpand = phraseBytes == PhraseBytes::kExpanded;
   ByteCosts costs{};
   const PhraseTable& phrases = ThePhraseTable();
   for (unsigned b = 0; b < 256; ++b) {
@@ -164,7 +170,8 @@ LineEnd FindLineEnd(const std::uint8_t* chunk, std::size_t size, std::size_t pos
 }  // namespace
 
 LineCosts::LineCosts(const DocumentHeader& header)
-    : coded(MakeByteCosts(header, header.phraseCoded != 0)), plain(MakeByteCosts(header, false)) {
+    : coded(MakeByteCosts(header, header.phraseCoded != 0 ? PhraseBytes::kExpanded : PhraseBytes::kLiteral)),
+      plain(MakeByteCosts(header, PhraseBytes::kLiteral)) {
   std::size_t mostPerByte = 1;
   for (unsigned b = 0; b < 256; ++b) {
     plainStart[b] = b != kRunPlainKind && b != kRunColouredKind && !(header.phraseCoded != 0 && b == kLiteralMarker) &&

@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(m.characters <= kMost, "line %u has %zu characters", n, m.characters);
     FUZZ_CHECK(m.columns <= kMost, "line %u takes %zu columns", n, m.columns);
     if (n <= run.lineCount) {
-      const std::size_t got = decoder.LineText(n, true).size();
+      const std::size_t got = decoder.LineText(n, EmphasisCodes::kKept).size();
       FUZZ_CHECK(got == m.characters, "line %u: LineText gives %zu characters of %zu", n, got, m.characters);
     }
   }

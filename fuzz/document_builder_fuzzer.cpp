@@ -98,7 +98,7 @@ void CheckBuild(const BuildResult& built, const SourceDocument& doc, std::string
   FUZZ_CHECK(d.header.lineCount == all.size(), "%s: %u lines reachable for %zu", parse, static_cast<unsigned>(d.header.lineCount),
              all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const std::string got = d.decoder.LineText(static_cast<std::uint16_t>(i + 1), true).str();
+    const std::string got = d.decoder.LineText(static_cast<std::uint16_t>(i + 1), EmphasisCodes::kKept).str();
     const std::string want = ExpectedText(*all[i]);
     FUZZ_CHECK(got == want, "%s: line %zu decodes to \"%s\", its source gave \"%s\"", parse, i + 1, got.c_str(),
                want.c_str());
@@ -114,7 +114,7 @@ void CheckBuild(const BuildResult& built, const SourceDocument& doc, std::string
   for (std::size_t i = 0; i < part->size(); ++i) {
     const std::string_view line = (*part)[i];
     if (!Plain(line) || line.find(static_cast<char>(d.header.hiddenChar)) != std::string_view::npos) continue;
-    const std::string got = d.decoder.LineText(static_cast<std::uint16_t>(i + 1), true).str();
+    const std::string got = d.decoder.LineText(static_cast<std::uint16_t>(i + 1), EmphasisCodes::kKept).str();
     FUZZ_CHECK(got == line, "%s: plain line %zu decodes to \"%s\"", parse, i + 1, got.c_str());
   }
 }

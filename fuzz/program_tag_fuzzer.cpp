@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_pc.h"
+#include "platform/ascii_case.h"
 #include "programs/program_tag.h"
 
 namespace {
@@ -26,7 +27,6 @@ struct Reading {
   bool noPause = false, noSwap = false;
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 Reading ReadTag(std::string_view line) {
   Reading r;
@@ -36,7 +36,7 @@ Reading ReadTag(std::string_view line) {
   for (int group = 0; group < 2; ++group) {
     while (i < line.size() && line[i] == ' ') ++i;
     if (i + 1 >= line.size() || line[i] != '-') continue;
-    const char letter = Upper(line[i + 1]);
+    const char letter = UpperCasedChar(line[i + 1]);
     if (letter == 'P') r.noPause = true;
     if (letter == 'S') r.noSwap = true;
     i += 2;
@@ -57,7 +57,7 @@ Reading ReadTag(std::string_view line) {
   }
   const std::string_view text = line.substr(textStart, j - textStart);
   std::size_t k = 0;
-  while (k < text.size() && text[k] != ' ') r.name.push_back(Upper(text[k++]));
+  while (k < text.size() && text[k] != ' ') r.name.push_back(UpperCasedChar(text[k++]));
   while (k < text.size() && text[k] == ' ') ++k;
   r.params = std::string(text.substr(k));
   if (r.name.empty()) r.problem = TagProblem::kNoProgramName;

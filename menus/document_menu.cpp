@@ -83,13 +83,13 @@ void DocumentMenu::SelectMenuEntry() {
     std::uint8_t clicked = 0;  // the entry a click has just put the bar on
     for (;;) {
       key = UpperCasedCode(c_.keyboard.NextKey());
-      DrawMenuEntry(run.menuSelection, false);
+      DrawMenuEntry(run.menuSelection, EntryLook::kNormal);
       if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
         const MenuPointer moved =
             MenuMouse(state_.layout, count, run.menuEntryWidth, {run.menuSelection, clicked, false}, *mouse);
         run.menuSelection = moved.selection;
         clicked = moved.clicked;
-        DrawMenuEntry(run.menuSelection, true);
+        DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
         if (!moved.open) continue;
         key = kEnter;
         break;
@@ -97,10 +97,10 @@ void DocumentMenu::SelectMenuEntry() {
       clicked = 0;
       if (c_.keyboard.KeyIsExtended()) {
         run.menuSelection = MovedSelection(state_.layout, count, run.menuSelection, key);
-        DrawMenuEntry(run.menuSelection, true);
+        DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
         continue;
       }
-      DrawMenuEntry(run.menuSelection, true);
+      DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
       if (OneOf(kLeavingKeys, key)) break;
     }
     if (key == 'Q') Quit();
@@ -142,8 +142,8 @@ void DocumentMenu::DrawMenuScreen() {
     DrawPicture();
   }
   const std::uint8_t count = EntryCount();
-  for (std::uint8_t n = 1; n <= count; ++n) DrawMenuEntry(n, false);
-  DrawMenuEntry(run.menuSelection, true);
+  for (std::uint8_t n = 1; n <= count; ++n) DrawMenuEntry(n, EntryLook::kNormal);
+  DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
 
   const CellAttr normal = ComposeAttr(colours.fg, colours.bg);
   c_.machine.console.SetTextAttr(normal);
@@ -182,8 +182,9 @@ void DocumentMenu::DrawPicture() {
   run.view.hOffset = savedOffset;
 }
 
-void DocumentMenu::DrawMenuEntry(std::uint8_t n, bool highlighted) {
-  const CellAttr attr = highlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
+void DocumentMenu::DrawMenuEntry(std::uint8_t n, EntryLook look) {
+  const CellAttr attr =
+      look == EntryLook::kHighlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
   c_.output.PutCells(EntryColumn(state_.layout, n), EntryRow(state_.layout, n), attr,
                      c_.run.header.menuEntry[n].view());
 }

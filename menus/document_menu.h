@@ -16,6 +16,10 @@ inline constexpr const char* kMenuPrompt =
     " Select with arrow keys, Enter to accept, <C>ancel, Escape or \"Q\" to quit ";
 inline constexpr const char* kMenuQuitQuestion = "Quit ? (Y/N)";
 
+// How DrawMenuEntry shows an entry: in the menu's colours or in the
+// selection bar.
+enum class EntryLook { kNormal, kHighlighted };
+
 class DocumentMenu {
  public:
   DocumentMenu(ViewerContext& context, PageDisplay& display, Startup& startup, Navigation& navigation,
@@ -28,7 +32,7 @@ class DocumentMenu {
   // Draws the menu and runs its keys until Enter or C (menuSelection and
   // state.exitKey tell which); never returns when the user quits.
   void SelectMenuEntry();
-  void DrawMenuEntry(std::uint8_t n, bool highlighted);
+  void DrawMenuEntry(std::uint8_t n, EntryLook look);
 
  private:
   std::uint8_t EntryCount() const;  // menuCount, at most the header's 56 slots

@@ -45,7 +45,7 @@ class CommandHost : public PrintRunHost {
     return s_.state.continueAnswer;
   }
   String255 Line(std::uint16_t n, bool& isRunLine) override {
-    String255 text = s_.c.decoder.LineText(n, true);
+    String255 text = s_.c.decoder.LineText(n, EmphasisCodes::kKept);
     isRunLine = s_.c.run.decoder.lineIsRun;
     return text;
   }

@@ -5,6 +5,7 @@
 
 #include "output/file_buffer.h"
 #include "output/file_text.h"
+#include "platform/ascii_case.h"
 #include "viewer/bottom_prompt.h"
 
 namespace {
@@ -127,7 +128,7 @@ void SendToFileCommand::SendLines(Target& target) {
   FileBuffer buffer(files, target.handle, [this] { return !EscWaiting(); });
   ViewerState& run = s_.c.run;
   s_.c.output.PutCells(1, run.screenRows, run.colours.message,
-                       std::string(kSendingBanner) + UpperCased(target.path).str() + " ");
+                       std::string(kSendingBanner) + UpperCasedText(target.path) + " ");
   const auto failWrite = [&] {
     files.Close(target.handle);
     Fail(kFileWriteError);
@@ -141,7 +142,7 @@ void SendToFileCommand::SendLines(Target& target) {
   const OutputRange range = s_.state.range;
   std::string bytes;
   for (int n = range.first; n <= range.last; ++n) {
-    const String255 text = s_.c.decoder.LineText(static_cast<std::uint16_t>(n), true);
+    const String255 text = s_.c.decoder.LineText(static_cast<std::uint16_t>(n), EmphasisCodes::kKept);
     bytes.clear();
     if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
     buffer.Put(bytes);

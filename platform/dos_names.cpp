@@ -2,20 +2,12 @@
 
 #include <cctype>
 
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
+#include "platform/ascii_case.h"
 
 DosPathParts SplitDosPath(std::string_view path) {
   DosPathParts parts;
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-    parts.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    parts.drive = UpperCasedChar(path[0]);
     path.remove_prefix(2);
   }
   parts.rest.assign(path);
@@ -36,7 +28,7 @@ DosDevice DeviceNamed(std::string_view path) {
     // "LPT1:" names the device by its colon form.
     name = LastComponent(path.substr(0, path.size() - 1));
   }
-  const std::string upper = Upper(name.substr(0, name.find('.')));
+  const std::string upper = UpperCasedText(name.substr(0, name.find('.')));
   if (upper == "LPT1" || upper == "PRN") return DosDevice::kPrinter;
   if (upper == "EMMXXXX0" && name.find('.') == std::string_view::npos) return DosDevice::kExpandedMemory;
   return DosDevice::kNone;

@@ -1,5 +1,7 @@
 #include "platform/file_control_block.h"
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 // Skipped once before the name when AL bit 0 is set.
@@ -15,8 +17,6 @@ bool IsTerminator(char c) {
   return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || kTerminators.find(c) != std::string_view::npos;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Fills one field from text at `at`; characters beyond its width are skipped
 // up to the next terminator. Gives whether a wildcard was seen.
 template <std::size_t Width>
@@ -25,7 +25,7 @@ bool FillField(std::string_view text, std::size_t& at, std::array<char, Width>& 
   bool wild = false;
   std::size_t used = 0;
   for (; at < text.size() && !IsTerminator(text[at]); ++at) {
-    char c = Upper(text[at]);
+    char c = UpperCasedChar(text[at]);
     if (c == '*') {
       for (; used < Width; ++used) field[used] = '?';
       wild = true;
@@ -48,7 +48,7 @@ FcbParse ParseFcbName(std::string_view text) {
     while (at < text.size() && IsBlank(text[at])) ++at;
   }
   if (at + 1 < text.size() && text[at + 1] == ':') {
-    char letter = Upper(text[at]);
+    char letter = UpperCasedChar(text[at]);
     if (letter >= 'A' && letter <= 'Z') {
       out.fcb.drive = static_cast<std::uint8_t>(letter - 'A' + 1);
     } else {

@@ -6,7 +6,7 @@
 #include "programs/program_search.h"
 #include "programs/swap_file_name.h"
 
-void Launcher::LaunchProgram(std::string_view name, std::string_view params, bool noSwap) {
+void Launcher::LaunchProgram(std::string_view name, std::string_view params, SwapChoice swap) {
   // The tag's name is code page 437 text; the disk's names may be in another set.
   const std::optional<std::string> path =
       FindProgram(dos_.files, dos_.disks, machine_.files.PathSeparator(),
@@ -21,7 +21,8 @@ void Launcher::LaunchProgram(std::string_view name, std::string_view params, boo
   // A path longer than the core block holds runs with the viewer resident:
   // the swapper could not run it.
   const bool swappable = path->size() <= kMaxProgramPath;
-  if (noSwap || !swappable || !hooks_.prepareSwap || !hooks_.prepareSwap(hooks_.regionEnd(), swapFile.view())) {
+  if (swap == SwapChoice::kNever || !swappable || !hooks_.prepareSwap ||
+      !hooks_.prepareSwap(hooks_.regionEnd(), swapFile.view())) {
     ExecResident(*path, params);
     return;
   }

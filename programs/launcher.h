@@ -14,12 +14,16 @@ inline constexpr std::uint16_t kLaunchRan = 0;
 inline constexpr std::uint16_t kLaunchNotFound = 2;
 inline constexpr std::uint16_t kLaunchNoMemory = 8;
 
+// Whether a launch swaps the viewer out when it can (a tag's option S says
+// never: the program runs with the viewer left in memory).
+enum class SwapChoice { kWhenPossible, kNever };
+
 class Launcher {
  public:
   Launcher(Machine& machine, Dos& dos, ProgramState& state, const SwapHooks& hooks)
       : machine_(machine), dos_(dos), state_(state), hooks_(hooks) {}
 
-  void LaunchProgram(std::string_view name, std::string_view params, bool noSwap);
+  void LaunchProgram(std::string_view name, std::string_view params, SwapChoice swap);
   void ExecResident(std::string_view path, std::string_view params);
 
  private:

@@ -11,11 +11,13 @@ constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
 // Extended keys of the list and the direction they move the highlight.
 struct HighlightKey {
-  std::uint8_t scanCode;  // after upper-casing
-  bool down;              // direction of the step
+  std::uint8_t scanCode;      // after upper-casing
+  ListDirection direction;    // of the step
 };
-constexpr HighlightKey kHighlightKeys[] = {
-    {scan::Up, false}, {scan::Left, false}, {scan::Down, true}, {scan::Right, true}};
+constexpr HighlightKey kHighlightKeys[] = {{scan::Up, ListDirection::kUp},
+                                           {scan::Left, ListDirection::kUp},
+                                           {scan::Down, ListDirection::kDown},
+                                           {scan::Right, ListDirection::kDown}};
 
 struct FailureLine {
   std::uint8_t row;       // screen row of the line
@@ -36,26 +38,26 @@ std::uint16_t ProgramList::LastPageLine() const {
 }
 
 bool ProgramList::IsProgramLine(std::uint16_t line) {
-  const String255 text = c_.decoder.LineText(line, true);
+  const String255 text = c_.decoder.LineText(line, EmphasisCodes::kKept);
   return !c_.decoder.state().lineIsRun && StartsProgramTag(text.view());
 }
 
-void ProgramList::StepProgramLine(std::uint16_t& line, bool down) {
+void ProgramList::StepProgramLine(std::uint16_t& line, ListDirection direction) {
   const std::uint16_t top = c_.run.view.topLine;
   const std::uint16_t last = LastPageLine();
-  if (down) {
+  if (direction == ListDirection::kDown) {
     line = line >= last ? top : static_cast<std::uint16_t>(line + 1);
   } else {
     line = line <= top ? last : static_cast<std::uint16_t>(line - 1);
   }
 }
 
-void ProgramList::MoveProgramHighlight(std::uint16_t& line, bool down) {
+void ProgramList::MoveProgramHighlight(std::uint16_t& line, ListDirection direction) {
   const ViewState& view = c_.run.view;
   if (line > view.linesAbove) display_.DrawLine(line, static_cast<std::uint8_t>(line - view.linesAbove + 1));
   // Bounded by the page: the caller knows there is a program line on it.
   for (std::uint16_t steps = 0; steps <= c_.run.screenRows; ++steps) {
-    StepProgramLine(line, down);
+    StepProgramLine(line, direction);
     if (IsProgramLine(line)) break;
   }
   HighlightProgramLine(line);
@@ -91,7 +93,7 @@ void ProgramList::ProgramListCommand() {
     const auto drawPrompt = [&] { c_.output.PutCells(1, c_.run.screenRows, promptAttr, kProgramListPrompt); };
     drawPrompt();
     std::uint16_t line = static_cast<std::uint16_t>(view.topLine - 1);
-    MoveProgramHighlight(line, true);
+    MoveProgramHighlight(line, ListDirection::kDown);
     // A resize draws the page again: the prompt and the highlight go back on
     // it; a highlight that the shorter page lost moves to its first program.
     const OpenLayer layer(c_.keyboard.layers(), [&] {
@@ -100,7 +102,7 @@ void ProgramList::ProgramListCommand() {
         HighlightProgramLine(line);
       } else {
         line = static_cast<std::uint16_t>(view.topLine - 1);
-        MoveProgramHighlight(line, true);
+        MoveProgramHighlight(line, ListDirection::kDown);
       }
     });
     std::uint8_t key = 0;
@@ -113,7 +115,7 @@ void ProgramList::ProgramListCommand() {
         // One click never runs a program: a stray click must start nothing.
         const std::uint16_t target = ProgramLineAt(*mouse);
         if (mouse->action == MouseAction::kWheelDown || mouse->action == MouseAction::kWheelUp) {
-          MoveProgramHighlight(line, mouse->action == MouseAction::kWheelDown);
+          MoveProgramHighlight(line, mouse->action == MouseAction::kWheelDown ? ListDirection::kDown : ListDirection::kUp);
         } else if (target != 0 && target == line && clicked == line) {
           picked = true;
           break;
@@ -128,7 +130,7 @@ void ProgramList::ProgramListCommand() {
       clicked = 0;
       if (extended) {
         for (const HighlightKey& move : kHighlightKeys) {
-          if (move.scanCode == key) MoveProgramHighlight(line, move.down);
+          if (move.scanCode == key) MoveProgramHighlight(line, move.direction);
         }
       } else if (key == kEnter || key == 'X') {
         picked = true;
@@ -139,7 +141,7 @@ void ProgramList::ProgramListCommand() {
   }
 
   if (count > 0 && chosen != 0) {
-    String255 text = c_.decoder.LineText(chosen, true);
+    String255 text = c_.decoder.LineText(chosen, EmphasisCodes::kKept);
     RunTaggedProgram(text);
   }
   display_.DrawStatusLines();
@@ -159,7 +161,7 @@ void ProgramList::RunTaggedProgram(String255& text) {
 
   startup_.RestoreScreen();
   c_.machine.console.WriteLine(std::string(kExecutingText) + name);
-  launcher_.LaunchProgram(name, params.view(), state_.noSwap);
+  launcher_.LaunchProgram(name, params.view(), state_.noSwap ? SwapChoice::kNever : SwapChoice::kWhenPossible);
   // The program may have set another text mode through the BIOS: the
   // console's window follows the rows the screen has now, so that the pause
   // and InitVideo see them (a stale window would draw past the screen).

@@ -18,6 +18,11 @@ inline constexpr std::string_view kExecutingText = "Executing ";
 inline constexpr std::string_view kReturnPauseText = "Press any key to return to text viewer";
 inline constexpr std::string_view kPressAnyKeyText = "Press any key.";
 
+// Which way the highlight steps through the page's lines: up to the line
+// before (from the top to the last), down to the line after (from the last
+// to the top).
+enum class ListDirection { kUp, kDown };
+
 class ProgramList {
  public:
   ProgramList(ViewerContext& context, PageDisplay& display, Startup& startup, ProgramState& state, Launcher& launcher)
@@ -25,8 +30,8 @@ class ProgramList {
 
   void ProgramListCommand();
   bool IsProgramLine(std::uint16_t line);
-  void StepProgramLine(std::uint16_t& line, bool down);
-  void MoveProgramHighlight(std::uint16_t& line, bool down);
+  void StepProgramLine(std::uint16_t& line, ListDirection direction);
+  void MoveProgramHighlight(std::uint16_t& line, ListDirection direction);
   void HighlightProgramLine(std::uint16_t line);  // shows line on the page in the highlight
   // text: the whole line text of a program line; holds the program name afterwards.
   void RunTaggedProgram(String255& text);

@@ -9,13 +9,13 @@ bool IsRunnableEntry(const DosDirEntry& entry) {
 // The first of name by itself and name in each directory that is a file.
 std::optional<std::string> SearchList(DosFiles& dos, char separator, const std::vector<std::string>& directories,
                                       std::string_view name) {
-  if (auto found = FindEntry(dos, name, true, separator)) return found;
+  if (auto found = FindEntry(dos, name, EntryKind::kFileOnly, separator)) return found;
   for (const std::string& directory : directories) {
     if (directory.empty()) continue;
     std::string candidate = directory;
     if (candidate.back() != separator) candidate.push_back(separator);
     candidate.append(name);
-    if (auto found = FindEntry(dos, candidate, true, separator)) return found;
+    if (auto found = FindEntry(dos, candidate, EntryKind::kFileOnly, separator)) return found;
   }
   return std::nullopt;
 }
@@ -37,11 +37,11 @@ std::vector<std::string> ProgramSearchDirectories(const Process& process, const 
   return directories;
 }
 
-std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char) {
+std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, EntryKind kind, char) {
   const DosResult<std::string> spelled = dos.SpelledOnDisk(path);
   if (!spelled.ok()) return std::nullopt;
   const DosResult<DosDirEntry> entry = dos.FindFirst(spelled.value, dos_attr::kAnyAttribute);
-  if (!entry.ok() || (programsOnly && !IsRunnableEntry(entry.value))) return std::nullopt;
+  if (!entry.ok() || (kind == EntryKind::kFileOnly && !IsRunnableEntry(entry.value))) return std::nullopt;
   return spelled.value;
 }
 
@@ -62,7 +62,7 @@ std::optional<std::string> FindProgram(DosFiles& dos, DosDisks& disks, char sepa
                                        const std::vector<std::string>& directories, std::string_view name) {
   if (name.empty()) return std::nullopt;
   // The name as given, relative to the current directory: any entry.
-  std::optional<std::string> found = FindEntry(dos, name, false, separator);
+  std::optional<std::string> found = FindEntry(dos, name, EntryKind::kAny, separator);
   if (!found) found = SearchList(dos, separator, directories, name);
   if (!found && name.find('.') == std::string_view::npos) {
     found = SearchList(dos, separator, directories, std::string(name) + ".com");

@@ -15,10 +15,14 @@
 // a program installed beside the viewer is found wherever it is started).
 std::vector<std::string> ProgramSearchDirectories(const Process& process, const FileSystem& files);
 
+// Which directory entries FindEntry accepts: a name given as it is may be
+// any entry; one found along the path list must be a file.
+enum class EntryKind { kAny, kFileOnly };
+
 // The path of the directory entry for path (directories and volume labels
-// only when not programsOnly), as the disk spells it: tags name programs in
+// only for EntryKind::kAny), as the disk spells it: tags name programs in
 // capitals, and DOS names are case-blind, host names mostly in lower case.
-std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, bool programsOnly, char separator);
+std::optional<std::string> FindEntry(DosFiles& dos, std::string_view path, EntryKind kind, char separator);
 
 // A relative path completed with the current directory, from the root.
 std::string CompletedPath(DosDisks& disks, char separator, const std::string& path);

@@ -1,6 +1,7 @@
 #include "programs/program_tag.h"
 
 #include "docstore/line_prefix.h"
+#include "platform/ascii_case.h"
 #include "screen/keyboard.h"
 
 namespace {
@@ -24,7 +25,7 @@ TagProblem ParseProgramTag(String255& text, String80& params, ProgramState& opti
   for (std::size_t group = 0; group < kOptionGroups; ++group) {
     while (at < line.size() && line[at] == ' ') ++at;
     if (at + 1 < line.size() && line[at] == '-') {
-      const char letter = static_cast<char>(UpperCasedCode(static_cast<std::uint8_t>(line[at + 1])));
+      const char letter = UpperCasedChar(line[at + 1]);
       for (const TagOption& option : kTagOptions) {
         if (option.letter == letter) options.*(option.flag) = true;
       }
@@ -53,6 +54,6 @@ TagProblem ParseProgramTag(String255& text, String80& params, ProgramState& opti
   if (parameters.size() > kMaxProgramParameters) return TagProblem::kParametersTooLong;
 
   params.Assign(parameters);
-  text = UpperCased(name);
+  text = String255(UpperCasedText(name));
   return TagProblem::kRunnable;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr std::uint16_t kNoEmsHandle = 0xFFFF;
@@ -112,7 +114,7 @@ bool Swapper::PrepareSwap(const std::uint8_t* regionEnd, std::string_view fileNa
   // else (a host path) the file system of its directory.
   const std::int32_t freeBytes =
       fileName.size() >= 2 && fileName[1] == ':'
-          ? DriveFreeBytes(static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(fileName[0])) - 64))
+          ? DriveFreeBytes(static_cast<std::uint8_t>(UpperCasedChar(fileName[0]) - 64))
           : dos_.disks.FreeBytesFor(fileName);
   state_.diskReady = freeBytes > state_.swapSize && CreateSwapFile();
   return state_.diskReady;

@@ -26,17 +26,6 @@ class TypingText {
 
 bool InPrintableSet(std::uint8_t ch) { return ch >= 32 && ch <= 125; }
 
-std::uint8_t UpperCasedCode(std::uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
-}
-
-String255 UpperCased(std::string_view text) {
-  String255 upper(text);
-  for (std::size_t i = 0; i < upper.size(); ++i)
-    upper[i] = static_cast<char>(UpperCasedCode(static_cast<std::uint8_t>(upper[i])));
-  return upper;
-}
-
 Keyboard::Keyboard(Machine& machine, ScreenOutput& output, WindowStack& windows, KeyboardState& state)
     : machine_(machine), output_(output), windows_(windows), state_(state) {}
 

@@ -7,6 +7,7 @@
 
 #include "platform/mouse_event.h"
 #include "platform/pstring.h"
+#include "platform/ascii_case.h"
 #include "screen/redraw_layers.h"
 #include "screen/window_stack.h"
 
@@ -14,8 +15,8 @@
 namespace scan {
 inline constexpr std::uint8_t F1 = 0x3B, F10 = 0x44, Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B,
                               Right = 0x4D, End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53,
-                              ShiftF1 = 0x54, ShiftTab = 0x0F, AltC = 0x2E, CtrlPgDn = 0x76, CtrlPgUp = 0x84,
-                              CtrlLeft = 0x73, CtrlRight = 0x74;
+                              ShiftF1 = 0x54, ShiftF3 = 0x56, ShiftTab = 0x0F, AltC = 0x2E, CtrlPgDn = 0x76,
+                              CtrlPgUp = 0x84, CtrlLeft = 0x73, CtrlRight = 0x74;
 }
 
 struct KeyboardState {
@@ -27,8 +28,6 @@ struct KeyboardState {
 };
 
 bool InPrintableSet(std::uint8_t ch);  // 32..125
-String255 UpperCased(std::string_view text);
-std::uint8_t UpperCasedCode(std::uint8_t code);
 
 class Keyboard {
  public:

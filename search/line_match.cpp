@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "docstore/line_prefix.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kFirstColumn = 1, kLastColumn = 80;
 
 constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
   std::array<std::uint8_t, 256> table{};
-  for (unsigned b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+  for (unsigned b = 0; b < 256; ++b) table[b] = UpperCasedCode(static_cast<std::uint8_t>(b));
   return table;
 }
 constexpr std::array<std::uint8_t, 256> kFold = MakeFoldTable();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "search/line_match.h"
 #include "viewer/bottom_prompt.h"
 
@@ -20,25 +21,25 @@ constexpr const char* kTextPrompt = "Text to find: ";
 constexpr std::string_view kRangeQuestion = " <G>lobal or <L>ocal search? ";
 constexpr const char* kSearching = " Searching (    ) ";
 
-// The message of a miss, by repeat and mode.
+// The message of a miss, by kind and mode.
 struct MissMessage {
-  bool repeat;         // the search ran as a repeat
+  FindKind kind;       // a new find or a repeat
   bool global;         // over the whole document
   const char* text;    // what the bottom row says
 };
 constexpr MissMessage kMissMessages[] = {
-    {false, true, "- Global search unsuccessful -"},
-    {false, false, "- Local search unsuccessful -"},
-    {true, true, "- Repeat (global) search unsuccessful -"},
-    {true, false, "- Repeat (local) search unsuccessful -"},
+    {FindKind::kNew, true, "- Global search unsuccessful -"},
+    {FindKind::kNew, false, "- Local search unsuccessful -"},
+    {FindKind::kRepeat, true, "- Repeat (global) search unsuccessful -"},
+    {FindKind::kRepeat, false, "- Repeat (local) search unsuccessful -"},
 };
 
 }  // namespace
 
 void TextSearch::Find() {
-  const bool repeat = c_.run.view.repeatingSearch;
+  const FindKind kind = c_.run.view.repeatingSearch ? FindKind::kRepeat : FindKind::kNew;
   bool rangeTaken = true;
-  if (!repeat) {
+  if (kind == FindKind::kNew) {
     if (!AskText()) {
       display_.DrawStatusLines();
       return;
@@ -46,14 +47,14 @@ void TextSearch::Find() {
     rangeTaken = AskRange();
   }
   if (rangeTaken) {
-    const std::uint16_t hit = Search(repeat);
+    const std::uint16_t hit = Search(kind);
     if (hit == kStopped) {
       c_.decoder.ResetLineKind();
       display_.DrawStatusLines();
       display_.DrawPage();
       return;
     }
-    if (hit == 0) ShowMiss(repeat);
+    if (hit == 0) ShowMiss(kind);
   }
   c_.decoder.ResetLineKind();
   display_.DrawStatusLines();
@@ -63,7 +64,7 @@ bool TextSearch::AskText() {
   const LineAnswer answer = AskLine(c_, display_, kTextPrompt, s_.searchText);
   if (answer.cancelled) return false;
   s_.searchText = String80(answer.text);
-  s_.searchKey = String80(UpperCased(s_.searchText));
+  s_.searchKey = String80(UpperCasedText(s_.searchText));
   return true;
 }
 
@@ -84,7 +85,7 @@ bool TextSearch::AskRange() {
   return !answer.cancelled;
 }
 
-std::uint16_t TextSearch::Search(bool repeat) {
+std::uint16_t TextSearch::Search(FindKind kind) {
   // The block catches up here with a view that moved without it (the
   // bookmark jump); the page shows it at once, or a miss would leave the
   // highlight behind the block that output takes.
@@ -93,7 +94,7 @@ std::uint16_t TextSearch::Search(bool repeat) {
   nav_.TrackBlock();
   if (view.marking && (view.blockFirst != firstBefore || view.blockLast != lastBefore)) display_.DrawPage();
   c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, kSearching);
-  if (repeat) {
+  if (kind == FindKind::kRepeat) {
     // A repeat goes on after the last hit, but never before the range of the
     // last find: a local repeat stays in its section.
     const std::uint16_t after = s_.resumeLine == 0 ? 1 : s_.resumeLine;
@@ -101,7 +102,7 @@ std::uint16_t TextSearch::Search(bool repeat) {
   } else {
     s_.searchLine = s_.searchFrom;
   }
-  bool firstLine = repeat;  // the first line of a repeat neither polls nor shows progress
+  bool firstLine = kind == FindKind::kRepeat;  // the first line of a repeat neither polls nor shows progress
   const std::string_view key = s_.searchKey.view();
   // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
   while (s_.searchLine <= s_.searchTo) {
@@ -113,7 +114,7 @@ std::uint16_t TextSearch::Search(bool repeat) {
       ShowProgress();
     }
     firstLine = false;
-    const String255 text = c_.decoder.LineText(s_.searchLine, false);
+    const String255 text = c_.decoder.LineText(s_.searchLine, EmphasisCodes::kDropped);
     const std::size_t pos = FirstMatch(text.view(), key);
     ++s_.searchLine;
     if (pos != 0) {
@@ -148,7 +149,7 @@ void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
   nav_.TrackBlock();
   display_.DrawPage();
 
-  const String255 text = c_.decoder.LineText(line, false);
+  const String255 text = c_.decoder.LineText(line, EmphasisCodes::kDropped);
   const HitColumns columns(text.view(), c_.run.header.leftMargin, view.hOffset, c_.run.header.hiddenChar,
                            c_.run.decoder.lineIsRun);
   for (std::size_t i = 0; i < s_.searchText.size(); ++i) {
@@ -160,10 +161,10 @@ void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
   }
 }
 
-void TextSearch::ShowMiss(bool repeat) {
+void TextSearch::ShowMiss(FindKind kind) {
   const bool global = s_.globalSearch;
   const auto message = std::find_if(std::begin(kMissMessages), std::end(kMissMessages),
-                                    [&](const MissMessage& m) { return m.repeat == repeat && m.global == global; });
+                                    [&](const MissMessage& m) { return m.kind == kind && m.global == global; });
   nav_.BlankStatusRow();
   c_.output.WriteCentred(1, 80, c_.run.screenRows, kMissForeground, kMissBackground, message->text);
   c_.machine.console.Delay(kMissMessageMilliseconds);

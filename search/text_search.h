@@ -14,6 +14,9 @@ inline constexpr std::uint8_t kHitRow = 12;               // the row a hit is sh
 inline constexpr std::uint16_t kProgressEvery = 80;       // lines between looks at the keyboard and the progress
 inline constexpr unsigned kMissMessageMilliseconds = 1500;  // how long a miss is told
 
+// A find asks for its text and range; a repeat goes on from the last hit.
+enum class FindKind { kNew, kRepeat };
+
 class TextSearch {
  public:
   TextSearch(ViewerContext& context, PageDisplay& display, Navigation& navigation, SearchState& state)
@@ -25,10 +28,10 @@ class TextSearch {
  private:
   bool AskText();                 // false after Esc: nothing changes
   bool AskRange();                // the G/L question, then the range; false after Esc
-  std::uint16_t Search(bool repeat);  // the hit line, 0 for none, kStopped after Esc
+  std::uint16_t Search(FindKind kind);  // the hit line, 0 for none, kStopped after Esc
   void ShowProgress();
   void ShowHit(std::uint16_t line, std::size_t pos);
-  void ShowMiss(bool repeat);
+  void ShowMiss(FindKind kind);
 
   ViewerContext& c_;
   PageDisplay& display_;

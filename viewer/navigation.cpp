@@ -57,13 +57,13 @@ void Navigation::TrackBlock() {
   if (c_.moveObserver != nullptr) c_.moveObserver->AfterMove();
 }
 
-void Navigation::ScrollText(bool down) {
+void Navigation::ScrollText(ScrollDirection direction) {
   ConsoleRuntime& console = c_.machine.console;
   const std::uint8_t rows = c_.run.screenRows;
   startup_.ResetTextAttr();
   console.Window(1, kTextTopRow, kScreenColumns, static_cast<std::uint8_t>(rows - 1));
   console.GotoXY(1, 1);
-  if (down) {
+  if (direction == ScrollDirection::kDown) {
     console.InsLine();
   } else {
     console.DelLine();
@@ -80,7 +80,7 @@ void Navigation::BlankStatusRow() {
 void Navigation::LineUp() {
   ViewState& view = c_.run.view;
   if (view.linesAbove == 0) return;
-  ScrollText(true);
+  ScrollText(ScrollDirection::kDown);
   SetTop(static_cast<std::uint16_t>(view.topLine - 1));
   TrackBlock();
   if (view.blockFollows) {
@@ -96,7 +96,7 @@ void Navigation::LineDown() {
   if (view.topLine + rows - 3 >= c_.run.lineCount) return;
   SetTop(static_cast<std::uint16_t>(view.topLine + 1));
   TrackBlock();
-  ScrollText(false);
+  ScrollText(ScrollDirection::kUp);
   if (view.blockFollows) {
     display_.DrawPage();
   } else {

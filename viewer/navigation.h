@@ -10,6 +10,10 @@
 
 inline constexpr std::uint8_t kMaxStepOffset = 185;  // Right and the 8-column shift work up to here
 
+// Which way ScrollText moves the text area's rows: down leaves a blank top
+// row, up a blank bottom row.
+enum class ScrollDirection { kDown, kUp };
+
 class Navigation {
  public:
   Navigation(ViewerContext& context, PageDisplay& display, Startup& startup)
@@ -19,7 +23,7 @@ class Navigation {
   std::uint16_t CurrentSectionStart();   // start of the section holding topLine; sets currentSection
   std::uint16_t CurrentSectionEnd() const;
   void TrackBlock();                     // tells the move observer (the marked block) of a move
-  void ScrollText(bool down);            // text area one row down or up, a blank row left
+  void ScrollText(ScrollDirection direction);  // text area one row down or up, a blank row left
   void BlankStatusRow();
 
   void LineUp();

@@ -4,13 +4,15 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 // The drive letter a drive argument means, 0 for none.
 char LetterOf(char drive, char current) {
   if (drive == 0) return current;
   if (drive >= 1 && drive <= 26) return static_cast<char>('A' + drive - 1);
-  if (std::isalpha(static_cast<unsigned char>(drive))) return static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  if (std::isalpha(static_cast<unsigned char>(drive))) return UpperCasedChar(drive);
   return 0;
 }
 

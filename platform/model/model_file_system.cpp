@@ -1,18 +1,11 @@
 #include "platform/model/model_file_system.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "platform/dos_names.h"
 
 namespace {
-
-std::string UpperText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
@@ -34,18 +27,18 @@ ModelFileSystem::ModelFileSystem() {
   SetTime(12, 0, 0);
 }
 
-char ModelFileSystem::Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 void ModelFileSystem::AddDrive(char letter, std::optional<std::uint8_t> media, std::uint64_t freeBytes) {
-  Drive& drive = drives_[Upper(letter)];
+  Drive& drive = drives_[UpperCasedChar(letter)];
   drive.media = media;
   drive.freeBytes = freeBytes;
 }
 
-void ModelFileSystem::SetMedia(char letter, std::optional<std::uint8_t> media) { drives_[Upper(letter)].media = media; }
+void ModelFileSystem::SetMedia(char letter, std::optional<std::uint8_t> media) {
+  drives_[UpperCasedChar(letter)].media = media;
+}
 
 void ModelFileSystem::SetFreeBytes(char letter, std::uint64_t freeBytes) {
-  drives_[Upper(letter)].freeBytes = freeBytes;
+  drives_[UpperCasedChar(letter)].freeBytes = freeBytes;
 }
 
 std::optional<std::uint8_t> ModelFileSystem::MediaOf(char letter) const {
@@ -58,7 +51,7 @@ std::uint64_t ModelFileSystem::FreeBytesOf(char letter) const {
   return drive ? drive->freeBytes : 0;
 }
 
-void ModelFileSystem::SetNotReady(char letter, bool notReady) { drives_[Upper(letter)].notReady = notReady; }
+void ModelFileSystem::SetNotReady(char letter, bool notReady) { drives_[UpperCasedChar(letter)].notReady = notReady; }
 
 bool ModelFileSystem::HasDrive(char letter) const { return DriveOf(letter) != nullptr; }
 
@@ -68,7 +61,7 @@ bool ModelFileSystem::NotReady(char letter) const {
 }
 
 const ModelFileSystem::Drive* ModelFileSystem::DriveOf(char letter) const {
-  auto at = drives_.find(Upper(letter));
+  auto at = drives_.find(UpperCasedChar(letter));
   return at == drives_.end() ? nullptr : &at->second;
 }
 
@@ -78,7 +71,7 @@ std::string ModelFileSystem::CurrentDirectoryOf(char letter) const {
 }
 
 void ModelFileSystem::SetCurrentDirectory(char letter, std::string directory) {
-  drives_[Upper(letter)].currentDirectory = std::move(directory);
+  drives_[UpperCasedChar(letter)].currentDirectory = std::move(directory);
 }
 
 ModelPath ModelFileSystem::Resolve(std::string_view path) const {
@@ -109,7 +102,7 @@ ModelPath ModelFileSystem::Resolve(std::string_view path) const {
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (i + 1 == components.size()) where.parentKey = key;
     key += '\\';
-    key += UpperText(components[i]);
+    key += UpperCasedText(components[i]);
   }
   where.key = key;
   if (components.empty()) {
@@ -231,7 +224,7 @@ std::uint32_t ModelFileSystem::WriteBudget(std::uint32_t wanted, DosError& error
 std::uint32_t ModelFileSystem::ReadBudget(std::uint32_t wanted, DosError& error) { return Take(reads_, wanted, error); }
 
 void ModelFileSystem::Consume(char letter, std::int64_t bytes) {
-  auto at = drives_.find(Upper(letter));
+  auto at = drives_.find(UpperCasedChar(letter));
   if (at == drives_.end()) return;
   Drive& drive = at->second;
   if (bytes >= 0) {

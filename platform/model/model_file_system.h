@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/dos.h"
 
 struct ModelFile {
@@ -58,7 +59,7 @@ class ModelFileSystem {
   bool HasDrive(char letter) const;
   bool NotReady(char letter) const;
   char currentDrive() const { return current_; }
-  void SetCurrentDrive(char letter) { current_ = Upper(letter); }
+  void SetCurrentDrive(char letter) { current_ = UpperCasedChar(letter); }
   // The current directory of a drive, "" for its root, "\" separated, no leading "\".
   std::string CurrentDirectoryOf(char letter) const;
   void SetCurrentDirectory(char letter, std::string directory);
@@ -108,7 +109,6 @@ class ModelFileSystem {
     std::optional<std::uint32_t> bytesLeft;  // empty: no failure arranged
     DosError error = DosError::kNone;        // answered once they are used up
   };
-  static char Upper(char c);
   static std::uint32_t Take(Budget& budget, std::uint32_t wanted, DosError& error);
   const Drive* DriveOf(char letter) const;
 

@@ -43,10 +43,10 @@ void PcBios::Int10(Registers& regs) {
       }
       break;
     case 0x06:
-      Scroll(regs, true);
+      Scroll(regs, ScrollWay::kUp);
       break;
     case 0x07:
-      Scroll(regs, false);
+      Scroll(regs, ScrollWay::kDown);
       break;
     case 0x0F:
       regs.ax = Registers::Pair(state_.mode <= 1 ? 40 : kScreenColumns, state_.mode);
@@ -114,8 +114,9 @@ void PcBios::ModeSet(Registers& regs) {
   }
 }
 
-void PcBios::Scroll(Registers& regs, bool up) {
+void PcBios::Scroll(Registers& regs, ScrollWay way) {
   if (!IsTextMode(state_.mode)) return;
+  const bool up = way == ScrollWay::kUp;
   const int top = regs.ch();
   const int left = regs.cl();
   const int bottom = std::min<int>(regs.dh(), state_.rows - 1);

@@ -37,7 +37,9 @@ class PcBios : public VideoBios, public EquipmentBios {
  private:
   const AdapterTraits& traits() const { return TraitsOf(state_.adapter); }
   void ModeSet(Registers& regs);
-  void Scroll(Registers& regs, bool up);
+  // Functions 06h and 07h: the window's rows move up or down.
+  enum class ScrollWay { kUp, kDown };
+  void Scroll(Registers& regs, ScrollWay way);
   void FontLoad(Registers& regs);
   void Alternate(Registers& regs);  // function 12h
 

@@ -39,11 +39,12 @@ int MonoBackgroundClass(std::uint8_t attr) {
 
 std::uint8_t AnsiColourOf(std::uint8_t cgaColour) { return kCgaToAnsi[cgaColour & 15]; }
 
-CellLook LookOfCell(std::uint8_t ch, std::uint8_t attr, bool monochrome, bool blinkEnabled) {
+CellLook LookOfCell(std::uint8_t ch, std::uint8_t attr, AttrMeaning meaning, Bit7Meaning bit7Meaning) {
+  const bool blinkEnabled = bit7Meaning == Bit7Meaning::kBlink;
   CellLook look;
   look.glyph = ch;
   bool bit7 = (attr & 0x80) != 0;
-  if (!monochrome) {
+  if (meaning == AttrMeaning::kColour) {
     look.style.foreground = AnsiColourOf(attr & 15);
     look.style.background = AnsiColourOf(blinkEnabled ? ((attr >> 4) & 7) : (attr >> 4));
     look.style.blink = blinkEnabled && bit7;

@@ -32,6 +32,20 @@ static_assert(sizeof(CellLook) == 8, "a look is eight bytes without padding");
 // ANSI colour index of a CGA colour number 0..15.
 std::uint8_t AnsiColourOf(std::uint8_t cgaColour);
 
-// The look of a cell with character ch and attribute attr. blinkEnabled: bit 7
-// blinks; otherwise it selects bright backgrounds (colour adapters only).
-CellLook LookOfCell(std::uint8_t ch, std::uint8_t attr, bool monochrome, bool blinkEnabled);
+// Which adapter's meaning an attribute byte has: a colour adapter's colours
+// or the monochrome adapter's intensity, underline and reverse.
+enum class AttrMeaning { kColour, kMonochrome };
+// What attribute bit 7 does: blink, or select a bright background (the
+// latter on colour adapters only).
+enum class Bit7Meaning { kBlink, kBrightBackground };
+
+// The two as the frame's flags hold them.
+constexpr AttrMeaning AttrMeaningOf(bool monochrome) {
+  return monochrome ? AttrMeaning::kMonochrome : AttrMeaning::kColour;
+}
+constexpr Bit7Meaning Bit7MeaningOf(bool blinkEnabled) {
+  return blinkEnabled ? Bit7Meaning::kBlink : Bit7Meaning::kBrightBackground;
+}
+
+// The look of a cell with character ch and attribute attr.
+CellLook LookOfCell(std::uint8_t ch, std::uint8_t attr, AttrMeaning meaning, Bit7Meaning bit7Meaning);

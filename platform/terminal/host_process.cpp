@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/host/host_dos_path.h"
 
 namespace {
@@ -18,8 +19,7 @@ struct HandlerEnded {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (UpperCasedChar(a[i]) != UpperCasedChar(b[i])) return false;
   }
   return true;
 }

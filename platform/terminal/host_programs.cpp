@@ -204,7 +204,7 @@ DosError HostPrograms::Execute(std::string_view programPath, std::string_view co
     result = forkError == ENOMEM || forkError == EAGAIN ? DosError::kNotEnoughMemory : DosError::kGeneralFailure;
   } else {
     WaitForEnd(child, terminal, ownGroup);
-    handover_.Running(0, false);
+    handover_.NothingRunning();
     int error = 0;
     ssize_t n;
     do {

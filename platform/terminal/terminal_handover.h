@@ -22,4 +22,6 @@ class TerminalHandover {
   // The program now running (0: none; ownGroup: in a process group of its
   // own), for the viewer to end with it should a signal end the viewer.
   virtual void Running(int /*program*/, bool /*ownGroup*/) {}
+  // The program has ended: nothing for a signal to end any more.
+  void NothingRunning() { Running(0, false); }
 };

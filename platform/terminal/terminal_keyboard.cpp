@@ -74,9 +74,9 @@ void TerminalKeyboard::Idle() {
   presenter_.Present();
   // Given back, only a signal (the continue that gives the terminal back)
   // wakes it; with no room for keys, only a signal (a resize) or the Esc wait.
-  bool watchInput = !session_.GivenBack() && KeyRoom(input_) > 0;
+  const WaitFor what = !session_.GivenBack() && KeyRoom(input_) > 0 ? WaitFor::kSignalsAndInput : WaitFor::kSignals;
   int timeout = session_.GivenBack() ? -1 : EscWaitMs();
-  WaitResult result = session_.Wait(timeout, watchInput);
+  WaitResult result = session_.Wait(timeout, what);
   if (result == WaitResult::Gone) TerminalGone();
   presenter_.HandleSignals();
   Pump(result == WaitResult::Input);
@@ -101,7 +101,7 @@ void TerminalSleeper::Sleep(unsigned milliseconds) {
   for (;;) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
-    if (session_.Wait(static_cast<int>(left.count()), false) == WaitResult::Woken) {
+    if (session_.Wait(static_cast<int>(left.count()), WaitFor::kSignals) == WaitResult::Woken) {
       presenter_.HandleSignals();
       presenter_.Present();
     }

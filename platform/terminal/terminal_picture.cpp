@@ -15,7 +15,8 @@ void InvalidatePicture(TerminalPicture& picture, std::uint8_t terminalRows) {
 }
 
 CellLook NextLook(const TerminalFrame& next, int row, int column) {
-  CellLook look = LookOfCell(next.Char(row, column), next.Attr(row, column), next.monochrome, next.blinkEnabled);
+  CellLook look = LookOfCell(next.Char(row, column), next.Attr(row, column), AttrMeaningOf(next.monochrome),
+                             Bit7MeaningOf(next.blinkEnabled));
   if (look.glyph == 0) look.glyph = ' ';
   return look;
 }
@@ -37,7 +38,7 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
     for (int c = 0; c < kScreenColumns; ++c, cell += kCellBytes) {
       const std::uint8_t attr = cell[1];
       if (!read[attr]) {
-        const CellLook look = LookOfCell('A', attr, next.monochrome, next.blinkEnabled);
+        const CellLook look = LookOfCell('A', attr, AttrMeaningOf(next.monochrome), Bit7MeaningOf(next.blinkEnabled));
         std::memcpy(&ofAttr[attr], &look, sizeof look);
         hidden[attr] = look.glyph != 'A';
         read[attr] = true;

@@ -177,14 +177,18 @@ std::string TerminalPresenter::LeftoverText() {
   int lastRow = 0;
   for (int r = 1; r <= frame.rows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
-      std::uint8_t ch = LookOfCell(frame.Char(r, c), frame.Attr(r, c), frame.monochrome, false).glyph;
+      std::uint8_t ch = LookOfCell(frame.Char(r, c), frame.Attr(r, c), AttrMeaningOf(frame.monochrome),
+                                   Bit7Meaning::kBrightBackground)
+                            .glyph;
       if (ch != ' ' && ch != 0 && ch != 0xFF) lastRow = r;
     }
   }
   for (int r = 1; r <= lastRow; ++r) {
     std::string line;
     for (int c = 1; c <= kScreenColumns; ++c) {
-      std::uint8_t ch = LookOfCell(frame.Char(r, c), frame.Attr(r, c), frame.monochrome, false).glyph;
+      std::uint8_t ch = LookOfCell(frame.Char(r, c), frame.Attr(r, c), AttrMeaningOf(frame.monochrome),
+                                   Bit7Meaning::kBrightBackground)
+                            .glyph;
       AppendUtf8(line, Cp437ToUnicode(ch));
     }
     line.erase(line.find_last_not_of(' ') + 1);

@@ -139,7 +139,7 @@ bool TerminalSession::Open(const TerminalSettings& settings, std::string& error)
 
 void TerminalSession::Close() {
   if (!open_) return;
-  EndRunningProgram(restore_, false);
+  EndRunningProgram(restore_, ChildrenToEnd::kRunningProgram);
   GiveTerminalBackForGood(restore_);
   RemoveTerminalSignals(restore_);
   open_ = false;
@@ -195,7 +195,8 @@ long TerminalSession::ReadReady(std::uint8_t* buffer, std::size_t size) {
   return -1;
 }
 
-WaitResult TerminalSession::Wait(int timeoutMs, bool watchInput) {
+WaitResult TerminalSession::Wait(int timeoutMs, WaitFor what) {
+  const bool watchInput = what == WaitFor::kSignalsAndInput;
   pollfd fds[2] = {{restore_.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
   int ready = poll(fds, watchInput ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
   if (ready < 0) return WaitResult::Woken;  // EINTR: a signal came

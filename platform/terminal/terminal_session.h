@@ -21,6 +21,9 @@ struct TerminalSize {
   unsigned rows = 0;     // character cells down
 };
 
+// What a Wait watches: only the signals' wake-up, or the key bytes too.
+enum class WaitFor : std::uint8_t { kSignals, kSignalsAndInput };
+
 enum class WaitResult : std::uint8_t {
   Input,     // key bytes can be read
   Woken,     // a signal came (resize, resume)
@@ -84,9 +87,9 @@ class TerminalSession {
   long ReadAvailable(std::uint8_t* buffer, std::size_t size);
   // The same when a wait has just said that bytes are there: read at once.
   long ReadReady(std::uint8_t* buffer, std::size_t size);
-  // Waits for key bytes (when watchInput) or a signal, at most timeoutMs
-  // milliseconds (negative: no limit).
-  WaitResult Wait(int timeoutMs, bool watchInput);
+  // Waits for a signal, or key bytes too with kSignalsAndInput, at most
+  // timeoutMs milliseconds (negative: no limit).
+  WaitResult Wait(int timeoutMs, WaitFor what);
 
   TerminalRestore& restore() { return restore_; }
 

@@ -93,7 +93,7 @@ void RaiseDefault(int number) {
 
 void OnEndingSignal(int number) {
   if (installedRestore) {
-    EndRunningProgram(*installedRestore, true);
+    EndRunningProgram(*installedRestore, ChildrenToEnd::kEveryChild);
     if (installedRestore->removalPath[0] != '\0') {
       if (installedRestore->removalKeep < 0) {
         unlink(installedRestore->removalPath);
@@ -362,14 +362,14 @@ bool EndWithin(const pid_t* jobs, std::size_t count, int milliseconds) {
 
 }  // namespace
 
-void EndRunningProgram(TerminalRestore& restore, bool everyChild) {
+void EndRunningProgram(TerminalRestore& restore, ChildrenToEnd children) {
   const pid_t program = restore.program;
   restore.program = 0;
-  // The program registered, and with everyChild every other child there is
+  // The program registered, and with kEveryChild every other child there is
   // (a print command still running), as a shell ends its jobs when the
   // terminal goes.
   pid_t jobs[kMaxJobs];
-  std::size_t count = everyChild ? ChildrenOf(getpid(), jobs, kMaxJobs) : 0;
+  std::size_t count = children == ChildrenToEnd::kEveryChild ? ChildrenOf(getpid(), jobs, kMaxJobs) : 0;
   bool listed = false;
   for (std::size_t i = 0; i < count; ++i) listed = listed || jobs[i] == program;
   if (program > 0 && !listed && count < kMaxJobs) jobs[count++] = program;

@@ -94,10 +94,13 @@ void GiveTerminalBackForGood(TerminalRestore& restore);
 // goes: SIGHUP, then SIGTERM, then SIGKILL, each after a short grace.
 void SetRunningProgram(TerminalRestore& restore, pid_t program, bool ownGroup);
 
+// Which children EndRunningProgram ends: the running program only, or every
+// child of the viewer (a print command still running) with it.
+enum class ChildrenToEnd { kRunningProgram, kEveryChild };
+
 // Ends the running program, if any (see SetRunningProgram), and with
-// everyChild every other child of the viewer too (a print command still
-// running). Async-signal-safe.
-void EndRunningProgram(TerminalRestore& restore, bool everyChild);
+// kEveryChild every other child of the viewer too. Async-signal-safe.
+void EndRunningProgram(TerminalRestore& restore, ChildrenToEnd children);
 
 // For a program the viewer runs: gives the terminal back, ignores
 // SIGINT and SIGQUIT and leaves SIGTSTP and SIGCONT to their default actions,

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/terminal/pc_keys.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::optional<BiosKey> BiosKeyOfBrowserKey(std::string_view key, unsigned modifi
   if (modifiers & kBrowserCtrl) {
     // Ctrl with a letter or one of @ [ \ ] ^ _ gives its control byte, as a
     // terminal sends it; Ctrl with anything else types the character.
-    const std::uint8_t upper = (ascii >= 'a' && ascii <= 'z') ? static_cast<std::uint8_t>(ascii - 0x20) : ascii;
+    const std::uint8_t upper = UpperCasedCode(ascii);
     if (upper >= 0x40 && upper <= 0x5F) return ControlKey(static_cast<std::uint8_t>(upper & 0x1F));
   }
   return CharacterKey(ascii);

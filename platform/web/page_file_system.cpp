@@ -1,12 +1,12 @@
 #include "platform/web/page_file_system.h"
 
+#include "platform/ascii_case.h"
 #include "platform/memory_file_reader.h"
 
 namespace {
 
 bool NamesHelpFile(const std::string& path) {
-  std::string upper;
-  for (char c : path) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  const std::string upper = UpperCasedText(path);
   return upper == "HELP.DOC" || upper == "C:\\HELP.DOC";
 }
 

@@ -41,7 +41,8 @@ std::string RowHtml(std::span<const std::uint8_t> cells, const RowLook& look) {
   std::string open;  // the classes of the run being written
   const std::size_t columns = cells.size() / 2;
   for (std::size_t column = 0; column < columns; ++column) {
-    const CellLook cell = LookOfCell(cells[column * 2], cells[column * 2 + 1], look.monochrome, look.blinkEnabled);
+    const CellLook cell = LookOfCell(cells[column * 2], cells[column * 2 + 1], AttrMeaningOf(look.monochrome),
+                                     Bit7MeaningOf(look.blinkEnabled));
     const bool cursor = look.cursorColumn && *look.cursorColumn == column + 1;
     const std::string classes = ClassesOf(cell.style, cursor);
     if (column == 0 || classes != open) {

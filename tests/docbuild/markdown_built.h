@@ -28,7 +28,7 @@ struct BuiltMarkdown {
   // Every document line as LineText gives it, emphasis codes kept.
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;
-    for (std::uint16_t n = 1; n <= header.lineCount; ++n) lines.push_back(decoder.LineText(n, true).str());
+    for (std::uint16_t n = 1; n <= header.lineCount; ++n) lines.push_back(decoder.LineText(n, EmphasisCodes::kKept).str());
     return lines;
   }
 };

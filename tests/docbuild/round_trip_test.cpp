@@ -93,11 +93,11 @@ TEST(RoundTrip, EveryLineOfATwoChunkDocument) {
   EXPECT_EQ(doc.header.sectionStart[1], 2);
   EXPECT_EQ(doc.header.menuEntry[7].str(), "Part 7");
   for (std::uint16_t n = 1; n <= expected.size(); ++n) {
-    ASSERT_EQ(doc.decoder.LineText(n, true).str(), expected[n - 1].text) << "line " << n;
+    ASSERT_EQ(doc.decoder.LineText(n, EmphasisCodes::kKept).str(), expected[n - 1].text) << "line " << n;
     std::string plain;  // what the search sees: the same text without emphasis codes
     for (char c : expected[n - 1].text)
       if (doc.state.lineIsRun || !IsEmphasisCode(static_cast<std::uint8_t>(c))) plain.push_back(c);
-    ASSERT_EQ(doc.decoder.LineText(n, false).str(), plain) << "line " << n;
+    ASSERT_EQ(doc.decoder.LineText(n, EmphasisCodes::kDropped).str(), plain) << "line " << n;
   }
   EXPECT_TRUE(doc.state.lineIsRun);
   EXPECT_LT(doc.result.stats.encodedBytes, doc.result.stats.decodedBytes * 8 / 10);
@@ -109,7 +109,7 @@ TEST(RoundTrip, WithoutPhraseCodingBytesAreStoredAsTheyAre) {
   EXPECT_EQ(doc.header.phraseCoded, 0);
   const std::uint8_t* chunk = doc.view.chunks[0]->data();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk), 18), "the \x01" "and caf\x82 the\r");
-  EXPECT_EQ(doc.decoder.LineText(1, true).str(), "the \x01" "and caf\x82 the");
+  EXPECT_EQ(doc.decoder.LineText(1, EmphasisCodes::kKept).str(), "the \x01" "and caf\x82 the");
 }
 
 // The format's documented example builds and shows what it promises.
@@ -135,9 +135,10 @@ TEST(RoundTrip, TheDocumentedExample) {
   EXPECT_EQ(h.leftMargin, 2);
   EXPECT_EQ(h.menuPicture, 1);
   EXPECT_EQ(h.pictureLines, 3);
-  EXPECT_EQ(doc.decoder.LineText(4, true).str(), "Rows:        30 cm apart\x0C");
-  EXPECT_EQ(doc.decoder.LineText(6, true).str(), "Water in the evening; mulch with compost.\x7E");
-  EXPECT_EQ(doc.decoder.LineText(10, true).str(), "[X -S -P:NOTEPAD notes.txt] Open the society's notes");
+  EXPECT_EQ(doc.decoder.LineText(4, EmphasisCodes::kKept).str(), "Rows:        30 cm apart\x0C");
+  EXPECT_EQ(doc.decoder.LineText(6, EmphasisCodes::kKept).str(), "Water in the evening; mulch with compost.\x7E");
+  EXPECT_EQ(doc.decoder.LineText(10, EmphasisCodes::kKept).str(),
+            "[X -S -P:NOTEPAD notes.txt] Open the society's notes");
 }
 
 // The five own colours: bar, text, emphasis 1, 2 and 3.
@@ -187,7 +188,7 @@ TEST(Layout, SettingsAndFillBytes) {
   EXPECT_EQ(h.chunkLastLine[2], 0);
   EXPECT_EQ(h.reserved, 0);
   EXPECT_EQ(bytes[offsetof(DocumentHeader, lineStart) + 2 * 3], 0x49) << "unused line table slots keep the fill";
-  EXPECT_EQ(doc.decoder.LineText(1, true).str(), "text \x7C ~");
+  EXPECT_EQ(doc.decoder.LineText(1, EmphasisCodes::kKept).str(), "text \x7C ~");
   const std::uint8_t* chunk = doc.view.chunks[0]->data();
   std::size_t used = doc.result.stats.chunkUsed[0];
   EXPECT_EQ(chunk[used - 1], 13);
@@ -224,8 +225,8 @@ TEST(Layout, EmptyLinesAreOneCr) {
   EXPECT_EQ(h.lineStart[4] - h.lineStart[3], 1);
   EXPECT_EQ(doc.view.chunks[0]->at(h.lineStart[2]), 13);
   EXPECT_EQ(doc.view.chunks[0]->at(h.lineStart[3]), 13);
-  EXPECT_EQ(doc.decoder.LineText(3, true).str(), "");
-  EXPECT_EQ(doc.decoder.LineText(4, true).str(), "last");
+  EXPECT_EQ(doc.decoder.LineText(3, EmphasisCodes::kKept).str(), "");
+  EXPECT_EQ(doc.decoder.LineText(4, EmphasisCodes::kKept).str(), "last");
 }
 
 TEST(Layout, ChunksArePackedGreedily) {
@@ -237,8 +238,8 @@ TEST(Layout, ChunksArePackedGreedily) {
   EXPECT_EQ(doc.result.stats.chunkUsed[0], 64500u);
   EXPECT_EQ(doc.header.lineStart[646], 0);
   EXPECT_EQ(doc.header.lineStart[645], 64400);
-  EXPECT_EQ(doc.decoder.LineText(645, true).str(), std::string(99, 'a' + 644 % 26));
-  EXPECT_EQ(doc.decoder.LineText(646, true).str(), std::string(99, 'a' + 645 % 26));
+  EXPECT_EQ(doc.decoder.LineText(645, EmphasisCodes::kKept).str(), std::string(99, 'a' + 644 % 26));
+  EXPECT_EQ(doc.decoder.LineText(646, EmphasisCodes::kKept).str(), std::string(99, 'a' + 645 % 26));
 }
 
 TEST(Layout, ALineThatFillsTheChunkExactlyStaysInIt) {
@@ -250,8 +251,8 @@ TEST(Layout, ALineThatFillsTheChunkExactlyStaysInIt) {
   EXPECT_EQ(doc.result.stats.chunkUsed[0], kChunkBytes);
   EXPECT_EQ(doc.view.chunks[0]->back(), 13);
   EXPECT_EQ(doc.header.lineStart[505], 0);
-  EXPECT_EQ(doc.decoder.LineText(504, true).str(), std::string(127, 'a' + 503 % 26));
-  EXPECT_EQ(doc.decoder.LineText(505, true).str(), std::string(127, 'a' + 504 % 26));
+  EXPECT_EQ(doc.decoder.LineText(504, EmphasisCodes::kKept).str(), std::string(127, 'a' + 503 % 26));
+  EXPECT_EQ(doc.decoder.LineText(505, EmphasisCodes::kKept).str(), std::string(127, 'a' + 504 % 26));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(AttachedImage, FoundAndViewable) {
   DecoderState state;
   std::uint8_t colour = 7;
   LineDecoder decoder(header, *view, state, colour);
-  EXPECT_EQ(decoder.LineText(2, true).str(), "world");
+  EXPECT_EQ(decoder.LineText(2, EmphasisCodes::kKept).str(), "world");
 }
 
 // One menu entry beside several sections: no menu, and a valid document

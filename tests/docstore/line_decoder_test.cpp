@@ -41,7 +41,7 @@ class LineTextCases : public ::testing::TestWithParam<TextCase> {};
 TEST_P(LineTextCases, GivesTheLineText) {
   const TextCase& c = GetParam();
   Decoding d(MakeHandImage({"first", c.bytes, "last"}, c.phraseCoded));
-  EXPECT_EQ(d.decoder.LineText(2, c.keepCodes).str(), c.expected);
+  EXPECT_EQ(d.decoder.LineText(2, c.keepCodes ? EmphasisCodes::kKept : EmphasisCodes::kDropped).str(), c.expected);
 }
 
 const std::string kFourTab = std::string(8, ' ');
@@ -83,12 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineText, LinesPastTheTextAreEmptyAndKeepTheKindFlags) {
   Decoding d(MakeHandImage({"text", Bytes({0x1B, 0x1E, '*', 3})}));
-  EXPECT_EQ(d.decoder.LineText(2, true).str(), "***");
+  EXPECT_EQ(d.decoder.LineText(2, EmphasisCodes::kKept).str(), "***");
   EXPECT_TRUE(d.state.lineIsRun);
   EXPECT_TRUE(d.state.runsColoured);
-  EXPECT_EQ(d.decoder.LineText(3, true).str(), "");
-  EXPECT_EQ(d.decoder.LineText(0, true).str(), "");
-  EXPECT_EQ(d.decoder.LineText(65535, true).str(), "");
+  EXPECT_EQ(d.decoder.LineText(3, EmphasisCodes::kKept).str(), "");
+  EXPECT_EQ(d.decoder.LineText(0, EmphasisCodes::kKept).str(), "");
+  EXPECT_EQ(d.decoder.LineText(65535, EmphasisCodes::kKept).str(), "");
   EXPECT_TRUE(d.state.lineIsRun);
   EXPECT_TRUE(d.state.runsColoured);
   d.decoder.ResetLineKind();
@@ -97,12 +97,12 @@ TEST(LineText, LinesPastTheTextAreEmptyAndKeepTheKindFlags) {
 
 TEST(LineText, ClassifiesEachLine) {
   Decoding d(MakeHandImage({Bytes({0x00, 'a', 1}), "plain text", Bytes({0x01, 'x'})}));
-  d.decoder.LineText(1, true);
+  d.decoder.LineText(1, EmphasisCodes::kKept);
   EXPECT_TRUE(d.state.lineIsRun && d.state.runsPlain && !d.state.runsColoured);
-  d.decoder.LineText(2, true);
+  d.decoder.LineText(2, EmphasisCodes::kKept);
   EXPECT_FALSE(d.state.lineIsRun || d.state.runsPlain || d.state.runsColoured);
   EXPECT_FALSE(d.state.literalLine);
-  d.decoder.LineText(3, true);
+  d.decoder.LineText(3, EmphasisCodes::kKept);
   EXPECT_TRUE(d.state.literalLine);
 }
 
@@ -111,7 +111,8 @@ TEST(LineText, TwoChunkBoundary) {
   Decoding d(MakeHandImage(lines, true, 2));
   ASSERT_EQ(d.header.chunkLastLine[1], 2);
   EXPECT_EQ(d.header.lineStart[3], 0);
-  for (std::uint16_t n = 1; n <= 4; ++n) EXPECT_EQ(d.decoder.LineText(n, true).str(), lines[n - 1]) << n;
+  for (std::uint16_t n = 1; n <= 4; ++n)
+    EXPECT_EQ(d.decoder.LineText(n, EmphasisCodes::kKept).str(), lines[n - 1]) << n;
   d.decoder.SelectChunk(2);
   EXPECT_EQ(d.state.currentChunk, 0);
   d.decoder.SelectChunk(3);
@@ -132,7 +133,7 @@ TEST(LineText, ALineWithoutCrStopsAtTheChunkEnd) {
   h.lineStart[1] = static_cast<std::uint16_t>(kChunkBytes - 3);
   std::memset(image.chunk(0) + kChunkBytes - 3, 'z', 3);
   Decoding d(std::move(image));
-  EXPECT_EQ(d.decoder.LineText(1, true).str(), "zzz");
+  EXPECT_EQ(d.decoder.LineText(1, EmphasisCodes::kKept).str(), "zzz");
   EXPECT_EQ(d.decoder.Byte(kChunkBytes), kCR);
 }
 
@@ -143,7 +144,7 @@ TEST(LineText, ARunLineCutByTheChunkEndEnds) {
   image.chunk(0)[kChunkBytes - 1] = 0x1E;
   Decoding d(std::move(image));
   // The attribute 1E, then CR bytes past the end as character and count.
-  EXPECT_EQ(d.decoder.LineText(1, true).str(), std::string(13, ' '));
+  EXPECT_EQ(d.decoder.LineText(1, EmphasisCodes::kKept).str(), std::string(13, ' '));
 }
 
 // What one ReadRunItem left in the decoder state, and where it left pos.

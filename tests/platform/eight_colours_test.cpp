@@ -15,7 +15,9 @@ namespace {
 // ANSI colour indices.
 constexpr std::uint8_t kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kGrey = 7;
 
-CellStyle Sent(std::uint8_t attr) { return EightColourStyle(LookOfCell('x', attr, false, false).style); }
+CellStyle Sent(std::uint8_t attr) {
+  return EightColourStyle(LookOfCell('x', attr, AttrMeaning::kColour, Bit7Meaning::kBrightBackground).style);
+}
 
 struct AttrCase {
   std::uint8_t attr;       // the PC's colours
@@ -55,7 +57,8 @@ TEST(EightColours, TheNearestColoursThatKeepThePcsApart) {
 // background wherever the PC shows it apart.
 TEST(EightColours, EveryAttributeKeepsTextApartFromItsBackground) {
   for (int attr = 0; attr < 256; ++attr) {
-    const CellStyle pc = LookOfCell('x', static_cast<std::uint8_t>(attr), false, false).style;
+    const CellStyle pc =
+        LookOfCell('x', static_cast<std::uint8_t>(attr), AttrMeaning::kColour, Bit7Meaning::kBrightBackground).style;
     const CellStyle sent = EightColourStyle(pc);
     EXPECT_LT(sent.foreground, 8) << attr;
     EXPECT_LT(sent.background, 8) << attr;
@@ -67,7 +70,7 @@ TEST(EightColours, EveryAttributeKeepsTextApartFromItsBackground) {
 
 // Monochrome cells have no colours to choose.
 TEST(EightColours, MonochromeStaysAsItIs) {
-  const CellStyle mono = LookOfCell('x', 0x70, true, false).style;
+  const CellStyle mono = LookOfCell('x', 0x70, AttrMeaning::kMonochrome, Bit7Meaning::kBrightBackground).style;
   EXPECT_EQ(EightColourStyle(mono), mono);
 }
 

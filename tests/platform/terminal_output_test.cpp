@@ -91,7 +91,7 @@ TEST(CellLooks, ColourAttributesUseAnsiOrderAndBit7AsBlinkOrBrightBackground) {
       {0xF0, false, 0, 15, false},
   };
   for (const ColourCase& c : cases) {
-    CellLook look = LookOfCell('A', c.attr, false, c.blinkEnabled);
+    CellLook look = LookOfCell('A', c.attr, AttrMeaning::kColour, Bit7MeaningOf(c.blinkEnabled));
     EXPECT_TRUE(look.style.colour);
     EXPECT_EQ(look.style.foreground, c.foreground) << std::hex << int(c.attr);
     EXPECT_EQ(look.style.background, c.background) << std::hex << int(c.attr);
@@ -126,7 +126,7 @@ TEST(CellLooks, MonochromeAttributesFollowTheMda) {
       {0x17, true, false, false, false, false},  // other backgrounds show as black
   };
   for (const MonoCase& c : cases) {
-    CellLook look = LookOfCell('X', c.attr, true, true);
+    CellLook look = LookOfCell('X', c.attr, AttrMeaning::kMonochrome, Bit7Meaning::kBlink);
     EXPECT_FALSE(look.style.colour);
     EXPECT_EQ(look.glyph, c.visible ? 'X' : ' ') << std::hex << int(c.attr);
     EXPECT_EQ(look.style.bold, c.bold) << std::hex << int(c.attr);
@@ -907,10 +907,10 @@ TEST(SgrCodes, LooksGoInTheCodesTheTerminalKnows) {
     TerminalPicture picture;
     InvalidatePicture(picture, 25);
     if (c.pen) {
-      picture.pen = LookOfCell('x', *c.pen, false, false).style;
+      picture.pen = LookOfCell('x', *c.pen, AttrMeaning::kColour, Bit7Meaning::kBrightBackground).style;
       picture.penKnown = true;
     }
-    const CellStyle style = LookOfCell('x', c.attr, false, false).style;
+    const CellStyle style = LookOfCell('x', c.attr, AttrMeaning::kColour, Bit7Meaning::kBrightBackground).style;
     std::string out;
     SetPen(picture, style, options, out);
     EXPECT_EQ(out, c.sgr) << ::testing::PrintToString(out);

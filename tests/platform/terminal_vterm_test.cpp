@@ -127,7 +127,8 @@ class VtermScreen : public ::testing::TestWithParam<int> {
     int mismatches = 0;
     for (int r = 1; r <= frame.rows && mismatches < 5; ++r) {
       for (int c = 1; c <= kScreenColumns && mismatches < 5; ++c) {
-        CellLook want = LookOfCell(frame.Char(r, c), frame.Attr(r, c), frame.monochrome, frame.blinkEnabled);
+        CellLook want = LookOfCell(frame.Char(r, c), frame.Attr(r, c), AttrMeaningOf(frame.monochrome),
+                                    Bit7MeaningOf(frame.blinkEnabled));
         VTermScreenCell cell;
         vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
         char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];

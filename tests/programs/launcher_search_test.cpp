@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/host/host_dos.h"
 #include "platform/printer/no_printer_device.h"
 #include "platform/model/model_dos_programs.h"
@@ -28,8 +29,7 @@ using case_names::PrintTo;
 // A path as DOS names it, with "/" between its parts and in capitals.
 std::string Normal(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
-  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::toupper(c); });
-  return path;
+  return UpperCasedText(path);
 }
 
 struct SearchCase {
@@ -63,7 +63,7 @@ TEST_P(LauncherSearch, RunsTheFileTheSearchOrderFindsFirst) {
       t.dos.AddFile(file, "program");
     }
   }
-  launcher.LaunchProgram(c.name, "/a b", true);
+  launcher.LaunchProgram(c.name, "/a b", SwapChoice::kNever);
   if (c.found.empty()) {
     EXPECT_EQ(state.launchResult, kLaunchNotFound);
     EXPECT_TRUE(t.programs.runs.empty()) << "nothing is run";
@@ -102,7 +102,7 @@ TEST(LauncherNotFound, NoSwapFileIsMadeAndNothingRuns) {
   ProgramState state;
   SwapHooks hooks;
   Launcher launcher(t.machine(), t.machine().dos, state, hooks);
-  launcher.LaunchProgram("NOSUCH", "", false);
+  launcher.LaunchProgram("NOSUCH", "", SwapChoice::kWhenPossible);
   EXPECT_EQ(state.launchResult, kLaunchNotFound);
   EXPECT_TRUE(t.programs.runs.empty());
   EXPECT_FALSE(t.dos.Exists("C:\\VWSWAP1.$$$"));
@@ -116,7 +116,7 @@ TEST(LauncherErrors, TheDosErrorOfTheRunIsTheResult) {
   ProgramState state;
   SwapHooks hooks;
   Launcher launcher(t.machine(), t.machine().dos, state, hooks);
-  launcher.LaunchProgram("BIG.EXE", "", true);
+  launcher.LaunchProgram("BIG.EXE", "", SwapChoice::kNever);
   EXPECT_EQ(state.launchResult, kLaunchNoMemory);
 }
 
@@ -199,7 +199,7 @@ TEST(LauncherNamesOnTheHost, ANameBeyondAsciiIsLookedForInTheTerminalsSet) {
   ProgramState state;
   SwapHooks hooks;
   Launcher launcher(t.machine(), host.services(), state, hooks);
-  launcher.LaunchProgram("CAF\x82", "", true);
+  launcher.LaunchProgram("CAF\x82", "", SwapChoice::kNever);
   EXPECT_EQ(state.launchResult, kLaunchRan);
   EXPECT_EQ(ReadAll(marker), (dir / "caf\xC3\xA9").string() + "\n");
   std::filesystem::remove_all(dir);

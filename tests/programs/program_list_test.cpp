@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "tests/support/viewer_rig.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(ProgramLineKinds, LowerCaseXEmphasisFirstAndRunLinesAreNotProgramLines) {
 
 TEST_F(ProgramListTest, TheFirstStepFromAboveThePageHighlightsTheFirstProgramLine) {
   std::uint16_t line = 0;  // topLine - 1
-  list().MoveProgramHighlight(line, true);
+  list().MoveProgramHighlight(line, ListDirection::kDown);
   EXPECT_EQ(line, 3);
   EXPECT_TRUE(Highlighted(RowOf(3)));
   EXPECT_EQ(rig.Row(RowOf(3)), " run three") << "the highlight keeps what the row shows";
@@ -71,16 +71,16 @@ TEST_F(ProgramListTest, TheFirstStepFromAboveThePageHighlightsTheFirstProgramLin
 
 TEST_F(ProgramListTest, UpFromTheFirstWrapsToTheLastOnThePageAndDownBack) {
   std::uint16_t line = 0;
-  list().MoveProgramHighlight(line, true);
-  list().MoveProgramHighlight(line, false);
+  list().MoveProgramHighlight(line, ListDirection::kDown);
+  list().MoveProgramHighlight(line, ListDirection::kUp);
   EXPECT_EQ(line, 20) << "line 30 is off the page";
   EXPECT_TRUE(Highlighted(RowOf(20)));
   EXPECT_FALSE(Highlighted(RowOf(3))) << "the highlight left line 3";
   EXPECT_EQ(rig.pc.AttrAt(1, RowOf(3)), 0x07);
 
-  list().MoveProgramHighlight(line, true);
+  list().MoveProgramHighlight(line, ListDirection::kDown);
   EXPECT_EQ(line, 3) << "down from the last wraps to the first";
-  list().MoveProgramHighlight(line, true);
+  list().MoveProgramHighlight(line, ListDirection::kDown);
   EXPECT_EQ(line, 10);
   EXPECT_TRUE(Highlighted(RowOf(10)));
   EXPECT_FALSE(Highlighted(RowOf(3)));
@@ -88,9 +88,9 @@ TEST_F(ProgramListTest, UpFromTheFirstWrapsToTheLastOnThePageAndDownBack) {
 
 TEST_F(ProgramListTest, StepsWrapAtTheEdgesOfThePage) {
   std::uint16_t line = 23;
-  list().StepProgramLine(line, true);
+  list().StepProgramLine(line, ListDirection::kDown);
   EXPECT_EQ(line, 1);
-  list().StepProgramLine(line, false);
+  list().StepProgramLine(line, ListDirection::kUp);
   EXPECT_EQ(line, 23);
 }
 
@@ -125,9 +125,8 @@ TEST_F(ProgramListTest, EnterRunsTheHighlightedLinesProgram) {
   rig.Press().Type("x").Extended(scan::Down).Extended(scan::Right).Extended(scan::Left).Enter();
   EXPECT_TRUE(rig.HandleKeys()) << "TEN has -P: no pause";
   ASSERT_EQ(rig.pc.programs.runs.size(), 1u);
-  std::string path = rig.pc.programs.runs[0].path;
-  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(path, "/TEN.COM") << "the second program line: the first Down, Right then Left";
+  EXPECT_EQ(UpperCasedText(rig.pc.programs.runs[0].path), "/TEN.COM")
+      << "the second program line: the first Down, Right then Left";
 }
 
 TEST_F(ProgramListTest, EscEndsTheListWithoutRunning) {

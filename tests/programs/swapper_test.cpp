@@ -187,7 +187,7 @@ TEST_F(SwapperTest, ALongerPathRunsWithTheViewerResident) {
   Launcher launcher(t.machine(), t.machine().dos, programState, hooks);
   bool swappedOut = true;
   t.programs.whileRunning = [&](const ModelDosPrograms::Run&) { swappedOut = t.ems.OpenHandles() > 0; };
-  launcher.LaunchProgram(path, "", false);
+  launcher.LaunchProgram(path, "", SwapChoice::kWhenPossible);
   EXPECT_EQ(programState.launchResult, kLaunchRan);
   ASSERT_EQ(t.programs.runs.size(), 1u);
   EXPECT_EQ(t.programs.runs[0].path, path);

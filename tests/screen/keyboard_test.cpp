@@ -42,7 +42,9 @@ TEST(PrintableSet, BlankToClosingBraceOnly) {
 }
 
 TEST(UpperCased, OnlyLettersAToZChange) {
-  EXPECT_EQ(UpperCased("abz{AZ@`\x84\x81 1").view(), "ABZ{AZ@`\x84\x81 1");
+  EXPECT_EQ(UpperCasedText("abz{AZ@`\x84\x81 1"), "ABZ{AZ@`\x84\x81 1");
+  EXPECT_EQ(UpperCasedChar('q'), 'Q');
+  EXPECT_EQ(UpperCasedChar('\x82'), '\x82');
   EXPECT_EQ(UpperCasedCode('v'), 'V');  // Ctrl-PgDn's scan code upper-cases too
   EXPECT_EQ(UpperCasedCode(0x84), 0x84);
 }

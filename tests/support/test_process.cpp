@@ -1,25 +1,18 @@
 #include "tests/support/test_process.h"
 
-#include <cctype>
-
-namespace {
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-}  // namespace
+#include "platform/ascii_case.h"
 
 std::optional<std::string> TestProcess::Environment(const std::string& name) const {
-  const auto at = environment_.find(Upper(name));
+  const auto at = environment_.find(UpperCasedText(name));
   if (at == environment_.end()) return std::nullopt;
   return at->second;
 }
 
 void TestProcess::SetEnvironment(const std::string& name, const std::string& value) {
-  environment_[Upper(name)] = value;
+  environment_[UpperCasedText(name)] = value;
 }
 
-void TestProcess::UnsetEnvironment(const std::string& name) { environment_.erase(Upper(name)); }
+void TestProcess::UnsetEnvironment(const std::string& name) { environment_.erase(UpperCasedText(name)); }
 
 void TestProcess::Exit(int code, std::string_view reason) {
   if (!exitCode_) {
