@@ -74,12 +74,12 @@ void MainLoop::Run() {
 }
 
 bool MainLoop::HandleKey() {
-  ViewState& view = c_.run.view;
-  KeyboardState& keys = c_.run.keyboard;
-  view.lastKey = UpperCasedCode(c_.keyboard.NextKey());
+  ViewState& view = context_.run.view;
+  KeyboardState& keys = context_.run.keyboard;
+  view.lastKey = UpperCasedCode(context_.keyboard.NextKey());
   // The mouse: the wheel moves the view itself; a click on a key hint is its key.
-  if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
-    if (std::optional<HintKey> hint = PageMouse(c_, nav_).Handle(*mouse)) {
+  if (const MouseEvent* mouse = context_.keyboard.Mouse()) {
+    if (std::optional<HintKey> hint = PageMouse(context_, nav_).Handle(*mouse)) {
       keys.KeyIsExtended = hint->extended;
       view.lastKey = hint->code;
     }
@@ -104,8 +104,8 @@ bool MainLoop::HandleKey() {
 }
 
 void MainLoop::NextColourScheme() {
-  if (!c_.output.IsColourDisplay()) return;
-  DocumentHeader& header = c_.run.header;
+  if (!context_.output.IsColourDisplay()) return;
+  DocumentHeader& header = context_.run.header;
   header.colourScheme = ::NextColourScheme(header.colourScheme);
   startup_.ApplyColourScheme(header.colourScheme);
   startup_.SetMessageColour();
@@ -114,7 +114,7 @@ void MainLoop::NextColourScheme() {
 }
 
 void MainLoop::EscapeKey() {
-  if (c_.run.header.menuCount > 1) {
+  if (context_.run.header.menuCount > 1) {
     OpenMenu();
   } else {
     QuitPrompt();
@@ -130,22 +130,22 @@ void MainLoop::QuitPrompt() {
                             .attr = ComposeAttr(7, 0),
                             .extended = ExtendedKeys::kByScanCode,
                             .after = "  "};
-  if (AskLetter(c_, display_, quit).letter != 'Y') return;
+  if (AskLetter(context_, display_, quit).letter != 'Y') return;
   startup_.RestoreScreen();
-  c_.machine.process.Exit(0);
+  context_.machine.process.Exit(0);
 }
 
 void MainLoop::FindText() { search_.Find(); }
 
 void MainLoop::RepeatSearch() {
   if (state_.search.searchText.empty()) return;
-  c_.run.view.repeatingSearch = true;
+  context_.run.view.repeatingSearch = true;
   search_.Find();
-  c_.run.view.repeatingSearch = false;
+  context_.run.view.repeatingSearch = false;
 }
 
 void MainLoop::OpenMenu() {
-  if (c_.run.header.menuCount <= 1) return;
+  if (context_.run.header.menuCount <= 1) return;
   menus_.menu.OpenDocumentMenu();
 }
 
@@ -155,11 +155,11 @@ void MainLoop::ToggleMarking() {
 }
 
 void MainLoop::SendToFile() {
-  const std::uint8_t level = c_.run.header.outputLevel;
+  const std::uint8_t level = context_.run.header.outputLevel;
   if (level == 2 || level == 3) output_.send.SendToFile();
 }
 
 void MainLoop::Print() {
-  const std::uint8_t level = c_.run.header.outputLevel;
+  const std::uint8_t level = context_.run.header.outputLevel;
   if (level >= 1 && level <= 3) output_.print.PrintRange();
 }

@@ -19,7 +19,7 @@ class MainLoop {
  public:
   MainLoop(ViewerContext& context, RunState& state, PageDisplay& display, Startup& startup, Navigation& navigation,
            TextSearch& search, MenuCommands& menus, ProgramList& programs, OutputCommands& output)
-      : c_(context), state_(state), display_(display), startup_(startup), nav_(navigation), search_(search),
+      : context_(context), state_(state), display_(display), startup_(startup), nav_(navigation), search_(search),
         menus_(menus), programs_(programs), output_(output) {}
 
   void Run();              // returns on plain Q
@@ -41,7 +41,7 @@ class MainLoop {
   void Print();              // P: only when the document allows printing
 
  private:
-  ViewerContext& c_;
+  ViewerContext& context_;
   RunState& state_;
   PageDisplay& display_;
   Startup& startup_;

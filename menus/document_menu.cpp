@@ -31,17 +31,17 @@ bool OneOf(const std::uint8_t (&keys)[N], std::uint8_t key) {
 }  // namespace
 
 std::uint8_t DocumentMenu::EntryCount() const {
-  return static_cast<std::uint8_t>(std::min<std::size_t>(c_.run.header.menuCount, kMaxMenuEntries));
+  return static_cast<std::uint8_t>(std::min<std::size_t>(context_.run.header.menuCount, kMaxMenuEntries));
 }
 
 void DocumentMenu::OpenDocumentMenu() {
-  ViewerState& run = c_.run;
+  ViewerState& run = context_.run;
   DocumentHeader& header = run.header;
-  c_.output.EnableBrightBackgrounds(run.adapterClass);
-  const bool colour = c_.output.IsColourDisplay();
+  context_.output.EnableBrightBackgrounds(run.adapterClass);
+  const bool colour = context_.output.IsColourDisplay();
   header.menuStyle = NormalisedMenuStyle(header.menuStyle, colour);
   state_.colours = MenuColoursFor(header.menuStyle, header.menuBoxColour, header.menuBarColour, colour);
-  c_.windows.FillArea(1, 1, 80, run.screenRows, state_.colours.fg, state_.colours.bg, ' ');
+  context_.windows.FillArea(1, 1, 80, run.screenRows, state_.colours.fg, state_.colours.bg, ' ');
 
   SelectMenuEntry();
 
@@ -57,14 +57,14 @@ void DocumentMenu::OpenDocumentMenu() {
 }
 
 std::uint16_t DocumentMenu::SectionStartOf(std::uint8_t n) const {
-  const DocumentHeader& header = c_.run.header;
+  const DocumentHeader& header = context_.run.header;
   if (n < 1 || n > std::min<std::size_t>(header.sectionCount, kMaxSections)) return 0;
   const std::uint16_t start = header.sectionStart[n];
-  return start >= 1 && start <= c_.run.lineCount ? start : 0;
+  return start >= 1 && start <= context_.run.lineCount ? start : 0;
 }
 
 void DocumentMenu::SelectMenuEntry() {
-  ViewerState& run = c_.run;
+  ViewerState& run = context_.run;
   const std::uint8_t count = EntryCount();
   if (count == 0) {
     state_.exitKey = kEsc;
@@ -72,8 +72,8 @@ void DocumentMenu::SelectMenuEntry() {
   }
   if (run.menuSelection < 1 || run.menuSelection > count) run.menuSelection = 1;
   // A resize draws the menu again over the new screen, highlight and all.
-  const OpenLayer layer(c_.keyboard.layers(), [this] {
-    c_.windows.FillArea(1, 1, 80, c_.run.screenRows, state_.colours.fg, state_.colours.bg, ' ');
+  const OpenLayer layer(context_.keyboard.layers(), [this] {
+    context_.windows.FillArea(1, 1, 80, context_.run.screenRows, state_.colours.fg, state_.colours.bg, ' ');
     DrawMenuScreen();
   });
   for (;;) {
@@ -82,9 +82,9 @@ void DocumentMenu::SelectMenuEntry() {
     std::uint8_t key = 0;
     std::uint8_t clicked = 0;  // the entry a click has just put the bar on
     for (;;) {
-      key = UpperCasedCode(c_.keyboard.NextKey());
+      key = UpperCasedCode(context_.keyboard.NextKey());
       DrawMenuEntry(run.menuSelection, EntryLook::kNormal);
-      if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
+      if (const MouseEvent* mouse = context_.keyboard.Mouse()) {
         const MenuPointer moved =
             MenuMouse(state_.layout, count, run.menuEntryWidth, {run.menuSelection, clicked, false}, *mouse);
         run.menuSelection = moved.selection;
@@ -95,7 +95,7 @@ void DocumentMenu::SelectMenuEntry() {
         break;
       }
       clicked = 0;
-      if (c_.keyboard.KeyIsExtended()) {
+      if (context_.keyboard.KeyIsExtended()) {
         run.menuSelection = MovedSelection(state_.layout, count, run.menuSelection, key);
         DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
         continue;
@@ -109,13 +109,13 @@ void DocumentMenu::SelectMenuEntry() {
       continue;
     }
     state_.exitKey = key == kEnter ? 0 : kEsc;
-    c_.windows.CursorOff();
+    context_.windows.CursorOff();
     return;
   }
 }
 
 void DocumentMenu::ComputeLayout() {
-  ViewerState& run = c_.run;
+  ViewerState& run = context_.run;
   const std::uint8_t count = EntryCount();
   state_.layout = ComputeMenuLayout(count, run.menuEntryWidth);
   if (state_.layout.columns != 3) return;
@@ -132,11 +132,11 @@ void DocumentMenu::ComputeLayout() {
 }
 
 void DocumentMenu::DrawMenuScreen() {
-  const ViewerState& run = c_.run;
+  const ViewerState& run = context_.run;
   const MenuColours& colours = state_.colours;
   const bool framed = run.header.menuPicture == 0;
   if (framed) {
-    c_.output.DrawFrame(1, 1, 80, run.screenRows, colours.fg, colours.bg, kSingleFrame);
+    context_.output.DrawFrame(1, 1, 80, run.screenRows, colours.fg, colours.bg, kSingleFrame);
     if (run.header.headingCount > 0) DrawHeadingBanner();
   } else {
     DrawPicture();
@@ -146,12 +146,12 @@ void DocumentMenu::DrawMenuScreen() {
   DrawMenuEntry(run.menuSelection, EntryLook::kHighlighted);
 
   const CellAttr normal = ComposeAttr(colours.fg, colours.bg);
-  c_.machine.console.SetTextAttr(normal);
+  context_.machine.console.SetTextAttr(normal);
   if (framed) display_.PutCentred(1, 80, run.screenRows, normal, kMenuPrompt);
 }
 
 void DocumentMenu::DrawHeadingBanner() {
-  const DocumentHeader& header = c_.run.header;
+  const DocumentHeader& header = context_.run.header;
   const MenuColours& colours = state_.colours;
   const CellAttr normal = ComposeAttr(colours.fg, colours.bg);
   const std::uint8_t headings = static_cast<std::uint8_t>(std::min<std::size_t>(header.headingCount, kMaxHeadings));
@@ -159,18 +159,18 @@ void DocumentMenu::DrawHeadingBanner() {
     std::string text = BannerPiece(header.menuStyle, kBannerLeft).str();
     text.append(kBannerMiddle, middle);
     text += BannerPiece(header.menuStyle, kBannerRight).view();
-    c_.output.PutCells(1, row, normal, text);
+    context_.output.PutCells(1, row, normal, text);
   };
   bannerRow(1, kUpperHalfBlock);
   for (std::uint8_t t = 1; t <= headings; ++t) {
     bannerRow(static_cast<std::uint8_t>(t + 1), ' ');
-    c_.output.WriteCentred(1, 80, static_cast<std::uint8_t>(t + 1), kYellow, colours.bg, header.heading[t].view());
+    context_.output.WriteCentred(1, 80, static_cast<std::uint8_t>(t + 1), kYellow, colours.bg, header.heading[t].view());
   }
   bannerRow(static_cast<std::uint8_t>(headings + 2), kLowerHalfBlock);
 }
 
 void DocumentMenu::DrawPicture() {
-  ViewerState& run = c_.run;
+  ViewerState& run = context_.run;
   const std::uint8_t savedOffset = run.view.hOffset;
   run.view.hOffset = 0;
   run.drawPastEnd = true;
@@ -185,21 +185,21 @@ void DocumentMenu::DrawPicture() {
 void DocumentMenu::DrawMenuEntry(std::uint8_t n, EntryLook look) {
   const CellAttr attr =
       look == EntryLook::kHighlighted ? state_.colours.highlight : ComposeAttr(state_.colours.fg, state_.colours.bg);
-  c_.output.PutCells(EntryColumn(state_.layout, n), EntryRow(state_.layout, n), attr,
-                     c_.run.header.menuEntry[n].view());
+  context_.output.PutCells(EntryColumn(state_.layout, n), EntryRow(state_.layout, n), attr,
+                     context_.run.header.menuEntry[n].view());
 }
 
 void DocumentMenu::QuitBox() {
-  const ViewerState& run = c_.run;
+  const ViewerState& run = context_.run;
   const MenuColours& colours = state_.colours;
   // The box's rows follow the screen's height, which a resize may change.
   const auto rowOfQuestion = [&] { return run.screenRows / 2 - (run.header.headingCount < 3 ? 1 : 0); };
   const auto drawBox = [&] {
     const int r = rowOfQuestion();
     const auto top = static_cast<std::uint8_t>(r - 1), bottom = static_cast<std::uint8_t>(r + 5);
-    c_.windows.FillArea(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, ' ');
-    c_.output.DrawFrame(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, kDoubleFrame);
-    c_.output.PutCells(kQuitTextColumn, static_cast<std::uint8_t>(r + 2), ComposeAttr(colours.fg, colours.bg),
+    context_.windows.FillArea(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, ' ');
+    context_.output.DrawFrame(kQuitBoxLeft, top, kQuitBoxRight, bottom, colours.fg, colours.bg, kDoubleFrame);
+    context_.output.PutCells(kQuitTextColumn, static_cast<std::uint8_t>(r + 2), ComposeAttr(colours.fg, colours.bg),
                        kMenuQuitQuestion);
   };
   drawBox();
@@ -208,20 +208,20 @@ void DocumentMenu::QuitBox() {
     // A click on the question's Y or N answers; the box moves with a resize.
     AnswerPlace place{
         .row = static_cast<std::uint8_t>(rowOfQuestion() + 2), .column = kQuitTextColumn, .text = kMenuQuitQuestion};
-    const OpenLayer layer(c_.keyboard.layers(), [&] {
+    const OpenLayer layer(context_.keyboard.layers(), [&] {
       drawBox();
       place.row = static_cast<std::uint8_t>(rowOfQuestion() + 2);
     });
     // The extended flag is not looked at: PgDn reads as Q, Shift-F6 as Y.
-    answer = ReadAnswer(c_.keyboard, kQuitAnswers, ExtendedKeys::kByScanCode, &place);
+    answer = ReadAnswer(context_.keyboard, kQuitAnswers, ExtendedKeys::kByScanCode, &place);
   }
   if (answer == 'Y' || answer == 'Q') Quit();
   const int r = rowOfQuestion();
-  c_.windows.FillArea(kQuitBoxLeft, static_cast<std::uint8_t>(r - 1), kQuitBoxRight, static_cast<std::uint8_t>(r + 5),
+  context_.windows.FillArea(kQuitBoxLeft, static_cast<std::uint8_t>(r - 1), kQuitBoxRight, static_cast<std::uint8_t>(r + 5),
                       colours.fg, colours.bg, ' ');
 }
 
 void DocumentMenu::Quit() {
   startup_.RestoreScreen();
-  c_.machine.process.Exit(0);
+  context_.machine.process.Exit(0);
 }

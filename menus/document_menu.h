@@ -24,7 +24,7 @@ class DocumentMenu {
  public:
   DocumentMenu(ViewerContext& context, PageDisplay& display, Startup& startup, Navigation& navigation,
                MenuState& state)
-      : c_(context), display_(display), startup_(startup), nav_(navigation), state_(state) {}
+      : context_(context), display_(display), startup_(startup), nav_(navigation), state_(state) {}
 
   // The menu command: the menu, then the page of the chosen entry's section
   // (or the page as it was after C). Q and a confirmed quit end the process.
@@ -45,7 +45,7 @@ class DocumentMenu {
   // The chosen entry's first line; 0 when the entry names no section.
   std::uint16_t SectionStartOf(std::uint8_t n) const;
 
-  ViewerContext& c_;
+  ViewerContext& context_;
   PageDisplay& display_;
   Startup& startup_;
   Navigation& nav_;

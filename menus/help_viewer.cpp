@@ -61,15 +61,15 @@ std::size_t HelpLinesFor(std::uint8_t rows) { return rows > kFramesAndGaps ? row
 }  // namespace
 
 void HelpViewer::ShowHelp() {
-  ViewerState& run = c_.run;
+  ViewerState& run = context_.run;
   if (!run.helpFound) {
     display_.ShowMessage(kHelpMissingText);
     return;
   }
-  const PopupColourPair colours = PopupColours(c_.output.IsColourDisplay());
+  const PopupColourPair colours = PopupColours(context_.output.IsColourDisplay());
   // The file is looked at again now: it may have gone since start-up.
   const std::string path = run.helpPath.str();
-  HelpReading help = ReadHelpLines(c_.machine.files, path, HelpLinesFor(run.screenRows));
+  HelpReading help = ReadHelpLines(context_.machine.files, path, HelpLinesFor(run.screenRows));
   if (!help.opened) {
     display_.ShowMessage(kHelpMissingText);
     return;
@@ -82,11 +82,11 @@ void HelpViewer::ShowHelp() {
     const std::uint8_t rows = run.screenRows;
     const std::size_t shown = HelpLinesFor(rows);
     if (shown > help.lines.size() && !help.complete) {
-      HelpReading more = ReadHelpLines(c_.machine.files, path, shown);
+      HelpReading more = ReadHelpLines(context_.machine.files, path, shown);
       if (more.lines.size() > help.lines.size()) help = std::move(more);
     }
-    c_.windows.FillArea(1, 1, 80, rows, colours.fg, colours.bg, ' ');
-    c_.output.DrawFrame(1, 1, 80, rows, colours.fg, colours.bg, kSingleFrame);
+    context_.windows.FillArea(1, 1, 80, rows, colours.fg, colours.bg, ' ');
+    context_.output.DrawFrame(1, 1, 80, rows, colours.fg, colours.bg, kSingleFrame);
     display_.PutCentred(1, 80, 1, label, " Help ");
 
     std::uint8_t row = kFirstHelpRow;
@@ -94,11 +94,11 @@ void HelpViewer::ShowHelp() {
       const std::string& line = help.lines[i];
       // Lines are not cut: a long one runs on over the frame into the next row.
       const std::size_t p = HelpLabelLength(line);
-      c_.output.PutCells(kLabelColumn, row, label, std::string_view(line).substr(0, p));
+      context_.output.PutCells(kLabelColumn, row, label, std::string_view(line).substr(0, p));
       // The rest starts right after the label, which may itself have run on
       // past column 80: a column past 255 would wrap in 8 bits.
       const std::size_t restCell = kLabelColumn - 1 + p;
-      c_.output.PutCells(static_cast<std::uint8_t>(restCell % 80 + 1), static_cast<std::uint8_t>(row + restCell / 80),
+      context_.output.PutCells(static_cast<std::uint8_t>(restCell % 80 + 1), static_cast<std::uint8_t>(row + restCell / 80),
                          text, std::string_view(line).substr(p));
       ++row;
     }
@@ -107,8 +107,8 @@ void HelpViewer::ShowHelp() {
   };
   drawHelp();
   {
-    const OpenLayer layer(c_.keyboard.layers(), drawHelp);
-    c_.keyboard.NextKey();
+    const OpenLayer layer(context_.keyboard.layers(), drawHelp);
+    context_.keyboard.NextKey();
   }
   display_.DrawStatusLines();
   display_.DrawPage();

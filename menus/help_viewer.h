@@ -9,13 +9,13 @@ inline constexpr const char* kHelpMissingText = "Cannot find HELP.DOC";
 
 class HelpViewer {
  public:
-  HelpViewer(ViewerContext& context, PageDisplay& display) : c_(context), display_(display) {}
+  HelpViewer(ViewerContext& context, PageDisplay& display) : context_(context), display_(display) {}
 
   // Shows the help and waits for a key, then redraws the page; without a
   // readable HELP.DOC a message on the bottom row instead.
   void ShowHelp();
 
  private:
-  ViewerContext& c_;
+  ViewerContext& context_;
   PageDisplay& display_;
 };

@@ -15,24 +15,24 @@ constexpr std::uint8_t kSingleFrame = 1;
 }  // namespace
 
 void InfoBox::ShowInfo() {
-  const DocumentHeader& header = c_.run.header;
-  const PopupColourPair colours = PopupColours(c_.output.IsColourDisplay());
+  const DocumentHeader& header = context_.run.header;
+  const PopupColourPair colours = PopupColours(context_.output.IsColourDisplay());
   const auto drawLines = [&] {
     const std::size_t count = std::min<std::size_t>(header.infoCount, kMaxInfoLines);
     for (std::size_t i = 1; i <= count; ++i) {
-      c_.output.WriteCentred(kTextLeft, kTextRight, static_cast<std::uint8_t>(kRowBeforeFirstLine + i), colours.fg,
+      context_.output.WriteCentred(kTextLeft, kTextRight, static_cast<std::uint8_t>(kRowBeforeFirstLine + i), colours.fg,
                              colours.bg, header.infoLine[i].view());
     }
   };
   {
     // The window is the layer's own: a resize saves the new page under it.
-    const OpenLayer layer(c_.keyboard.layers(), [&] {
-      c_.output.DrawPanel(kLeft, kTop, kRight, kBottom, colours.fg, colours.bg, kSingleFrame);
+    const OpenLayer layer(context_.keyboard.layers(), [&] {
+      context_.output.DrawPanel(kLeft, kTop, kRight, kBottom, colours.fg, colours.bg, kSingleFrame);
       drawLines();
     });
-    c_.windows.OpenWindow(kLeft, kTop, kRight, kBottom, colours.fg, colours.bg, kSingleFrame);
+    context_.windows.OpenWindow(kLeft, kTop, kRight, kBottom, colours.fg, colours.bg, kSingleFrame);
     drawLines();
-    c_.keyboard.NextKey();
+    context_.keyboard.NextKey();
   }
-  c_.windows.CloseWindow();
+  context_.windows.CloseWindow();
 }

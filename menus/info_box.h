@@ -6,10 +6,10 @@
 
 class InfoBox {
  public:
-  explicit InfoBox(ViewerContext& context) : c_(context) {}
+  explicit InfoBox(ViewerContext& context) : context_(context) {}
 
   void ShowInfo();
 
  private:
-  ViewerContext& c_;
+  ViewerContext& context_;
 };

@@ -19,12 +19,12 @@ constexpr char kBell[] = "\a";
 // failed write ends the job (a stream with a gap in it would print wrong).
 class CommandHost : public PrintRunHost {
  public:
-  CommandHost(OutputServices& s, PrintCommand& command) : s_(s), command_(command) {}
+  CommandHost(OutputServices& s, PrintCommand& command) : services_(s), command_(command) {}
 
   void Send(std::string_view bytes) override {
     auto rest = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     while (!rest.empty() && !Stopped()) {
-      const DosResult<std::uint32_t> wrote = s_.files.Write(s_.state.printerHandle, rest);
+      const DosResult<std::uint32_t> wrote = services_.files.Write(services_.state.printerHandle, rest);
       if (wrote.ok() && wrote.value > 0) {
         rest = rest.subspan(std::min<std::size_t>(wrote.value, rest.size()));
       } else if (wrote.error == DosError::kNotReady) {
@@ -40,13 +40,13 @@ class CommandHost : public PrintRunHost {
   }
   bool ContinueWithNextPage() override {
     if (Stopped()) return false;
-    command_.AskYesNo("Continue with next page", s_.state.continueAnswer);
-    if (s_.state.continueAnswer) command_.ShowBanner();
-    return s_.state.continueAnswer;
+    command_.AskYesNo("Continue with next page", services_.state.continueAnswer);
+    if (services_.state.continueAnswer) command_.ShowBanner();
+    return services_.state.continueAnswer;
   }
   String255 Line(std::uint16_t n, bool& isRunLine) override {
-    String255 text = s_.c.decoder.LineText(n, EmphasisCodes::kKept);
-    isRunLine = s_.c.run.decoder.lineIsRun;
+    String255 text = services_.c.decoder.LineText(n, EmphasisCodes::kKept);
+    isRunLine = services_.c.run.decoder.lineIsRun;
     return text;
   }
   bool cancelled() const { return cancelled_; }
@@ -58,7 +58,7 @@ class CommandHost : public PrintRunHost {
     cancelled_ = true;
     command_.ShowStopping();
   }
-  OutputServices& s_;
+  OutputServices& services_;
   PrintCommand& command_;
   bool cancelled_ = false;  // Esc was pressed during the run
   bool failed_ = false;     // a write failed: nothing more goes to this job
@@ -79,47 +79,47 @@ std::optional<std::int16_t> ReadPageLength(std::string_view text) {
 }
 
 void PrintCommand::OpenPrinter() {
-  const DosResult<DosHandle> opened = s_.files.Open(kPrinterName, DosAccess::kWrite);
-  s_.state.printerOpen = opened.ok();
-  s_.state.printerHandle = opened.ok() ? opened.value : 0;
+  const DosResult<DosHandle> opened = services_.files.Open(kPrinterName, DosAccess::kWrite);
+  services_.state.printerOpen = opened.ok();
+  services_.state.printerHandle = opened.ok() ? opened.value : 0;
 }
 
 bool PrintCommand::PrinterReady() {
   // Without an open LPT1 nothing could reach the printer, whatever its status.
-  if (!s_.state.printerOpen) return false;
-  const std::optional<std::uint8_t> status = s_.printerBios.Status(0);
+  if (!services_.state.printerOpen) return false;
+  const std::optional<std::uint8_t> status = services_.printerBios.Status(0);
   return status.has_value() && StatusMeansReady(*status);
 }
 
 bool PrintCommand::EscWaiting() {
-  if (!s_.c.keyboard.KeyWaiting()) return false;
-  return s_.c.keyboard.NextKey() == kPromptEsc;
+  if (!services_.c.keyboard.KeyWaiting()) return false;
+  return services_.c.keyboard.NextKey() == kPromptEsc;
 }
 
 void PrintCommand::AskYesNo(std::string_view question, bool& answer) {
   const std::string text = " " + std::string(question) + " ? (Y/N) ";
   const LetterAnswer given = AskLetter(
-      s_.c, s_.display,
-      {.text = text, .defaultLetter = answer ? 'Y' : 'N', .answers = "\rNY", .attr = s_.c.run.colours.message});
+      services_.c, services_.display,
+      {.text = text, .defaultLetter = answer ? 'Y' : 'N', .answers = "\rNY", .attr = services_.c.run.colours.message});
   answer = given.letter == 'Y';
 }
 
 void PrintCommand::ShowBanner() {
-  s_.c.output.PutCells(1, s_.c.run.screenRows, ComposeAttr(14, 1), kPrintingBanner);
+  services_.c.output.PutCells(1, services_.c.run.screenRows, ComposeAttr(14, 1), kPrintingBanner);
 }
 
 void PrintCommand::ShowStopping() {
-  s_.c.output.PutCells(1, s_.c.run.screenRows, ComposeAttr(14, 1), kStoppingBanner);
-  s_.c.machine.console.Delay(0);  // shown now, before the job is ended
+  services_.c.output.PutCells(1, services_.c.run.screenRows, ComposeAttr(14, 1), kStoppingBanner);
+  services_.c.machine.console.Delay(0);  // shown now, before the job is ended
 }
 
 void PrintCommand::PrintRange() {
   if (!PrinterReady()) {
-    s_.c.machine.console.Write(kBell);
-    const std::string reason = s_.state.printerOpen ? s_.printerBios.StatusReason(0) : "";
-    s_.display.ShowMessage(reason.empty() ? std::string(kPrinterNotReady)
+    services_.c.machine.console.Write(kBell);
+    const std::string reason = services_.state.printerOpen ? services_.printerBios.StatusReason(0) : "";
+    services_.display.ShowMessage(reason.empty() ? std::string(kPrinterNotReady)
                                           : std::string(kPrinterNotReady) + ": " + reason);
-    s_.display.DrawStatusLines();
+    services_.display.DrawStatusLines();
     return;
   }
   // The ready test may have started the job (a network printer's
@@ -129,12 +129,12 @@ void PrintCommand::PrintRange() {
 }
 
 bool PrintCommand::PrintAfterReadyTest() {
-  ViewerState& run = s_.c.run;
-  OutputState& state = s_.state;
+  ViewerState& run = services_.c.run;
+  OutputState& state = services_.state;
   bool pause = false;
 
   const LetterAnswer family = AskLetter(
-      s_.c, s_.display,
+      services_.c, services_.display,
       {.text = kFamilyQuestion, .defaultLetter = 'E', .answers = "\r\x1B" "EH", .attr = run.colours.message});
   if (family.cancelled) return false;
   state.family = family.letter == 'H' ? PrinterFamily::kHpLaser : PrinterFamily::kEpson;
@@ -143,7 +143,7 @@ bool PrintCommand::PrintAfterReadyTest() {
   bool again = true;
   while (again) {
     if (!range_.ChooseOutputRange()) return false;
-    const LineAnswer length = AskLine(s_.c, s_.display, kPageLengthPrompt, std::to_string(state.pageLength));
+    const LineAnswer length = AskLine(services_.c, services_.display, kPageLengthPrompt, std::to_string(state.pageLength));
     if (length.cancelled) return false;
     const std::optional<std::int16_t> typed = ReadPageLength(length.text.view());
     state.pageLength = typed.value_or(kDefaultPageLength);
@@ -151,7 +151,7 @@ bool PrintCommand::PrintAfterReadyTest() {
   }
   state.sequences = SequencesFor(state.family, state.pageLength);
 
-  s_.display.DrawStatusLines();
+  services_.display.DrawStatusLines();
   AskYesNo("Pause after each page", pause);
   AskYesNo("Use alternative line drawing characters", state.alternativeLineDrawing);
   ShowBanner();
@@ -166,10 +166,10 @@ bool PrintCommand::PrintAfterReadyTest() {
   settings.leftMargin = run.header.leftMargin;
   settings.lineBeforeFirstSection =
       run.header.sectionCount > 0 ? static_cast<std::uint16_t>(run.header.sectionStart[1] - 1) : 0;
-  CommandHost host(s_, *this);
+  CommandHost host(services_, *this);
   PrintRun(host, settings).Run(state.range.first, state.range.last, state.pageNumber);
   // A stopped print is dropped at once, whatever the destination still holds.
-  if (host.cancelled()) s_.printerBios.Initialize(0);
+  if (host.cancelled()) services_.printerBios.Initialize(0);
   return host.failed();
 }
 
@@ -177,16 +177,16 @@ void PrintCommand::EndJob(bool failed) {
   // Closing a duplicate flushes LPT1 and ends the job while the handle stays
   // open. A destination slow to end it (a command still at work) is waited
   // for with the keyboard in view: Esc drops the job.
-  const DosResult<DosHandle> duplicate = s_.files.Duplicate(s_.state.printerHandle);
+  const DosResult<DosHandle> duplicate = services_.files.Duplicate(services_.state.printerHandle);
   DosError closed = duplicate.ok() ? DosError::kNotReady : duplicate.error;
-  while (duplicate.ok() && (closed = s_.files.Close(duplicate.value)) == DosError::kNotReady) {
+  while (duplicate.ok() && (closed = services_.files.Close(duplicate.value)) == DosError::kNotReady) {
     if (EscWaiting()) {
       ShowStopping();
-      s_.printerBios.Initialize(0);
+      services_.printerBios.Initialize(0);
     }
   }
-  s_.display.DrawStatusLines();
+  services_.display.DrawStatusLines();
   if (closed == DosError::kNone && !failed) return;
-  const std::string report = closed == DosError::kNone ? std::string() : s_.files.DeviceReport();
-  if (!report.empty() || failed) s_.display.ShowMessage(report.empty() ? std::string(kPrinterNotReady) : report);
+  const std::string report = closed == DosError::kNone ? std::string() : services_.files.DeviceReport();
+  if (!report.empty() || failed) services_.display.ShowMessage(report.empty() ? std::string(kPrinterNotReady) : report);
 }

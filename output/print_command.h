@@ -25,7 +25,7 @@ std::optional<std::int16_t> ReadPageLength(std::string_view text);
 
 class PrintCommand {
  public:
-  PrintCommand(OutputServices& services, RangeChoice& range) : s_(services), range_(range) {}
+  PrintCommand(OutputServices& services, RangeChoice& range) : services_(services), range_(range) {}
 
   void OpenPrinter();   // LPT1, once at start, before the viewer starts
   bool PrinterReady();
@@ -39,6 +39,6 @@ class PrintCommand {
   bool PrintAfterReadyTest();  // the questions and the run; true when a write failed
   // LPT1 flushed: the job ends; a failure the printer reports is shown.
   void EndJob(bool failed);
-  OutputServices& s_;
+  OutputServices& services_;
   RangeChoice& range_;
 };

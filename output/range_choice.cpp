@@ -6,28 +6,28 @@
 #include "output/block_rules.h"
 #include "viewer/bottom_prompt.h"
 
-void RangeChoice::ToggleMarking() { ToggleMarkingRule(s_.c.run.view, s_.navigation.BottomLine()); }
+void RangeChoice::ToggleMarking() { ToggleMarkingRule(services_.c.run.view, services_.navigation.BottomLine()); }
 
 void RangeChoice::TrackBlock() {
-  const ViewerState& run = s_.c.run;
-  TrackBlockRule(s_.c.run.view,
-                 BlockLimits{s_.navigation.BottomLine(), run.lineCount, run.header.outputLevel, run.header.blockLimit});
+  const ViewerState& run = services_.c.run;
+  TrackBlockRule(services_.c.run.view,
+                 BlockLimits{services_.navigation.BottomLine(), run.lineCount, run.header.outputLevel, run.header.blockLimit});
 }
 
 bool RangeChoice::ChooseOutputRange() {
-  ViewerState& run = s_.c.run;
+  ViewerState& run = services_.c.run;
   ViewState& view = run.view;
   const DocumentHeader& header = run.header;
   view.blockFollows = false;
-  s_.c.windows.MoveCursor(1, run.screenRows);
-  s_.c.machine.console.SetTextAttr(run.colours.message);
-  s_.c.output.PutCells(1, run.screenRows, run.colours.message, std::string(80, ' '));
+  services_.c.windows.MoveCursor(1, run.screenRows);
+  services_.c.machine.console.SetTextAttr(run.colours.message);
+  services_.c.output.PutCells(1, run.screenRows, run.colours.message, std::string(80, ' '));
   bool chosen = true;
 
   char choice = 'M';
   if (header.outputLevel != kBlockOnlyOutputLevel) {
     const LetterAnswer answer =
-        AskLetter(s_.c, s_.display,
+        AskLetter(services_.c, services_.display,
                   {.text = kRangePrompt, .defaultLetter = view.marking ? 'M' : 'S', .answers = "\r\x1B" "CMSW",
                    .attr = run.colours.message});
     chosen = !answer.cancelled;
@@ -35,7 +35,7 @@ bool RangeChoice::ChooseOutputRange() {
   }
   if (header.sectionCount == 0 && choice == 'S') choice = 'W';
 
-  OutputRange& range = s_.state.range;
+  OutputRange& range = services_.state.range;
   range.isBlock = false;
   switch (choice) {
     case 'W':
@@ -43,8 +43,8 @@ bool RangeChoice::ChooseOutputRange() {
       range.last = run.lineCount;
       break;
     case 'S':
-      range.first = s_.navigation.CurrentSectionStart();
-      range.last = s_.navigation.CurrentSectionEnd();
+      range.first = services_.navigation.CurrentSectionStart();
+      range.last = services_.navigation.CurrentSectionEnd();
       break;
     case 'C':
       range.first = view.topLine;
@@ -56,17 +56,17 @@ bool RangeChoice::ChooseOutputRange() {
         range.last = view.blockLast;
         range.isBlock = true;
       } else {
-        s_.display.DrawStatusLines();
-        s_.display.ShowMessage(kNoBlockMessage);
+        services_.display.DrawStatusLines();
+        services_.display.ShowMessage(kNoBlockMessage);
         chosen = false;
-        s_.startup.ResetTextAttr();
-        s_.display.DrawStatusLines();
+        services_.startup.ResetTextAttr();
+        services_.display.DrawStatusLines();
       }
       break;
     default:  // Esc: the range keeps its lines
       break;
   }
-  s_.startup.ResetTextAttr();
-  s_.display.DrawStatusLines();
+  services_.startup.ResetTextAttr();
+  services_.display.DrawStatusLines();
   return chosen;
 }

@@ -11,7 +11,7 @@ inline constexpr std::string_view kNoBlockMessage = "No text has been marked.  P
 
 class RangeChoice : public MoveObserver {
  public:
-  explicit RangeChoice(OutputServices& services) : s_(services) {}
+  explicit RangeChoice(OutputServices& services) : services_(services) {}
 
   void ToggleMarking();      // the B key; the caller redraws the page
   void TrackBlock();         // the block after a move of topLine
@@ -21,5 +21,5 @@ class RangeChoice : public MoveObserver {
   bool ChooseOutputRange();
 
  private:
-  OutputServices& s_;
+  OutputServices& services_;
 };

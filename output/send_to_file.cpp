@@ -15,7 +15,7 @@ constexpr std::uint8_t kEsc = 27;
 }  // namespace
 
 bool SendToFileCommand::FileExists(std::string_view name) {
-  DosFiles& files = s_.files;
+  DosFiles& files = services_.files;
   const DosResult<DosHandle> opened = files.Open(name, DosAccess::kRead);
   if (opened.ok()) {
     files.Close(opened.value);
@@ -29,23 +29,23 @@ bool SendToFileCommand::FileExists(std::string_view name) {
 }
 
 SendToFileCommand::FileAnswer SendToFileCommand::AskExists() {
-  s_.display.DrawStatusLines();
+  services_.display.DrawStatusLines();
   const LetterAnswer answer =
-      AskLetter(s_.c, s_.display,
-                {.text = kFileExistsQuestion, .defaultLetter = s_.state.appendDefault, .answers = "\r\x1B" "AO",
-                 .attr = s_.c.run.colours.message});
+      AskLetter(services_.c, services_.display,
+                {.text = kFileExistsQuestion, .defaultLetter = services_.state.appendDefault, .answers = "\r\x1B" "AO",
+                 .attr = services_.c.run.colours.message});
   if (answer.cancelled) return FileAnswer::kCancel;
-  s_.state.appendDefault = answer.letter;
-  return s_.state.appendDefault == 'A' ? FileAnswer::kAppend : FileAnswer::kOverwrite;
+  services_.state.appendDefault = answer.letter;
+  return services_.state.appendDefault == 'A' ? FileAnswer::kAppend : FileAnswer::kOverwrite;
 }
 
 void SendToFileCommand::Fail(std::string_view message) {
-  s_.display.ShowMessage(message);
-  s_.display.DrawStatusLines();
+  services_.display.ShowMessage(message);
+  services_.display.DrawStatusLines();
 }
 
 void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) {
-  DosFiles& files = s_.files;
+  DosFiles& files = services_.files;
   buffer.Discard();
   if (target.answer == FileAnswer::kAppend) {
     // Back to the old length: a write of no bytes cuts the file there.
@@ -62,21 +62,21 @@ void SendToFileCommand::CancelPartWay(const Target& target, FileBuffer& buffer) 
     files.Close(target.handle);
     if (target.plain) files.Delete(target.undoPath);
   }
-  s_.display.DrawStatusLines();
-  s_.display.DrawPage();
+  services_.display.DrawStatusLines();
+  services_.display.DrawPage();
 }
 
 bool SendToFileCommand::EscWaiting() {
-  if (!s_.c.keyboard.KeyWaiting()) return false;
-  return s_.c.keyboard.NextKey() == kEsc && !s_.c.keyboard.KeyIsExtended();
+  if (!services_.c.keyboard.KeyWaiting()) return false;
+  return services_.c.keyboard.NextKey() == kEsc && !services_.c.keyboard.KeyIsExtended();
 }
 
 void SendToFileCommand::SendToFile() {
   if (!range_.ChooseOutputRange()) return;
-  const LineAnswer name = AskLine(s_.c, s_.display, kFileNamePrompt, s_.state.sendFileName.view());
-  s_.state.sendFileName = name.text.view();
+  const LineAnswer name = AskLine(services_.c, services_.display, kFileNamePrompt, services_.state.sendFileName.view());
+  services_.state.sendFileName = name.text.view();
   if (name.cancelled) {
-    s_.display.DrawStatusLines();
+    services_.display.DrawStatusLines();
     return;
   }
   Target target;
@@ -87,7 +87,7 @@ void SendToFileCommand::SendToFile() {
     target.answer = AskExists();
     if (target.answer == FileAnswer::kCancel) return;
   }
-  DosFiles& files = s_.files;
+  DosFiles& files = services_.files;
   const std::string cannotCreate = std::string(kCannotCreate) + target.path;
   const DosResult<DosHandle> opened =
       target.answer == FileAnswer::kAppend ? files.OpenForAppend(target.path) : files.Create(target.path, 0);
@@ -111,7 +111,7 @@ void SendToFileCommand::SendToFile() {
   // link leads to; the link itself stays.
   const DosResult<std::string> trueName = files.TrueName(target.path);
   target.undoPath = trueName.ok() ? trueName.value : target.path;
-  Process& process = s_.c.machine.process;
+  Process& process = services_.c.machine.process;
   if (target.plain && target.answer == FileAnswer::kAppend) {
     process.SetSignalEndRemoval(target.undoPath, target.oldLength);
   } else if (target.plain) {
@@ -122,12 +122,12 @@ void SendToFileCommand::SendToFile() {
 }
 
 void SendToFileCommand::SendLines(Target& target) {
-  DosFiles& files = s_.files;
+  DosFiles& files = services_.files;
   // A destination that takes nothing for a while (a FIFO whose reader is
   // slow) is waited for with the keyboard in view: Esc gives up.
   FileBuffer buffer(files, target.handle, [this] { return !EscWaiting(); });
-  ViewerState& run = s_.c.run;
-  s_.c.output.PutCells(1, run.screenRows, run.colours.message,
+  ViewerState& run = services_.c.run;
+  services_.c.output.PutCells(1, run.screenRows, run.colours.message,
                        std::string(kSendingBanner) + UpperCasedText(target.path) + " ");
   const auto failWrite = [&] {
     files.Close(target.handle);
@@ -139,10 +139,10 @@ void SendToFileCommand::SendLines(Target& target) {
   if (buffer.failed()) return failWrite();
 
   const FileTextRules rules{run.header.leftMargin, run.header.hiddenChar};
-  const OutputRange range = s_.state.range;
+  const OutputRange range = services_.state.range;
   std::string bytes;
   for (int n = range.first; n <= range.last; ++n) {
-    const String255 text = s_.c.decoder.LineText(static_cast<std::uint16_t>(n), EmphasisCodes::kKept);
+    const String255 text = services_.c.decoder.LineText(static_cast<std::uint16_t>(n), EmphasisCodes::kKept);
     bytes.clear();
     if (!AppendFileLine(text.view(), run.decoder.lineIsRun, rules, bytes)) continue;
     buffer.Put(bytes);
@@ -153,5 +153,5 @@ void SendToFileCommand::SendLines(Target& target) {
   if (!buffer.Flush() && buffer.cancelled()) return CancelPartWay(target, buffer);
   if (buffer.failed()) return failWrite();
   files.Close(target.handle);
-  s_.display.DrawStatusLines();
+  services_.display.DrawStatusLines();
 }

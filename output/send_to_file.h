@@ -17,7 +17,7 @@ inline constexpr std::string_view kSendingBanner = " . . . sending text to ";
 
 class SendToFileCommand {
  public:
-  SendToFileCommand(OutputServices& services, RangeChoice& range) : s_(services), range_(range) {}
+  SendToFileCommand(OutputServices& services, RangeChoice& range) : services_(services), range_(range) {}
 
   void SendToFile();
 
@@ -40,6 +40,6 @@ class SendToFileCommand {
   bool FileExists(std::string_view name);   // anything there that is not plainly missing
   void Fail(std::string_view message);      // the message, then the status lines
 
-  OutputServices& s_;
+  OutputServices& services_;
   RangeChoice& range_;
 };

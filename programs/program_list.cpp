@@ -34,16 +34,16 @@ constexpr std::uint8_t kFailureRow = 10;
 }  // namespace
 
 std::uint16_t ProgramList::LastPageLine() const {
-  return static_cast<std::uint16_t>(c_.run.view.topLine + c_.run.screenRows - 3);
+  return static_cast<std::uint16_t>(context_.run.view.topLine + context_.run.screenRows - 3);
 }
 
 bool ProgramList::IsProgramLine(std::uint16_t line) {
-  const String255 text = c_.decoder.LineText(line, EmphasisCodes::kKept);
-  return !c_.decoder.state().lineIsRun && StartsProgramTag(text.view());
+  const String255 text = context_.decoder.LineText(line, EmphasisCodes::kKept);
+  return !context_.decoder.state().lineIsRun && StartsProgramTag(text.view());
 }
 
 void ProgramList::StepProgramLine(std::uint16_t& line, ListDirection direction) {
-  const std::uint16_t top = c_.run.view.topLine;
+  const std::uint16_t top = context_.run.view.topLine;
   const std::uint16_t last = LastPageLine();
   if (direction == ListDirection::kDown) {
     line = line >= last ? top : static_cast<std::uint16_t>(line + 1);
@@ -53,10 +53,10 @@ void ProgramList::StepProgramLine(std::uint16_t& line, ListDirection direction) 
 }
 
 void ProgramList::MoveProgramHighlight(std::uint16_t& line, ListDirection direction) {
-  const ViewState& view = c_.run.view;
+  const ViewState& view = context_.run.view;
   if (line > view.linesAbove) display_.DrawLine(line, static_cast<std::uint8_t>(line - view.linesAbove + 1));
   // Bounded by the page: the caller knows there is a program line on it.
-  for (std::uint16_t steps = 0; steps <= c_.run.screenRows; ++steps) {
+  for (std::uint16_t steps = 0; steps <= context_.run.screenRows; ++steps) {
     StepProgramLine(line, direction);
     if (IsProgramLine(line)) break;
   }
@@ -64,23 +64,23 @@ void ProgramList::MoveProgramHighlight(std::uint16_t& line, ListDirection direct
 }
 
 void ProgramList::HighlightProgramLine(std::uint16_t line) {
-  const ViewState& view = c_.run.view;
-  const CellAttr highlight = c_.output.IsColourDisplay() ? ComposeAttr(0, 3) : ComposeAttr(0, 7);
+  const ViewState& view = context_.run.view;
+  const CellAttr highlight = context_.output.IsColourDisplay() ? ComposeAttr(0, 3) : ComposeAttr(0, 7);
   const auto row = static_cast<std::uint8_t>(line - view.linesAbove + 1);
   std::string shown(kScreenColumns, ' ');
-  for (std::uint8_t col = 1; col <= kScreenColumns; ++col) shown[col - 1] = static_cast<char>(c_.windows.ReadCharAt(col, row));
-  c_.output.PutCells(1, row, highlight, shown);
+  for (std::uint8_t col = 1; col <= kScreenColumns; ++col) shown[col - 1] = static_cast<char>(context_.windows.ReadCharAt(col, row));
+  context_.output.PutCells(1, row, highlight, shown);
 }
 
 std::uint16_t ProgramList::ProgramLineAt(const MouseEvent& event) {
-  const ViewState& view = c_.run.view;
-  if (event.action != MouseAction::kClick || event.row < 2 || event.row >= c_.run.screenRows) return 0;
+  const ViewState& view = context_.run.view;
+  if (event.action != MouseAction::kClick || event.row < 2 || event.row >= context_.run.screenRows) return 0;
   const auto line = static_cast<std::uint16_t>(view.linesAbove + event.row - 1);
-  return line <= LastPageLine() && line <= c_.run.lineCount && IsProgramLine(line) ? line : 0;
+  return line <= LastPageLine() && line <= context_.run.lineCount && IsProgramLine(line) ? line : 0;
 }
 
 void ProgramList::ProgramListCommand() {
-  const ViewState& view = c_.run.view;
+  const ViewState& view = context_.run.view;
   std::uint16_t count = 0;
   std::uint16_t chosen = 0;
   for (std::uint16_t line = view.topLine; line <= LastPageLine(); ++line) {
@@ -89,14 +89,14 @@ void ProgramList::ProgramListCommand() {
   }
 
   if (count > 1) {
-    const CellAttr promptAttr = c_.output.IsColourDisplay() ? ComposeAttr(14, 4) : ComposeAttr(0, 7);
-    const auto drawPrompt = [&] { c_.output.PutCells(1, c_.run.screenRows, promptAttr, kProgramListPrompt); };
+    const CellAttr promptAttr = context_.output.IsColourDisplay() ? ComposeAttr(14, 4) : ComposeAttr(0, 7);
+    const auto drawPrompt = [&] { context_.output.PutCells(1, context_.run.screenRows, promptAttr, kProgramListPrompt); };
     drawPrompt();
     std::uint16_t line = static_cast<std::uint16_t>(view.topLine - 1);
     MoveProgramHighlight(line, ListDirection::kDown);
     // A resize draws the page again: the prompt and the highlight go back on
     // it; a highlight that the shorter page lost moves to its first program.
-    const OpenLayer layer(c_.keyboard.layers(), [&] {
+    const OpenLayer layer(context_.keyboard.layers(), [&] {
       drawPrompt();
       if (line <= LastPageLine()) {
         HighlightProgramLine(line);
@@ -109,9 +109,9 @@ void ProgramList::ProgramListCommand() {
     bool picked = false;
     std::uint16_t clicked = 0;  // the line a click has just highlighted: a second click on it runs it
     do {
-      key = UpperCasedCode(c_.keyboard.NextKey());
-      const bool extended = c_.keyboard.KeyIsExtended();
-      if (const MouseEvent* mouse = c_.keyboard.Mouse()) {
+      key = UpperCasedCode(context_.keyboard.NextKey());
+      const bool extended = context_.keyboard.KeyIsExtended();
+      if (const MouseEvent* mouse = context_.keyboard.Mouse()) {
         // One click never runs a program: a stray click must start nothing.
         const std::uint16_t target = ProgramLineAt(*mouse);
         if (mouse->action == MouseAction::kWheelDown || mouse->action == MouseAction::kWheelUp) {
@@ -141,7 +141,7 @@ void ProgramList::ProgramListCommand() {
   }
 
   if (count > 0 && chosen != 0) {
-    String255 text = c_.decoder.LineText(chosen, EmphasisCodes::kKept);
+    String255 text = context_.decoder.LineText(chosen, EmphasisCodes::kKept);
     RunTaggedProgram(text);
   }
   display_.DrawStatusLines();
@@ -149,7 +149,7 @@ void ProgramList::ProgramListCommand() {
 }
 
 void ProgramList::RunTaggedProgram(String255& text) {
-  const std::uint8_t rowsBefore = c_.run.screenRows;
+  const std::uint8_t rowsBefore = context_.run.screenRows;
   String80 params;
   // A tag that cannot be run as written (no ":", no "]", or more parameters
   // than the field holds) runs nothing and shows nothing. A blank where the
@@ -160,19 +160,19 @@ void ProgramList::RunTaggedProgram(String255& text) {
   const std::string name = problem == TagProblem::kRunnable ? text.str() : std::string();
 
   startup_.RestoreScreen();
-  c_.machine.console.WriteLine(std::string(kExecutingText) + name);
+  context_.machine.console.WriteLine(std::string(kExecutingText) + name);
   launcher_.LaunchProgram(name, params.view(), state_.noSwap ? SwapChoice::kNever : SwapChoice::kWhenPossible);
   // The program may have set another text mode through the BIOS: the
   // console's window follows the rows the screen has now, so that the pause
   // and InitVideo see them (a stale window would draw past the screen).
-  c_.machine.console.Window(1, 1, kScreenColumns, c_.machine.video.TextRows());
+  context_.machine.console.Window(1, 1, kScreenColumns, context_.machine.video.TextRows());
 
   if (state_.launchResult == kLaunchRan) {
-    c_.windows.CursorOff();
+    context_.windows.CursorOff();
     if (!state_.noPause) {
-      const auto bottom = static_cast<std::uint8_t>(c_.machine.console.WindowBottom() + 1);
+      const auto bottom = static_cast<std::uint8_t>(context_.machine.console.WindowBottom() + 1);
       display_.PutCentred(1, kScreenColumns, bottom, ComposeAttr(14, 0), kReturnPauseText);
-      c_.keyboard.NextKey();
+      context_.keyboard.NextKey();
     }
     startup_.InitVideo();
     display_.DrawStatusLines();
@@ -185,9 +185,9 @@ void ProgramList::RunTaggedProgram(String255& text) {
 void ProgramList::ShowFailure(std::string_view name) {
   startup_.InitVideo();
   const auto drawFailure = [&] {
-    c_.windows.FillArea(1, 1, kScreenColumns, c_.run.screenRows, 7, 0, ' ');
+    context_.windows.FillArea(1, 1, kScreenColumns, context_.run.screenRows, 7, 0, ' ');
     const auto centred = [&](std::uint8_t row, std::string_view text) {
-      c_.output.WriteCentred(1, kScreenColumns, row, 14, 0, text);
+      context_.output.WriteCentred(1, kScreenColumns, row, 14, 0, text);
     };
     if (state_.launchResult == kLaunchNotFound) {
       centred(kFailureRow, std::string(name) + " not found.  " + std::string(kPressAnyKeyText));
@@ -199,17 +199,17 @@ void ProgramList::ShowFailure(std::string_view name) {
   };
   drawFailure();
   // The notice fills the screen: a resize draws it again over the new one.
-  const OpenLayer layer(c_.keyboard.layers(), drawFailure);
-  c_.keyboard.NextKey();
+  const OpenLayer layer(context_.keyboard.layers(), drawFailure);
+  context_.keyboard.NextKey();
 }
 
 void ProgramList::BackToManyRows(std::uint8_t rows) {
-  if (c_.run.screenRows >= rows || (rows != 43 && rows != 50)) return;
+  if (context_.run.screenRows >= rows || (rows != 43 && rows != 50)) return;
   // The 8x8 font on top of the text mode gives the 43 or 50 rows again;
   // then the rest of the video set-up (adapter class, bright backgrounds,
   // no cursor) with screenRows from the window.
-  c_.machine.video.SetTextRows(rows);
-  c_.machine.console.Window(1, 1, kScreenColumns, c_.machine.video.TextRows());
+  context_.machine.video.SetTextRows(rows);
+  context_.machine.console.Window(1, 1, kScreenColumns, context_.machine.video.TextRows());
   startup_.InitVideo();
   display_.DrawStatusLines();
 }

@@ -26,7 +26,7 @@ enum class ListDirection { kUp, kDown };
 class ProgramList {
  public:
   ProgramList(ViewerContext& context, PageDisplay& display, Startup& startup, ProgramState& state, Launcher& launcher)
-      : c_(context), display_(display), startup_(startup), state_(state), launcher_(launcher) {}
+      : context_(context), display_(display), startup_(startup), state_(state), launcher_(launcher) {}
 
   void ProgramListCommand();
   bool IsProgramLine(std::uint16_t line);
@@ -43,7 +43,7 @@ class ProgramList {
   void ShowFailure(std::string_view name);
   void BackToManyRows(std::uint8_t rows);
 
-  ViewerContext& c_;
+  ViewerContext& context_;
   PageDisplay& display_;
   Startup& startup_;
   ProgramState& state_;

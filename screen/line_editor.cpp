@@ -37,9 +37,9 @@ LineEditor::LineEditor(ConsoleRuntime& console, WindowStack& windows, KeyboardSt
       row_(row),
       maxLen_(maxLen),
       initial_(initial),
-      s_(initial),
-      pos_(s_.size() + 1) {
-  WriteFromStart(s_.view());
+      text_(initial),
+      pos_(text_.size() + 1) {
+  WriteFromStart(text_.view());
 }
 
 bool LineEditor::Press(std::uint8_t key, bool extended) {
@@ -57,12 +57,12 @@ bool LineEditor::Press(std::uint8_t key, bool extended) {
 }
 
 void LineEditor::DrawText() {
-  WriteFromStart(s_.view());
-  if (s_.size() < maxLen_) console_.Write(Blanks(maxLen_ - s_.size()));
+  WriteFromStart(text_.view());
+  if (text_.size() < maxLen_) console_.Write(Blanks(maxLen_ - text_.size()));
 }
 
 void LineEditor::ClearField() {
-  s_ = String255();
+  text_ = String255();
   pos_ = 1;
   windows_.MoveCursor(col_, row_);
   console_.Write(Blanks(maxLen_));
@@ -79,12 +79,12 @@ void LineEditor::Type(std::uint8_t ch) {
 }
 
 void LineEditor::Insert(std::uint8_t ch) {
-  if (s_.size() >= maxLen_ || s_.Full()) return;
+  if (text_.size() >= maxLen_ || text_.Full()) return;
   const std::uint8_t x = windows_.CursorColumn();
-  std::string text = s_.str();
+  std::string text = text_.str();
   text.insert(pos_ - 1, 1, static_cast<char>(ch));
-  s_.Assign(text);
-  WriteFromStart(s_.view());
+  text_.Assign(text);
+  WriteFromStart(text_.view());
   if (pos_ == maxLen_) {
     CursorTo(x);
   } else {
@@ -94,9 +94,9 @@ void LineEditor::Insert(std::uint8_t ch) {
 }
 
 void LineEditor::Overwrite(std::uint8_t ch) {
-  if (pos_ > s_.size() && s_.Full()) return;
-  if (pos_ == s_.size() + 1) s_.Append(static_cast<char>(ch));
-  else s_.at1(pos_) = static_cast<char>(ch);
+  if (pos_ > text_.size() && text_.Full()) return;
+  if (pos_ == text_.size() + 1) text_.Append(static_cast<char>(ch));
+  else text_.at1(pos_) = static_cast<char>(ch);
   console_.Write(std::string(1, static_cast<char>(ch)));
   if (pos_ == maxLen_) CursorTo(windows_.CursorColumn() - 1);
   else ++pos_;
@@ -110,19 +110,19 @@ void LineEditor::Backspace() {
 }
 
 void LineEditor::Restore() {
-  s_.Assign(initial_);
+  text_.Assign(initial_);
   DrawText();
 }
 
 // The character at pos goes; the rest is shown with one blank behind it.
 void LineEditor::Delete() {
   const std::uint8_t x = windows_.CursorColumn();
-  if (pos_ <= s_.size()) {
-    std::string rest = s_.str();
+  if (pos_ <= text_.size()) {
+    std::string rest = text_.str();
     rest.erase(pos_ - 1, 1);
-    s_.Assign(rest);
+    text_.Assign(rest);
   }
-  WriteFromStart(s_.str() + ' ');
+  WriteFromStart(text_.str() + ' ');
   CursorTo(x);
 }
 
@@ -135,7 +135,7 @@ void LineEditor::Left() {
 }
 
 void LineEditor::Right() {
-  if (pos_ >= maxLen_ || pos_ >= s_.size() + 1) return;
+  if (pos_ >= maxLen_ || pos_ >= text_.size() + 1) return;
   CursorTo(windows_.CursorColumn() + 1);
   ++pos_;
 }
@@ -146,12 +146,12 @@ void LineEditor::Home() {
 }
 
 void LineEditor::End() {
-  if (s_.size() < maxLen_) {
-    CursorTo(col_ + static_cast<int>(s_.size()));
-    pos_ = s_.size() + 1;
+  if (text_.size() < maxLen_) {
+    CursorTo(col_ + static_cast<int>(text_.size()));
+    pos_ = text_.size() + 1;
   } else {
-    CursorTo(col_ + static_cast<int>(s_.size()) - 1);
-    pos_ = s_.size();
+    CursorTo(col_ + static_cast<int>(text_.size()) - 1);
+    pos_ = text_.size();
   }
 }
 

@@ -27,7 +27,7 @@ class LineEditor {
   void DrawText();
   // The field now stands on another row (the screen's rows changed).
   void MoveToRow(std::uint8_t row) { row_ = row; }
-  const String255& text() const { return s_; }
+  const String255& text() const { return text_; }
 
   // One method per key, as Press calls them.
   void Type(std::uint8_t ch);  // a character of the printable set
@@ -53,7 +53,7 @@ class LineEditor {
   std::uint8_t col_, row_;    // where the field starts
   std::uint16_t maxLen_;      // cells of the field
   std::string_view initial_;  // the offered text, which Esc brings back
-  String255 s_;               // the text being edited
+  String255 text_;               // the text being edited
   std::size_t pos_;           // 1-based index of the character under the cursor
   bool firstKey_ = true;      // no key has been pressed yet
 };

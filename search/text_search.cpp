@@ -37,7 +37,7 @@ constexpr MissMessage kMissMessages[] = {
 }  // namespace
 
 void TextSearch::Find() {
-  const FindKind kind = c_.run.view.repeatingSearch ? FindKind::kRepeat : FindKind::kNew;
+  const FindKind kind = context_.run.view.repeatingSearch ? FindKind::kRepeat : FindKind::kNew;
   bool rangeTaken = true;
   if (kind == FindKind::kNew) {
     if (!AskText()) {
@@ -49,38 +49,38 @@ void TextSearch::Find() {
   if (rangeTaken) {
     const std::uint16_t hit = Search(kind);
     if (hit == kStopped) {
-      c_.decoder.ResetLineKind();
+      context_.decoder.ResetLineKind();
       display_.DrawStatusLines();
       display_.DrawPage();
       return;
     }
     if (hit == 0) ShowMiss(kind);
   }
-  c_.decoder.ResetLineKind();
+  context_.decoder.ResetLineKind();
   display_.DrawStatusLines();
 }
 
 bool TextSearch::AskText() {
-  const LineAnswer answer = AskLine(c_, display_, kTextPrompt, s_.searchText);
+  const LineAnswer answer = AskLine(context_, display_, kTextPrompt, search_.searchText);
   if (answer.cancelled) return false;
-  s_.searchText = String80(answer.text);
-  s_.searchKey = String80(UpperCasedText(s_.searchText));
+  search_.searchText = String80(answer.text);
+  search_.searchKey = String80(UpperCasedText(search_.searchText));
   return true;
 }
 
 bool TextSearch::AskRange() {
   const LetterAnswer answer = AskLetter(
-      c_, display_,
-      {.text = kRangeQuestion, .defaultLetter = s_.globalSearch ? 'G' : 'L', .answers = "\r\x1B" "GL",
-       .attr = c_.run.colours.message});
-  if (!answer.cancelled) s_.globalSearch = answer.letter == 'G';
+      context_, display_,
+      {.text = kRangeQuestion, .defaultLetter = search_.globalSearch ? 'G' : 'L', .answers = "\r\x1B" "GL",
+       .attr = context_.run.colours.message});
+  if (!answer.cancelled) search_.globalSearch = answer.letter == 'G';
   // The range is taken also after Esc, so that a later repeat uses it.
-  if (s_.globalSearch) {
-    s_.searchFrom = 1;
-    s_.searchTo = c_.run.lineCount;
+  if (search_.globalSearch) {
+    search_.searchFrom = 1;
+    search_.searchTo = context_.run.lineCount;
   } else {
-    s_.searchFrom = nav_.CurrentSectionStart();
-    s_.searchTo = nav_.CurrentSectionEnd();
+    search_.searchFrom = nav_.CurrentSectionStart();
+    search_.searchTo = nav_.CurrentSectionEnd();
   }
   return !answer.cancelled;
 }
@@ -89,37 +89,37 @@ std::uint16_t TextSearch::Search(FindKind kind) {
   // The block catches up here with a view that moved without it (the
   // bookmark jump); the page shows it at once, or a miss would leave the
   // highlight behind the block that output takes.
-  const ViewState& view = c_.run.view;
+  const ViewState& view = context_.run.view;
   const std::uint16_t firstBefore = view.blockFirst, lastBefore = view.blockLast;
   nav_.TrackBlock();
   if (view.marking && (view.blockFirst != firstBefore || view.blockLast != lastBefore)) display_.DrawPage();
-  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, kSearching);
+  context_.output.PutCells(1, context_.run.screenRows, context_.run.colours.message, kSearching);
   if (kind == FindKind::kRepeat) {
     // A repeat goes on after the last hit, but never before the range of the
     // last find: a local repeat stays in its section.
-    const std::uint16_t after = s_.resumeLine == 0 ? 1 : s_.resumeLine;
-    s_.searchLine = std::max(after, s_.searchFrom);
+    const std::uint16_t after = search_.resumeLine == 0 ? 1 : search_.resumeLine;
+    search_.searchLine = std::max(after, search_.searchFrom);
   } else {
-    s_.searchLine = s_.searchFrom;
+    search_.searchLine = search_.searchFrom;
   }
   bool firstLine = kind == FindKind::kRepeat;  // the first line of a repeat neither polls nor shows progress
-  const std::string_view key = s_.searchKey.view();
+  const std::string_view key = search_.searchKey.view();
   // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
-  while (s_.searchLine <= s_.searchTo) {
-    if (!firstLine && s_.searchLine % kProgressEvery == 0) {
-      if (c_.keyboard.KeyWaiting()) {
-        const std::uint8_t pressed = c_.keyboard.NextKey();
-        if (pressed == kEsc && !c_.keyboard.KeyIsExtended()) return kStopped;
+  while (search_.searchLine <= search_.searchTo) {
+    if (!firstLine && search_.searchLine % kProgressEvery == 0) {
+      if (context_.keyboard.KeyWaiting()) {
+        const std::uint8_t pressed = context_.keyboard.NextKey();
+        if (pressed == kEsc && !context_.keyboard.KeyIsExtended()) return kStopped;
       }
       ShowProgress();
     }
     firstLine = false;
-    const String255 text = c_.decoder.LineText(s_.searchLine, EmphasisCodes::kDropped);
+    const String255 text = context_.decoder.LineText(search_.searchLine, EmphasisCodes::kDropped);
     const std::size_t pos = FirstMatch(text.view(), key);
-    ++s_.searchLine;
+    ++search_.searchLine;
     if (pos != 0) {
-      const std::uint16_t hit = static_cast<std::uint16_t>(s_.searchLine - 1);
-      s_.resumeLine = s_.searchLine;
+      const std::uint16_t hit = static_cast<std::uint16_t>(search_.searchLine - 1);
+      search_.resumeLine = search_.searchLine;
       ShowHit(hit, pos);
       return hit;
     }
@@ -128,15 +128,15 @@ std::uint16_t TextSearch::Search(FindKind kind) {
 }
 
 void TextSearch::ShowProgress() {
-  const double share = static_cast<double>(s_.searchLine - s_.searchFrom) / (s_.searchTo - s_.searchFrom + 1);
+  const double share = static_cast<double>(search_.searchLine - search_.searchFrom) / (search_.searchTo - search_.searchFrom + 1);
   const long percent = std::lround(share * 100.0);
   char text[16];
   std::snprintf(text, sizeof text, "%3ld%%", percent);
-  c_.output.PutCells(kProgressColumn, c_.run.screenRows, c_.run.colours.message, text);
+  context_.output.PutCells(kProgressColumn, context_.run.screenRows, context_.run.colours.message, text);
 }
 
 void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   std::uint8_t row = 0;
   if (line > kLinesAboveHit) {
     view.topLine = static_cast<std::uint16_t>(line - kLinesAboveHit);
@@ -149,23 +149,23 @@ void TextSearch::ShowHit(std::uint16_t line, std::size_t pos) {
   nav_.TrackBlock();
   display_.DrawPage();
 
-  const String255 text = c_.decoder.LineText(line, EmphasisCodes::kDropped);
-  const HitColumns columns(text.view(), c_.run.header.leftMargin, view.hOffset, c_.run.header.hiddenChar,
-                           c_.run.decoder.lineIsRun);
-  for (std::size_t i = 0; i < s_.searchText.size(); ++i) {
+  const String255 text = context_.decoder.LineText(line, EmphasisCodes::kDropped);
+  const HitColumns columns(text.view(), context_.run.header.leftMargin, view.hOffset, context_.run.header.hiddenChar,
+                           context_.run.decoder.lineIsRun);
+  for (std::size_t i = 0; i < search_.searchText.size(); ++i) {
     const int col = columns.ColumnOf(pos + i);
     if (col == 0) continue;
     const auto column = static_cast<std::uint8_t>(col);
-    const char shown = static_cast<char>(c_.windows.ReadCharAt(column, row));
-    c_.output.PutCells(column, row, c_.run.colours.found, std::string_view(&shown, 1));
+    const char shown = static_cast<char>(context_.windows.ReadCharAt(column, row));
+    context_.output.PutCells(column, row, context_.run.colours.found, std::string_view(&shown, 1));
   }
 }
 
 void TextSearch::ShowMiss(FindKind kind) {
-  const bool global = s_.globalSearch;
+  const bool global = search_.globalSearch;
   const auto message = std::find_if(std::begin(kMissMessages), std::end(kMissMessages),
                                     [&](const MissMessage& m) { return m.kind == kind && m.global == global; });
   nav_.BlankStatusRow();
-  c_.output.WriteCentred(1, 80, c_.run.screenRows, kMissForeground, kMissBackground, message->text);
-  c_.machine.console.Delay(kMissMessageMilliseconds);
+  context_.output.WriteCentred(1, 80, context_.run.screenRows, kMissForeground, kMissBackground, message->text);
+  context_.machine.console.Delay(kMissMessageMilliseconds);
 }

@@ -20,7 +20,7 @@ enum class FindKind { kNew, kRepeat };
 class TextSearch {
  public:
   TextSearch(ViewerContext& context, PageDisplay& display, Navigation& navigation, SearchState& state)
-      : c_(context), display_(display), nav_(navigation), s_(state) {}
+      : context_(context), display_(display), nav_(navigation), search_(state) {}
 
   // A new find, or a repeat of the last one while the view's repeatingSearch is set.
   void Find();
@@ -33,8 +33,8 @@ class TextSearch {
   void ShowHit(std::uint16_t line, std::size_t pos);
   void ShowMiss(FindKind kind);
 
-  ViewerContext& c_;
+  ViewerContext& context_;
   PageDisplay& display_;
   Navigation& nav_;
-  SearchState& s_;
+  SearchState& search_;
 };

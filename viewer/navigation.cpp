@@ -11,18 +11,18 @@ constexpr std::uint8_t kShiftColumns = 8;
 }  // namespace
 
 void Navigation::SetTop(std::uint16_t line) {
-  c_.run.view.topLine = line;
-  c_.run.view.linesAbove = static_cast<std::uint16_t>(line - 1);
+  context_.run.view.topLine = line;
+  context_.run.view.linesAbove = static_cast<std::uint16_t>(line - 1);
 }
 
 std::uint16_t Navigation::BottomLine() const {
-  const ViewerState& run = c_.run;
+  const ViewerState& run = context_.run;
   return static_cast<std::uint16_t>(std::min<int>(run.view.topLine + run.screenRows - 3, run.lineCount));
 }
 
 std::uint16_t Navigation::CurrentSectionStart() {
-  const DocumentHeader& header = c_.run.header;
-  ViewState& view = c_.run.view;
+  const DocumentHeader& header = context_.run.header;
+  ViewState& view = context_.run.view;
   const int n = std::min<int>(header.sectionCount, kMaxSections);
   if (n > 0 && view.topLine < header.sectionStart[1]) {
     view.currentSection = 0;
@@ -39,9 +39,9 @@ std::uint16_t Navigation::CurrentSectionStart() {
 }
 
 std::uint16_t Navigation::CurrentSectionEnd() const {
-  const DocumentHeader& header = c_.run.header;
-  const ViewState& view = c_.run.view;
-  const std::uint16_t lineCount = c_.run.lineCount;
+  const DocumentHeader& header = context_.run.header;
+  const ViewState& view = context_.run.view;
+  const std::uint16_t lineCount = context_.run.lineCount;
   const int n = std::min<int>(header.sectionCount, kMaxSections);
   const auto endBefore = [&](int next) {
     return static_cast<std::uint16_t>(std::min<int>(header.sectionStart[next] - 1, lineCount));
@@ -54,12 +54,12 @@ std::uint16_t Navigation::CurrentSectionEnd() const {
 }
 
 void Navigation::TrackBlock() {
-  if (c_.moveObserver != nullptr) c_.moveObserver->AfterMove();
+  if (context_.moveObserver != nullptr) context_.moveObserver->AfterMove();
 }
 
 void Navigation::ScrollText(ScrollDirection direction) {
-  ConsoleRuntime& console = c_.machine.console;
-  const std::uint8_t rows = c_.run.screenRows;
+  ConsoleRuntime& console = context_.machine.console;
+  const std::uint8_t rows = context_.run.screenRows;
   startup_.ResetTextAttr();
   console.Window(1, kTextTopRow, kScreenColumns, static_cast<std::uint8_t>(rows - 1));
   console.GotoXY(1, 1);
@@ -69,16 +69,16 @@ void Navigation::ScrollText(ScrollDirection direction) {
     console.DelLine();
   }
   // A CGA turns blinking back on when the BIOS scrolls.
-  if (c_.run.cgaScrollFix) c_.output.EnableBrightBackgrounds(AdapterClass::Cga);
+  if (context_.run.cgaScrollFix) context_.output.EnableBrightBackgrounds(AdapterClass::Cga);
   console.Window(1, 1, kScreenColumns, rows);
 }
 
 void Navigation::BlankStatusRow() {
-  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.text, std::string(kScreenColumns, ' '));
+  context_.output.PutCells(1, context_.run.screenRows, context_.run.colours.text, std::string(kScreenColumns, ' '));
 }
 
 void Navigation::LineUp() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   if (view.linesAbove == 0) return;
   ScrollText(ScrollDirection::kDown);
   SetTop(static_cast<std::uint16_t>(view.topLine - 1));
@@ -91,9 +91,9 @@ void Navigation::LineUp() {
 }
 
 void Navigation::LineDown() {
-  ViewState& view = c_.run.view;
-  const int rows = c_.run.screenRows;
-  if (view.topLine + rows - 3 >= c_.run.lineCount) return;
+  ViewState& view = context_.run.view;
+  const int rows = context_.run.screenRows;
+  if (view.topLine + rows - 3 >= context_.run.lineCount) return;
   SetTop(static_cast<std::uint16_t>(view.topLine + 1));
   TrackBlock();
   ScrollText(ScrollDirection::kUp);
@@ -105,17 +105,17 @@ void Navigation::LineDown() {
 }
 
 void Navigation::PageDown() {
-  ViewState& view = c_.run.view;
-  const int step = c_.run.screenRows - 3;
-  if (view.topLine + step >= c_.run.lineCount) return;
+  ViewState& view = context_.run.view;
+  const int step = context_.run.screenRows - 3;
+  if (view.topLine + step >= context_.run.lineCount) return;
   SetTop(static_cast<std::uint16_t>(view.topLine + step));
   TrackBlock();
   display_.DrawPage();
 }
 
 void Navigation::PageUp() {
-  ViewState& view = c_.run.view;
-  const int rows = c_.run.screenRows;
+  ViewState& view = context_.run.view;
+  const int rows = context_.run.screenRows;
   if (view.linesAbove == 0) return;
   if (view.topLine < rows - 2) {
     SetTop(1);
@@ -133,8 +133,8 @@ void Navigation::Top() {
 }
 
 void Navigation::End() {
-  const int rows = c_.run.screenRows;
-  const int lineCount = c_.run.lineCount;
+  const int rows = context_.run.screenRows;
+  const int lineCount = context_.run.lineCount;
   if (lineCount <= rows - 2) return;
   SetTop(static_cast<std::uint16_t>(lineCount - (rows - 3)));
   TrackBlock();
@@ -142,37 +142,37 @@ void Navigation::End() {
 }
 
 void Navigation::ColumnLeft() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   if (view.hOffset == 0) return;
   --view.hOffset;
   display_.DrawPage();
 }
 
 void Navigation::ColumnRight() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   if (view.hOffset > kMaxStepOffset) return;
   ++view.hOffset;
   display_.DrawPage();
 }
 
 void Navigation::ShiftRight8() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   if (view.hOffset > kMaxStepOffset) return;
   view.hOffset = static_cast<std::uint8_t>(view.hOffset + kShiftColumns);
   display_.DrawPage();
 }
 
 void Navigation::ShiftLeft8() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   view.hOffset = view.hOffset < kShiftColumns ? 0 : static_cast<std::uint8_t>(view.hOffset - kShiftColumns);
   display_.DrawPage();
 }
 
 void Navigation::NextSection() {
-  const DocumentHeader& header = c_.run.header;
+  const DocumentHeader& header = context_.run.header;
   if (header.sectionCount == 0) return;
   CurrentSectionStart();
-  const std::uint16_t current = c_.run.view.currentSection;
+  const std::uint16_t current = context_.run.view.currentSection;
   if (current >= header.sectionCount || current + 1 > static_cast<int>(kMaxSections)) return;
   SetTop(header.sectionStart[current + 1]);
   TrackBlock();
@@ -180,8 +180,8 @@ void Navigation::NextSection() {
 }
 
 void Navigation::SectionStartOrPrevious() {
-  const DocumentHeader& header = c_.run.header;
-  ViewState& view = c_.run.view;
+  const DocumentHeader& header = context_.run.header;
+  ViewState& view = context_.run.view;
   std::uint16_t top = view.topLine;
   if (header.sectionCount <= 1) {
     top = 1;
@@ -202,14 +202,14 @@ void Navigation::SectionStartOrPrevious() {
 }
 
 void Navigation::SetBookmark() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   view.bookmarkTop = view.topLine;
   view.bookmarkLinesAbove = view.linesAbove;
   view.bookmarkHOffset = view.hOffset;
 }
 
 void Navigation::GoToBookmark() {
-  ViewState& view = c_.run.view;
+  ViewState& view = context_.run.view;
   if (view.bookmarkTop == 0) return;
   view.topLine = view.bookmarkTop;
   view.linesAbove = view.bookmarkLinesAbove;

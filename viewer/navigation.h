@@ -17,7 +17,7 @@ enum class ScrollDirection { kDown, kUp };
 class Navigation {
  public:
   Navigation(ViewerContext& context, PageDisplay& display, Startup& startup)
-      : c_(context), display_(display), startup_(startup) {}
+      : context_(context), display_(display), startup_(startup) {}
 
   std::uint16_t BottomLine() const;      // last document line the text area can show
   std::uint16_t CurrentSectionStart();   // start of the section holding topLine; sets currentSection
@@ -43,7 +43,7 @@ class Navigation {
 
  private:
   void SetTop(std::uint16_t line);  // topLine and linesAbove together
-  ViewerContext& c_;
+  ViewerContext& context_;
   PageDisplay& display_;
   Startup& startup_;
 };

@@ -70,40 +70,40 @@ PString<10> PositionText(std::uint16_t bottom, std::uint16_t lineCount) {
 }
 
 void PageDisplay::DrawLine(std::uint16_t n, std::uint8_t row) {
-  const RowCells cells = LayOutLine(c_.decoder, c_.run, n);
+  const RowCells cells = LayOutLine(context_.decoder, context_.run, n);
   const auto* chars = reinterpret_cast<const char*>(cells.chars.data());
   // One write per stretch of equal colour.
   std::size_t start = 0;
   while (start < kScreenColumns) {
     std::size_t end = start + 1;
     while (end < kScreenColumns && cells.attrs[end] == cells.attrs[start]) ++end;
-    c_.output.PutCells(static_cast<std::uint8_t>(start + 1), row, cells.attrs[start],
+    context_.output.PutCells(static_cast<std::uint8_t>(start + 1), row, cells.attrs[start],
                        std::string_view(chars + start, end - start));
     start = end;
   }
 }
 
 void PageDisplay::DrawPage() {
-  const int first = c_.run.view.linesAbove + 1;
-  const int last = c_.run.view.linesAbove + c_.run.screenRows - 2;
+  const int first = context_.run.view.linesAbove + 1;
+  const int last = context_.run.view.linesAbove + context_.run.screenRows - 2;
   for (int i = first; i <= last; ++i) {
-    DrawLine(static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(i - c_.run.view.linesAbove + 1));
+    DrawLine(static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(i - context_.run.view.linesAbove + 1));
   }
 }
 
 void PageDisplay::DrawStatusLines() {
-  const ViewerState& run = c_.run;
-  c_.output.PutCells(1, 1, run.colours.bar, TitleRowText(run.header, run.helpFound).view());
+  const ViewerState& run = context_.run;
+  context_.output.PutCells(1, 1, run.colours.bar, TitleRowText(run.header, run.helpFound).view());
   PutCentred(1, kScreenColumns, run.screenRows, run.colours.bar, StatusRowText(run.header.outputLevel).view());
   DrawPosition();
 }
 
 void PageDisplay::DrawPosition() {
-  const ViewerState& run = c_.run;
+  const ViewerState& run = context_.run;
   const DocumentHeader& header = run.header;
   const std::uint16_t bottom = static_cast<std::uint16_t>(
       std::min<int>(run.view.linesAbove + run.screenRows - 2, run.lineCount));
-  c_.output.PutCells(kPositionColumn, run.screenRows, run.colours.bar, PositionText(bottom, run.lineCount).view());
+  context_.output.PutCells(kPositionColumn, run.screenRows, run.colours.bar, PositionText(bottom, run.lineCount).view());
 
   if (header.menuCount == 0) return;
   const std::uint8_t left = static_cast<std::uint8_t>(header.title.size() + 3);
@@ -120,7 +120,7 @@ void PageDisplay::DrawPosition() {
 }
 
 void PageDisplay::DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_t right) {
-  const ViewerState& run = c_.run;
+  const ViewerState& run = context_.run;
   PString<40> name = run.header.menuEntry[i];
   TrimRightAny(name);
   const int titleLength = static_cast<int>(run.header.title.size());
@@ -141,7 +141,7 @@ void PageDisplay::DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_
   const int length = static_cast<int>(text.size());
   const int col = length >= width ? l : l + (width - length) / 2;
   for (int k = 0; k < length && col + k <= static_cast<int>(kScreenColumns); ++k) row[col - 1 + k] = text[k];
-  c_.output.PutCells(1, 1, run.colours.bar, row);
+  context_.output.PutCells(1, 1, run.colours.bar, row);
 }
 
 void PageDisplay::PutCentred(std::uint8_t left, std::uint8_t right, std::uint8_t row, CellAttr attr,
@@ -149,14 +149,14 @@ void PageDisplay::PutCentred(std::uint8_t left, std::uint8_t right, std::uint8_t
   const int width = right - left + 1;
   const int length = static_cast<int>(text.size());
   const int col = length >= width ? left : left + (width - length) / 2;
-  c_.output.PutCells(static_cast<std::uint8_t>(col), row, attr, text);
+  context_.output.PutCells(static_cast<std::uint8_t>(col), row, attr, text);
 }
 
 void PageDisplay::PutAtCursor(std::string_view text) {
-  const std::uint8_t x = c_.windows.CursorColumn();
-  const std::uint8_t y = c_.windows.CursorRow();
-  c_.output.PutCells(x, y, c_.machine.console.TextAttr(), text);
-  c_.windows.MoveCursor(static_cast<std::uint8_t>(x + text.size()), y);
+  const std::uint8_t x = context_.windows.CursorColumn();
+  const std::uint8_t y = context_.windows.CursorRow();
+  context_.output.PutCells(x, y, context_.machine.console.TextAttr(), text);
+  context_.windows.MoveCursor(static_cast<std::uint8_t>(x + text.size()), y);
 }
 
 void PageDisplay::ShowMessage(std::string_view text) {
@@ -164,10 +164,10 @@ void PageDisplay::ShowMessage(std::string_view text) {
   row += text.substr(0, kMessageMax);
   row += ".  Press any key.  ";
   row.resize(std::min<std::size_t>(row.size(), kScreenColumns));
-  c_.output.PutCells(1, c_.run.screenRows, c_.run.colours.message, row);
+  context_.output.PutCells(1, context_.run.screenRows, context_.run.colours.message, row);
   {
-    const LastRowLayer message(c_.keyboard, c_.windows, c_.run.screenRows);
-    c_.keyboard.NextKey();
+    const LastRowLayer message(context_.keyboard, context_.windows, context_.run.screenRows);
+    context_.keyboard.NextKey();
   }
   DrawStatusLines();
 }

@@ -10,7 +10,7 @@
 
 class PageDisplay {
  public:
-  explicit PageDisplay(ViewerContext& context) : c_(context) {}
+  explicit PageDisplay(ViewerContext& context) : context_(context) {}
 
   void DrawLine(std::uint16_t n, std::uint8_t row);  // line n on the row, columns 1..80
   void DrawPage();                                   // lines topLine.. on rows 2..screenRows-1
@@ -23,7 +23,7 @@ class PageDisplay {
   void ShowMessage(std::string_view text);           // bottom row, waits for a key, then DrawStatusLines
 
  private:
-  ViewerContext& c_;
+  ViewerContext& context_;
 };
 
 // The fixed texts of the title and status rows.

@@ -13,7 +13,7 @@ std::optional<HintKey> PageMouse::Handle(const MouseEvent& event) {
     return std::nullopt;
   }
   if (event.action != MouseAction::kClick) return std::nullopt;
-  const ViewerState& run = c_.run;
+  const ViewerState& run = context_.run;
   if (event.row == 1) {
     // Only the hints at the right end: the title and the section name are text.
     const String255 hints = TitleRowHints(run.header, run.helpFound);
@@ -27,6 +27,6 @@ std::optional<HintKey> PageMouse::Handle(const MouseEvent& event) {
 
 String255 PageMouse::RowText(std::uint8_t row) {
   String255 text;
-  for (std::uint8_t col = 1; col <= kScreenColumns; ++col) text.Append(static_cast<char>(c_.windows.ReadCharAt(col, row)));
+  for (std::uint8_t col = 1; col <= kScreenColumns; ++col) text.Append(static_cast<char>(context_.windows.ReadCharAt(col, row)));
   return text;
 }

@@ -14,7 +14,7 @@
 
 class PageMouse {
  public:
-  PageMouse(ViewerContext& context, Navigation& navigation) : c_(context), nav_(navigation) {}
+  PageMouse(ViewerContext& context, Navigation& navigation) : context_(context), nav_(navigation) {}
 
   // Carries out a wheel step; for a click on a hint gives the key to
   // dispatch, for anything else nothing.
@@ -23,6 +23,6 @@ class PageMouse {
  private:
   String255 RowText(std::uint8_t row);  // the row's characters as shown
 
-  ViewerContext& c_;
+  ViewerContext& context_;
   Navigation& nav_;
 };

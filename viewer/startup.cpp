@@ -19,8 +19,8 @@ bool IsTextMode(std::uint8_t mode) { return mode <= kColourTextMode || mode == k
 }  // namespace
 
 void Startup::StartViewer() {
-  ViewerState& run = c_.run;
-  ConsoleRuntime& console = c_.machine.console;
+  ViewerState& run = context_.run;
+  ConsoleRuntime& console = context_.machine.console;
 
   run.savedAttr = console.TextAttr();
   InitVideo();
@@ -33,7 +33,7 @@ void Startup::StartViewer() {
   run.view.hOffset = 0;
   ResetTextAttr();
 
-  if (c_.output.IsColourDisplay()) {
+  if (context_.output.IsColourDisplay()) {
     run.colours.found = ComposeAttr(0, 3);
     SetMessageColour();
   } else {
@@ -43,11 +43,11 @@ void Startup::StartViewer() {
   // Checked once, with the scheme chosen now; Alt-C does not repeat it.
   if ((run.colours.block >> 4) == (run.colours.text >> 4)) run.colours.block = ComposeAttr(7, 0);
 
-  run.helpPath = FindHelpFile(c_.machine.process, c_.machine.files);
+  run.helpPath = FindHelpFile(context_.machine.process, context_.machine.files);
   run.helpFound = !run.helpPath.empty();
 
-  c_.windows.FillArea(1, 1, kScreenColumns, run.screenRows, 7, 0, ' ');
-  c_.windows.CursorOff();
+  context_.windows.FillArea(1, 1, kScreenColumns, run.screenRows, 7, 0, ' ');
+  context_.windows.CursorOff();
 
   run.view.topLine = 1;
   run.view.linesAbove = 0;
@@ -62,60 +62,60 @@ void Startup::ShowFirstPage() {
 }
 
 void Startup::InitVideo() {
-  ViewerState& run = c_.run;
-  if (!IsTextMode(c_.output.CurrentVideoMode())) c_.machine.console.TextMode(kColourTextMode);
-  run.screenRows = static_cast<std::uint8_t>(c_.machine.console.WindowBottom() + 1);
-  if (!c_.output.IsColourDisplay()) {
+  ViewerState& run = context_.run;
+  if (!IsTextMode(context_.output.CurrentVideoMode())) context_.machine.console.TextMode(kColourTextMode);
+  run.screenRows = static_cast<std::uint8_t>(context_.machine.console.WindowBottom() + 1);
+  if (!context_.output.IsColourDisplay()) {
     run.adapterClass = AdapterClass::Monochrome;
-  } else if (c_.output.HasEgaOrVga()) {
+  } else if (context_.output.HasEgaOrVga()) {
     run.adapterClass = AdapterClass::EgaOrVga;
   } else {
     run.adapterClass = AdapterClass::Cga;
   }
   if (run.adapterClass == AdapterClass::Cga) run.cgaScrollFix = true;
-  c_.output.EnableBrightBackgrounds(run.adapterClass);
-  c_.windows.CursorOff();
+  context_.output.EnableBrightBackgrounds(run.adapterClass);
+  context_.windows.CursorOff();
 }
 
 void Startup::ChooseColourScheme() {
-  ViewerState& run = c_.run;
-  ApplyColourScheme(c_.output.IsColourDisplay() ? run.header.colourScheme : 0);
-  const ColourArgument argument = ReadColourArgument(c_.machine.process.Arguments());
+  ViewerState& run = context_.run;
+  ApplyColourScheme(context_.output.IsColourDisplay() ? run.header.colourScheme : 0);
+  const ColourArgument argument = ReadColourArgument(context_.machine.process.Arguments());
   if (!argument.given) return;
   if (!argument.valid) {
-    ConsoleRuntime& console = c_.machine.console;
+    ConsoleRuntime& console = context_.machine.console;
     console.WriteLine("");
     console.WriteLine(std::string(kValidColoursText) + std::to_string(kLastColourScheme));
-    c_.machine.process.Exit(0);
+    context_.machine.process.Exit(0);
   }
   ApplyColourScheme(argument.scheme);
 }
 
 void Startup::ApplyColourScheme(std::uint8_t n) {
-  ::ApplyColourScheme(c_.run.colours, n, c_.run.header, c_.output.IsColourDisplay());
+  ::ApplyColourScheme(context_.run.colours, n, context_.run.header, context_.output.IsColourDisplay());
 }
 
-void Startup::SetMessageColour() { c_.run.colours.message = MessageColourFor(c_.run.header.colourScheme); }
+void Startup::SetMessageColour() { context_.run.colours.message = MessageColourFor(context_.run.header.colourScheme); }
 
 void Startup::PadMenuEntries() {
-  DocumentHeader& header = c_.run.header;
+  DocumentHeader& header = context_.run.header;
   const std::size_t count = std::min<std::size_t>(header.menuCount, kMaxMenuEntries);
   std::size_t width = 0;
   for (std::size_t i = 1; i <= count; ++i) {
     TrimRightAny(header.menuEntry[i]);
     width = std::max(width, header.menuEntry[i].size());
   }
-  c_.run.menuEntryWidth = static_cast<std::uint8_t>(width);
+  context_.run.menuEntryWidth = static_cast<std::uint8_t>(width);
   for (std::size_t i = 1; i <= count; ++i) {
     while (header.menuEntry[i].size() < width) header.menuEntry[i].Append(' ');
   }
 }
 
-void Startup::ResetTextAttr() { c_.machine.console.SetTextAttr(c_.run.colours.text); }
+void Startup::ResetTextAttr() { context_.machine.console.SetTextAttr(context_.run.colours.text); }
 
 void Startup::RestoreScreen() {
-  c_.output.EnableBlinking(c_.run.adapterClass);
-  c_.windows.CursorOn();
-  c_.machine.console.SetTextAttr(c_.run.savedAttr);
-  c_.machine.console.ClrScr();
+  context_.output.EnableBlinking(context_.run.adapterClass);
+  context_.windows.CursorOn();
+  context_.machine.console.SetTextAttr(context_.run.savedAttr);
+  context_.machine.console.ClrScr();
 }

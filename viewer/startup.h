@@ -12,7 +12,7 @@ inline constexpr const char* kValidColoursText = "Valid colours 0..";
 
 class Startup {
  public:
-  Startup(ViewerContext& context, PageDisplay& display) : c_(context), display_(display) {}
+  Startup(ViewerContext& context, PageDisplay& display) : context_(context), display_(display) {}
 
   // Everything up to the first screen; the caller then opens the document
   // menu or calls ShowFirstPage (the features' states start in their own records).
@@ -27,6 +27,6 @@ class Startup {
   void RestoreScreen();        // gives the screen back
 
  private:
-  ViewerContext& c_;
+  ViewerContext& context_;
   PageDisplay& display_;
 };
