@@ -43,6 +43,11 @@ struct ViewState {
   bool repeatingSearch = false;          // a repeat search started from the main loop runs
 };
 
+// The three records of a run, from the largest: RunState (app/run_state.h)
+// is the whole run, every subsystem's part and the heap; ViewerState is the
+// viewer subsystem's part of it, beside SearchState, OutputState and the
+// others; ViewState, inside ViewerState, is only what part of the document
+// is on the screen.
 struct ViewerState {
   DocumentHeader header;  // in-memory copy of the embedded header (scheme, menu entries change here)
 
