@@ -28,6 +28,7 @@ max_len() {
   case "$1" in
     key_parser_fuzzer | program_tag_fuzzer) echo 256 ;;
     attached_image_fuzzer) echo 40000 ;;
+    main_loop_fuzzer) echo 2048 ;;
     *) echo 4096 ;;
   esac
 }
