@@ -21,9 +21,9 @@
 //   Esc, Tab, Backspace, Ctrl-S and Ctrl-L as themselves, the others the
 //   extended keys the loop knows; 00h takes the next byte as any scan code),
 //   any other byte that character.
-// When the keys run out inside a command, Esc and C follow in turn (the menu
-// leaves on C, its quit box on Esc; every prompt and message on Esc); then a
-// plain Q.
+// When the keys run out inside a command, Esc, C and Enter follow in turn
+// (every prompt and message leaves on Esc, the menu on C, its quit box on
+// Esc, a yes-or-no question only on Enter, N or Y); then a plain Q.
 //
 // Properties:
 // - every key handled ends: a command left with the keys used up returns
@@ -57,7 +57,7 @@ constexpr std::size_t kMostDamages = 8;
 constexpr std::size_t kMostKeys = 1500;
 constexpr unsigned kMostDrainKeys = 64;
 constexpr std::uint8_t kMostHOffset = 193;  // Right stops at 186, the 8-column shift from 185 reaches 193
-constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEsc = 27, kEnter = 13;
 constexpr std::size_t kFirstLinesDamaged = 64;  // line starts of the first lines in the header's first place
 
 const char* const kPlainSource =
@@ -269,17 +269,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool started = false;
   TextMemory before;
 
-  // The keys used up inside a command: Esc and C in turn, added only when the
-  // viewer waits for a key (a poll between lines sees none waiting).
+  // The keys used up inside a command: Esc, C and Enter in turn, added only
+  // when the viewer waits for a key (a poll between lines sees none waiting).
   unsigned drained = 0;
   unsigned idleSeen = 0;
   pc.keys.SetRefill([&](ScriptedKeyboard& k) {
     if (k.idleCalls() == idleSeen) return;
     idleSeen = k.idleCalls();
     ++drained;
-    FUZZ_CHECK(drained <= kMostDrainKeys, "a command did not end after %u keys more (Esc and C in turn), %zu keys in",
-               kMostDrainKeys, keys.size());
-    const BiosKey key = drained % 2 == 1 ? BiosKey{kEsc, 0x01} : BiosKey{'C', 0x2E};
+    FUZZ_CHECK(drained <= kMostDrainKeys,
+               "a command did not end after %u keys more (Esc, C and Enter in turn), %zu keys in", kMostDrainKeys,
+               keys.size());
+    static constexpr BiosKey kWayOut[] = {{kEsc, 0x01}, {'C', 0x2E}, {kEnter, 0x1C}};
+    const BiosKey key = kWayOut[(drained - 1) % std::size(kWayOut)];
     keys.push_back(key);
     k.Key(key.character, key.scanCode);
   });
