@@ -38,6 +38,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -235,6 +236,19 @@ BiosKey KeyOf(const std::uint8_t* keys, std::size_t size, std::size_t& at) {
   return {kControlKeys[b].character, kControlKeys[b].scanCode};
 }
 
+// Whether the text memory outside the shown screen's rows is as before:
+// compared whole at every key read, so without a copy.
+bool SameOutsideScreen(PcMachine& pc, const TextMemory& before) {
+  const PcDisplayState& d = pc.display();
+  const bool colourShown = VisibleSegment(d) == kColourSegment;
+  const std::size_t screen = std::min(ScreenBytes(pc), d.monoMemory.size());
+  const auto same = [&](const auto& now, const std::vector<std::uint8_t>& was, std::size_t from) {
+    return std::memcmp(now.data() + from, was.data() + from, now.size() - from) == 0;
+  };
+  return same(d.monoMemory, before.mono, colourShown ? 0 : screen) &&
+         same(d.colourMemory, before.colour, colourShown ? screen : 0);
+}
+
 bool IsPlainQ(const BiosKey& key) { return key.character == 'Q' || key.character == 'q'; }
 
 }  // namespace
@@ -297,6 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         v.bookmarkHOffset <= kMostHOffset),
                  "the bookmark %u/%u/%u is no view", v.bookmarkTop, v.bookmarkLinesAbove, v.bookmarkHOffset);
     }
+    if (SameOutsideScreen(pc.pc, before)) return;
     const auto change = ChangeOutside(pc.pc, before, CopyTextMemory(pc.pc), 0, ScreenBytes(pc.pc));
     FUZZ_CHECK(!change, "%s byte %zu written, outside the screen's %u rows (key %u)",
                change->colourSegment ? "B800h" : "B000h", change->offset, pc.pc.Rows(), pc.keys.keysRead());
