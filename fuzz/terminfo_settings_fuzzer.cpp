@@ -16,7 +16,10 @@
 // - a setting with a documented value is accepted and takes that value; one
 //   outside its documented range is refused, and the refusal names the
 //   setting (the first refused one of its reader); the Esc timeout always
-//   lies in 0..5000; an unset or empty setting takes its default.
+//   lies in 0..5000; an unset or empty setting takes its default (the
+//   adapter by the entry's colours, COLORTERM and NO_COLOR, bce by the entry,
+//   tmux and GNU screen, the character set by the locale's, given here as
+//   LOCALE_CODESET).
 
 #include <cctype>
 #include <cstddef>
@@ -271,6 +274,27 @@ void CheckTerminalSettings(const Environment& env, const std::optional<TerminfoE
              timeout.value_or("").c_str(), s.escTimeoutMs);
   if (bce) FUZZ_CHECK(s.backgroundColourErase == (*bce == "1"), "VIEWER_TERMINAL_BCE=%s gave %d", bce->c_str(), s.backgroundColourErase);
   if (charsetWanted) FUZZ_CHECK(s.charset == charsetWanted->charset, "VIEWER_CHARSET=%s gave another set", charsetWanted->name);
+
+  // The defaults of the settings left unset, as the table gives them.
+  if (!adapter) {
+    const bool colours = ((entry && entry->colours >= 8) || Set(env, "COLORTERM")) && !Set(env, "NO_COLOR");
+    FUZZ_CHECK(s.adapter == (colours ? AdapterModel::VgaColour : AdapterModel::Mda), "the default adapter is %s",
+               colours ? "not vga" : "not mda");
+  }
+  if (!bce) {
+    const std::string term = Set(env, "TERM").value_or("");
+    const bool erases = Set(env, "TMUX") || term.starts_with("tmux") ? true
+                        : Set(env, "STY")                           ? term.find("bce") != std::string::npos
+                                                                    : entry && entry->backgroundColourErase;
+    FUZZ_CHECK(s.backgroundColourErase == erases, "bce %d by default, not %d", s.backgroundColourErase, erases);
+  }
+  if (!charset && !codeset) FUZZ_CHECK(s.charset == TerminalCharset::Utf8, "no locale and no VIEWER_CHARSET: not UTF-8");
+  if (!charset && codeset) {
+    for (const CharsetValue& c : kCharsets) {
+      if (*codeset == c.name && c.charset != TerminalCharset::Cp437)
+        FUZZ_CHECK(s.charset == c.charset, "the locale's %s gave another set", c.name);
+    }
+  }
 }
 
 void CheckEms(const Environment& env) {
