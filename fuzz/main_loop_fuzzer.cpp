@@ -32,6 +32,9 @@
 //   1..lineCount, linesAbove = topLine - 1, hOffset at most 193, a bookmark a
 //   view too; and nothing was written outside the screen's rows (the rest of
 //   the shown text memory and all of the other segment as before start-up);
+// - between commands no pop-up is open, the heap and the DOS file handles
+//   are at their level after start-up, and nothing of a program run is left
+//   (expanded memory, the swap file);
 // - the loop returns false for plain Q (or q) and for no other key; after Q
 //   no key more is read; a quit the reader confirmed ends with exit code 0.
 
@@ -249,6 +252,26 @@ bool SameOutsideScreen(PcMachine& pc, const TextMemory& before) {
          same(d.colourMemory, before.colour, colourShown ? screen : 0);
 }
 
+// Between commands: no pop-up open, the heap (saved screen areas only) at its
+// level after start-up, every file a command opened closed again, nothing of
+// a program run left (expanded memory, the swap file).
+void CheckBetweenCommands(FuzzPc& pc, const ViewerState& run, std::uint32_t heapLevel, int handleLevel,
+                          const BiosKey& key) {
+  FUZZ_CHECK(run.windows.depth == 0, "%u windows open after the key %02X/%02X", run.windows.depth, key.character,
+             key.scanCode);
+  FUZZ_CHECK(pc.machine().heap.BytesInUse() == heapLevel, "the heap holds %u bytes after the key %02X/%02X, not %u",
+             pc.machine().heap.BytesInUse(), key.character, key.scanCode, heapLevel);
+  FUZZ_CHECK(pc.model.files.OpenHandles() == handleLevel, "%d DOS handles open after the key %02X/%02X, not %d",
+             pc.model.files.OpenHandles(), key.character, key.scanCode, handleLevel);
+  FUZZ_CHECK(pc.model.ems.OpenHandles() == 0, "expanded memory still held after the key %02X/%02X", key.character,
+             key.scanCode);
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    const std::string swapFile = std::string("C:\\VWSWAP") + digit + ".$$$";
+    FUZZ_CHECK(!pc.model.disks.Exists(swapFile), "%s left after the key %02X/%02X", swapFile.c_str(), key.character,
+               key.scanCode);
+  }
+}
+
 bool IsPlainQ(const BiosKey& key) { return key.character == 'Q' || key.character == 'q'; }
 
 }  // namespace
@@ -322,6 +345,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before = CopyTextMemory(pc.pc);
     viewer.Start();
     started = true;
+    const std::uint32_t heapLevel = pc.machine().heap.BytesInUse();
+    const int handleLevel = pc.model.files.OpenHandles();
     for (;;) {
       if (pc.keys.KeysLeft() == 0) {
         const BiosKey q{'Q', 0x10};
@@ -339,6 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(pc.keys.keysRead() == commandKey + 1, "Q read %u keys more", pc.keys.keysRead() - commandKey - 1);
         break;
       }
+      CheckBetweenCommands(pc, run, heapLevel, handleLevel, key);
     }
   } catch (const ProcessExited& e) {
     FUZZ_CHECK(e.code == 0, "the process ended with exit code %d (%s)", e.code, e.reason.c_str());
