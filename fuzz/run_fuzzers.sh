@@ -29,6 +29,8 @@ max_len() {
     key_parser_fuzzer | program_tag_fuzzer) echo 256 ;;
     destination_fuzzer) echo 96 ;;
     attached_image_fuzzer) echo 40000 ;;
+    main_loop_fuzzer) echo 2048 ;;
+    terminfo_settings_fuzzer) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }
