@@ -5,7 +5,7 @@
 // box of the very characters, not from the viewer's own geometry.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openReader, press, rows, cells } from "./reader_page.js";
+import { launch, openReader, press, typeText, rows, cells } from "./reader_page.js";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -243,6 +243,34 @@ test("a drag selects the screen's text for the browser and is no click; so is a 
   // The same entry by a plain click: the bar goes there.
   await clickOn(page, otherRow, OTHER);
   assert.notEqual(await barOn(page, otherRow, OTHER), plain);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("Back to a page left by X comes back to the place the wheel and a click brought the reader to", async () => {
+  const { page, problems } = await openReader(browser, "indexview.html");
+  await press(page, "c");
+  await press(page, "f");
+  await typeText(page, "manual of the viewer");
+  await press(page, "Enter");
+  await press(page, "g");
+  const found = await rows(page);
+  const { x, y } = await pointAt(page, 12, "Press X");
+  await page.mouse.move(x, y);
+  await pointer(page, () => page.mouse.wheel({ deltaY: 200 }), 2);
+  const place = await rows(page);
+  await clickOn(page, 6, "Press X");  // on the text: nothing
+  assert.deepEqual(await rows(page), place);
+  assert.equal(lastLineShown(place), lastLineShown(found) + 6);
+  assert.match(place[5], /Press X to read the manual of the viewer/, "six rows up");
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("x")]);
+  assert.match(page.url(), /manualview\.html$/);
+  await page.waitForFunction(() => window.Module?.viewer?.waits > 0);
+  await Promise.all([page.waitForNavigation(), page.goBack()]);
+  assert.match(page.url(), /indexview\.html$/);
+  await page.waitForFunction((want) => Array.from(document.querySelectorAll("#screen .row"), (r) => r.innerText).at(-1) === want,
+                             { timeout: 5000 }, place.at(-1));
+  assert.deepEqual(await rows(page), place, "the page where the reader left it");
   assert.deepEqual(problems, []);
   await page.close();
 });
