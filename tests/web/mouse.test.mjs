@@ -5,11 +5,23 @@
 // box of the very characters, not from the viewer's own geometry.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openReader, press, typeText, rows, cells } from "./reader_page.js";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { launch, openReader, press, typeText, rows, cells, buildDir } from "./reader_page.js";
 
 let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+let dir;
+before(async () => {
+  browser = await launch();
+  dir = mkdtempSync(join(tmpdir(), "web-mouse-"));
+});
+after(async () => {
+  await browser?.close();
+  rmSync(dir, { recursive: true, force: true });
+});
 
 function lastLineShown(screenRows) {
   const match = screenRows.at(-1).match(/(\d+)/);
@@ -274,3 +286,43 @@ test("Back to a page left by X comes back to the place the wheel and a click bro
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// Two program lines on one page, neither a page beside this one: X lets the
+// reader choose, and a program run shows "NAME not found.  Press any key.".
+const tools = `# Tools
+
+[X-P:ALPHA] The first tool
+
+[X-P:BETA] The second tool
+`;
+
+for (const [how, choose] of [["a click", clickOn], ["a tap", tapOn]]) {
+  test(`in the program list ${how} highlights a line and never runs it; a second one runs it`, async () => {
+    const source = join(dir, "tools.md");
+    writeFileSync(source, tools);
+    execFileSync(join(buildDir, "docbuild/docbuild"), [source, "--html", join(dir, "tools.html")]);
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(e.message));
+    await page.goto(pathToFileURL(join(dir, "tools.html")).href);
+    await page.waitForFunction(() => window.Module?.viewer?.waits > 0);
+    await press(page, "c");
+    await press(page, "x");
+    const list = await rows(page);
+    const second = list.findIndex((r) => r.includes("The second tool")) + 1;
+    assert.ok(second > 0, "the second program line on the screen");
+    const first = list.findIndex((r) => r.includes("The first tool")) + 1;
+    const cell = await cells(page);
+    const highlight = cell(list[first - 1].indexOf("The first") + 1, first)[1];
+    assert.notEqual(cell(list[second - 1].indexOf("The second") + 1, second)[1], highlight, "the first line highlighted");
+    await choose(page, second, "The second tool");
+    const chosen = await rows(page);
+    assert.ok(!chosen.join("\n").includes("not found"), "one click runs nothing");
+    const now = await cells(page);
+    assert.equal(now(chosen[second - 1].indexOf("The second") + 1, second)[1], highlight, "the highlight on the line clicked");
+    await choose(page, second, "The second tool");
+    assert.equal((await rows(page))[9].trim(), "BETA not found.  Press any key.", "the program of the line clicked");
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
