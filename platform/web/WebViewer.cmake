@@ -82,7 +82,7 @@ if(TARGET web_pages AND TARGET replay_screens)
   if(NOT VIEWER_NODE)
     message(FATAL_ERROR "The web reader's tests need node: run .ci/install-deps, or configure with -DVIEWER_WEB=OFF")
   endif()
-  foreach(suite reader keys same_screens outputs screenshots)
+  foreach(suite reader keys mouse same_screens outputs screenshots)
     add_test(NAME WebReader.${suite} COMMAND ${VIEWER_NODE} --test ${PROJECT_SOURCE_DIR}/tests/web/${suite}.test.mjs
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/web)
     set_tests_properties(WebReader.${suite} PROPERTIES ENVIRONMENT "VIEWER_BUILD_DIR=${CMAKE_BINARY_DIR}" TIMEOUT 300)

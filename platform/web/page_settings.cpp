@@ -1,6 +1,7 @@
 #include "platform/web/page_settings.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -69,6 +70,15 @@ PageSettingsResult ReadPageSettings(std::string_view query) {
       }
       if (!found) {
         result.error = "adapter=" + value + " is not an adapter; use mda, cga, ega-mono, ega, mcga-mono, mcga, vga-mono or vga";
+      }
+    } else if (name == "mouse_lines" && !value.empty()) {  // empty: as VIEWER_MOUSE_LINES empty, unset
+      unsigned lines = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, problem] = std::from_chars(value.data(), end, lines);
+      if (problem != std::errc() || stop != end || lines < 1 || lines > kMaxWheelLines) {
+        result.error = "mouse_lines=" + value + " is not a number of lines from 1 to " + std::to_string(kMaxWheelLines);
+      } else {
+        result.settings.wheelLines = static_cast<std::uint8_t>(lines);
       }
     }
   }

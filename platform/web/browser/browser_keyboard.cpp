@@ -1,13 +1,16 @@
 #include "platform/web/browser/browser_keyboard.h"
 
 #include "platform/web/browser/page_bridge.h"
+#include "platform/web/page_pointer.h"
 
 bool BrowserKeyboard::KeyWaiting() { return page::KeyQueued(); }
 
 BiosKey BrowserKeyboard::ReadKey() {
   while (!page::KeyQueued()) WaitOnce();
   const int code = page::TakeKey();
-  return BiosKey{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF)};
+  const BiosKey key{static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF)};
+  if (IsMouseKey(key)) return MouseKey(UnpackMouse(page::TakenMouse(), wheelLines_));
+  return key;
 }
 
 void BrowserKeyboard::Idle() {

@@ -3,8 +3,10 @@
 // a BIOS key (browser_keys.h decides which keys those are); waiting for one
 // shows the screen first and lets the page run until a key comes. The idle
 // call also comes back when the window changed size, so that the keyboard
-// unit sees the new rows.
+// unit sees the new rows. The page's clicks and wheel steps come among the
+// keys as the mouse's key, with the reader's lines per wheel step.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/keyboard_bios.h"
@@ -13,7 +15,7 @@
 
 class BrowserKeyboard : public KeyboardBios {
  public:
-  explicit BrowserKeyboard(BrowserScreen& screen) : screen_(screen) {}
+  BrowserKeyboard(BrowserScreen& screen, std::uint8_t wheelLines) : screen_(screen), wheelLines_(wheelLines) {}
   // Before every wait for a key (files written meanwhile are offered, say).
   void BeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
   // After every wake without a key (the window changed size, say).
@@ -26,6 +28,7 @@ class BrowserKeyboard : public KeyboardBios {
  private:
   void WaitOnce();  // until a key comes or the page wakes the viewer
   BrowserScreen& screen_;
+  std::uint8_t wheelLines_;
   std::function<void()> beforeWait_;
   std::function<void()> onWake_;
 };

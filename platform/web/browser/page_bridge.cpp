@@ -13,6 +13,7 @@ EM_JS(int, js_rows_that_fit, (), { return Module.viewer.rowsThatFit(); });
 EM_JS(int, js_key_queued, (), { return Module.viewer.keys.length > 0 ? 1 : 0; });
 EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.viewer.keyQueued(); });
 EM_JS(int, js_take_key, (), { return Module.viewer.takeKey(); });
+EM_JS(unsigned, js_taken_mouse, (), { return Module.viewer.takenMouse; });
 EM_ASYNC_JS(void, js_sleep, (int ms), { await new Promise(resolve => setTimeout(resolve, ms)); });
 EM_JS(char*, js_query, (), { return Module.viewer.newString(location.search); });
 EM_JS(int, js_document_size, (), { return Module.viewer.documentBytes().length; });
@@ -46,6 +47,7 @@ unsigned RowsThatFit() { return static_cast<unsigned>(js_rows_that_fit()); }
 bool KeyQueued() { return js_key_queued() != 0; }
 void WaitForKey() { js_wait_for_key(); }
 int TakeKey() { return js_take_key(); }
+std::uint32_t TakenMouse() { return js_taken_mouse(); }
 void Sleep(unsigned milliseconds) { js_sleep(static_cast<int>(milliseconds)); }
 std::string Query() { return Taken(js_query()); }
 

@@ -17,10 +17,14 @@ void Bell();
 // Rows of the screen that the window holds at a readable size.
 unsigned RowsThatFit();
 
-// Keys the page queued (each a BIOS key: character | scan code << 8).
+// Keys the page queued (each a BIOS key: character | scan code << 8), the
+// mouse's among them.
 bool KeyQueued();
 void WaitForKey();  // lets the page run until a key is queued or the window changes size
 int TakeKey();      // the first key queued; one must be
+// The mouse event the key just taken carries (PackMouse's form), when that
+// key is the mouse's (kMouseScanCode).
+std::uint32_t TakenMouse();
 
 // Lets the page run for that long (timers, keys, drawing).
 void Sleep(unsigned milliseconds);

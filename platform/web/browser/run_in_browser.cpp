@@ -51,7 +51,7 @@ int RunInBrowser(const std::function<void(Machine&)>& program) {
   }
   const PageSettings& settings = read.settings;
   BrowserScreen screen;
-  BrowserKeyboard keyboard(screen);
+  BrowserKeyboard keyboard(screen, settings.wheelLines);
   BrowserSleeper sleeper(screen);
   BrowserProcess process(settings.arguments, screen);
   PageFileSystem files{std::string(PageHelpFile())};
