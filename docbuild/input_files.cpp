@@ -8,20 +8,32 @@
 #include <cerrno>
 #include <cstring>
 
-std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limit, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+namespace {
+
+// Opens a file to read it through, or says in words why not: a directory
+// is no input file. The identity is what no output may be written over.
+int OpenInput(const std::string& path, FileIdentity& identity, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
+    return -1;
   }
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     error = S_ISDIR(info.st_mode) ? path + " is a directory, not a file" : "cannot read " + path + ": " + std::strerror(errno);
     close(fd);
-    return std::nullopt;
+    return -1;
   }
+  identity = {info.st_dev, info.st_ino};
+  return fd;
+}
+
+}  // namespace
+
+std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limit, std::string& error) {
   InputFile file;
-  file.identity = {info.st_dev, info.st_ino};
+  const int fd = OpenInput(path, file.identity, error);
+  if (fd < 0) return std::nullopt;
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -45,19 +57,9 @@ std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limi
 
 std::optional<ScannedFile> ScanInputFile(const std::string& path, std::size_t limit, std::string_view mark,
                                          std::size_t tailBytes, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? path + " is a directory, not a file" : "cannot read " + path + ": " + std::strerror(errno);
-    close(fd);
-    return std::nullopt;
-  }
   ScannedFile file;
-  file.identity = {info.st_dev, info.st_ino};
+  const int fd = OpenInput(path, file.identity, error);
+  if (fd < 0) return std::nullopt;
   // Each piece is looked at with the bytes before it that a mark across the
   // boundary could start in.
   const std::size_t keep = std::max(tailBytes, mark.empty() ? 0 : mark.size() - 1);

@@ -3,7 +3,6 @@
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -31,6 +30,7 @@
 #include "platform/printer/socket_printer.h"
 #include "tests/output/output_rig.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -190,15 +190,6 @@ std::vector<std::string> ManyLines() {
   std::vector<std::string> lines;
   for (int i = 0; i < 1500; ++i) lines.push_back("Line " + std::to_string(i) + " of text that fills a pipe up");
   return lines;
-}
-
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR* dir = ::opendir("/proc/self/fd")) {
-    while (::readdir(dir) != nullptr) ++count;
-    ::closedir(dir);
-  }
-  return count;
 }
 
 bool NoChildLeft() {

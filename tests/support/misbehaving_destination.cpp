@@ -32,6 +32,7 @@
 #include "tests/support/temp_files.h"
 #include "tests/support/test_process.h"
 #include "app/viewer.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -205,15 +206,6 @@ HandImage Document(unsigned lines) {
   h.title = PString<30>("Destinations");
   h.outputLevel = 2;
   return bytes;
-}
-
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR* dir = ::opendir("/proc/self/fd")) {
-    while (::readdir(dir) != nullptr) ++count;
-    ::closedir(dir);
-  }
-  return count;
 }
 
 // The process's children now, running or ended and not waited for (the

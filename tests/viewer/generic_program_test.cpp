@@ -3,11 +3,8 @@
 // status 1 before the terminal is touched.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,25 +13,13 @@
 #include <vector>
 
 #include "tests/support/built_tree.h"
+#include "tests/support/shell_command.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;     // exit status
-  std::string output;  // standard output and error together
-};
+using Outcome = CommandOutcome;  // standard output and error together
 
-Outcome RunProgram(const std::string& command) {
-  Outcome outcome;
-  FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
-}
+Outcome RunProgram(const std::string& command) { return RunShellCommand(command, ShellOutput::kOutputAndError); }
 
 class GenericProgram : public ::testing::Test {
  protected:
