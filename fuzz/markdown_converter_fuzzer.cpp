@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(header.lineCount == doc->textLines.size(), "%u lines stored for %zu converted",
              static_cast<unsigned>(header.lineCount), doc->textLines.size());
   for (std::size_t i = 0; i < doc->textLines.size(); ++i) {
-    const std::string got = decoder.LineText(static_cast<std::uint16_t>(i + 1), true).str();
+    const std::string got = decoder.LineText(static_cast<std::uint16_t>(i + 1), EmphasisCodes::kKept).str();
     const std::string want = ExpectedText(doc->textLines[i]);
     FUZZ_CHECK(got == want, "line %zu decodes to \"%s\", the converter wrote \"%s\"", i + 1, got.c_str(), want.c_str());
   }
