@@ -262,18 +262,29 @@ void CheckTerminalSettings(const Environment& env, const std::optional<TerminfoE
   const CharsetValue* charsetWanted = nullptr;
   for (const CharsetValue& c : kCharsets)
     if (charset && *charset == c.name) charsetWanted = &c;
+  // The mouse: 0 or 1, and 1 to 10 lines a wheel step (README's table).
+  const std::optional<std::string> mouse = Set(env, "VIEWER_MOUSE");
+  const bool mouseValid = mouse && (*mouse == "0" || *mouse == "1");
+  const std::optional<std::string> wheel = Set(env, "VIEWER_MOUSE_LINES");
+  const std::optional<std::uint32_t> wheelWanted = wheel ? Decimal(*wheel, 10) : std::nullopt;
+  const bool wheelValid = wheelWanted && *wheelWanted >= 1;
 
   CheckRefusal(read.error, env,
                {{"VIEWER_ADAPTER", adapterVerdict},
                 {"VIEWER_ESC_TIMEOUT_MS", timeoutWanted ? Verdict::kValid : Verdict::kInvalid},
                 {"VIEWER_TERMINAL_BCE", bceValid ? Verdict::kValid : Verdict::kInvalid},
-                {"VIEWER_CHARSET", charsetWanted ? Verdict::kValid : Verdict::kEither}});
+                {"VIEWER_CHARSET", charsetWanted ? Verdict::kValid : Verdict::kEither},
+                {"VIEWER_MOUSE", mouseValid ? Verdict::kValid : Verdict::kInvalid},
+                {"VIEWER_MOUSE_LINES", wheelValid ? Verdict::kValid : Verdict::kInvalid}});
   if (!read.error.empty()) return;
   if (adapterWanted) FUZZ_CHECK(s.adapter == adapterWanted->model, "VIEWER_ADAPTER=%s gave another adapter", adapterWanted->name);
   FUZZ_CHECK(s.escTimeoutMs == (timeout ? *timeoutWanted : kDefaultEscTimeoutMs), "VIEWER_ESC_TIMEOUT_MS=%s gave %u",
              timeout.value_or("").c_str(), s.escTimeoutMs);
   if (bce) FUZZ_CHECK(s.backgroundColourErase == (*bce == "1"), "VIEWER_TERMINAL_BCE=%s gave %d", bce->c_str(), s.backgroundColourErase);
   if (charsetWanted) FUZZ_CHECK(s.charset == charsetWanted->charset, "VIEWER_CHARSET=%s gave another set", charsetWanted->name);
+  if (mouse) FUZZ_CHECK(s.mouse == (*mouse == "1"), "VIEWER_MOUSE=%s gave %d", mouse->c_str(), s.mouse);
+  FUZZ_CHECK(s.wheelLines == (wheel ? *wheelWanted : kDefaultWheelLines), "VIEWER_MOUSE_LINES=%s gave %u",
+             wheel.value_or("").c_str(), s.wheelLines);
 
   // The defaults of the settings left unset, as the table gives them.
   if (!adapter) {
