@@ -371,8 +371,9 @@ void CheckPrinter(const Environment& env) {
     const bool words = v.find_first_not_of(" \t", 1) != std::string::npos;
     CheckRefusal(error, env, {{kPrinterVariable, words ? Verdict::kEither : Verdict::kInvalid}});
     if (error.empty()) {
+      // The words are split as a program tag's are, so a quoted "" is an
+      // empty argument of its own; only the program itself must be there.
       FUZZ_CHECK(setting.kind == PrinterKind::kCommand && !setting.arguments.empty(), "a command with no program");
-      for (const std::string& word : setting.arguments) FUZZ_CHECK(!word.empty(), "an empty word of the command");
     }
     return;
   }
