@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -28,30 +30,43 @@ int OpenInput(const std::string& path, FileIdentity& identity, std::string& erro
   return fd;
 }
 
+// Reads the file through in pieces, each handed to take, and closes it;
+// false, with the reason in words, when a read fails or the file passes limit.
+bool ReadPieces(int fd, const std::string& path, std::size_t limit, std::string& error,
+                const std::function<void(std::string_view)>& take) {
+  char buffer[1 << 16];
+  std::size_t total = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      break;
+    }
+    if (n == 0) {
+      close(fd);
+      return true;
+    }
+    total += static_cast<std::size_t>(n);
+    if (total > limit) {
+      error = path + " is larger than " + std::to_string(limit >> 20) + " MB; no such file is read";
+      break;
+    }
+    take(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+  close(fd);
+  return false;
+}
+
 }  // namespace
 
 std::optional<InputFile> ReadInputFile(const std::string& path, std::size_t limit, std::string& error) {
   InputFile file;
   const int fd = OpenInput(path, file.identity, error);
   if (fd < 0) return std::nullopt;
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot read " + path + ": " + std::strerror(errno);
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    if (file.bytes.size() + static_cast<std::size_t>(n) > limit) {
-      error = path + " is larger than " + std::to_string(limit >> 20) + " MB; no such file is read";
-      close(fd);
-      return std::nullopt;
-    }
-    file.bytes.append(buffer, static_cast<std::size_t>(n));
+  if (!ReadPieces(fd, path, limit, error, [&file](std::string_view piece) { file.bytes.append(piece); })) {
+    return std::nullopt;
   }
-  close(fd);
   return file;
 }
 
@@ -64,27 +79,13 @@ std::optional<ScannedFile> ScanInputFile(const std::string& path, std::size_t li
   // boundary could start in.
   const std::size_t keep = std::max(tailBytes, mark.empty() ? 0 : mark.size() - 1);
   std::string window;
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot read " + path + ": " + std::strerror(errno);
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    if (file.size + static_cast<std::size_t>(n) > limit) {
-      error = path + " is larger than " + std::to_string(limit >> 20) + " MB; no such file is read";
-      close(fd);
-      return std::nullopt;
-    }
-    file.size += static_cast<std::size_t>(n);
-    window.append(buffer, static_cast<std::size_t>(n));
+  const bool whole = ReadPieces(fd, path, limit, error, [&](std::string_view piece) {
+    file.size += piece.size();
+    window.append(piece);
     if (!file.holdsMark && !mark.empty() && window.find(mark) != std::string::npos) file.holdsMark = true;
     if (window.size() > keep) window.erase(0, window.size() - keep);
-  }
-  close(fd);
+  });
+  if (!whole) return std::nullopt;
   file.tail = window.substr(window.size() - std::min(window.size(), tailBytes));
   return file;
 }

@@ -1,5 +1,5 @@
 // Markdown against CommonMark 0.31.2 and GitHub's tables: each case is an
-// example of the CommonMark specification (its number), a rule of GFM's
+// example of CommonMark 0.31.2's own list (its number), a rule of GFM's
 // tables, or a rule of the Markdown route, with the document lines its
 // rendering stands for (code page 437, emphasis codes kept).
 
