@@ -149,13 +149,32 @@ void WriteScrolled(TerminalPicture& picture, const FrameStep& step, const Scroll
   WriteCursor(picture, step.next, step.rows, step.options, bytes);
 }
 
+// A saving by the cheap count, beyond what shifting the band's rows sideways
+// in place might win, past which the scroll is sent unmeasured: the rest the
+// count leaves out (the pen, moves counted at a guess) comes to a few bytes.
+constexpr int kSureSaving = 64;
+
+// Whether the scroll found saves bytes for certain: the cheap count does not
+// see rows written in place shifted sideways (lines alike but for their
+// start), so what such shifts might gain on the band's rows is taken off it.
+bool SurelyPays(const FrameStep& step, const FoundScroll& found) {
+  int saving = found.saving;
+  for (int r = found.event.top; r <= found.event.bottom && saving >= kSureSaving; ++r) {
+    if (HasRow(step.compare, r)) saving -= SidewaysGain(step.picture, RowLooks(step.wants, r), r, step.options);
+  }
+  return saving >= kSureSaving;
+}
+
 // The scroll found is sent only if the whole frame is really shorter with it,
-// the scroll region it gives up counted at what setting it again costs. The
-// cheap count cannot be trusted that far: rows written in place may be
-// shifted sideways (lines alike but for their start), which it does not see.
-// The frame is written with the scroll first, on the picture itself, and the
-// other way on a copy: the picture is copied back only when that is shorter.
+// the scroll region it gives up counted at what setting it again costs, unless
+// it surely pays. The frame is written with the scroll first, on the picture
+// itself, and the other way on a copy: the picture is copied back only when
+// that is shorter. Measuring both ways encodes the frame twice.
 void WriteWithOrWithout(FrameStep& step, const FoundScroll& found) {
+  if (SurelyPays(step, found)) {
+    WriteScrolled(step.picture, step, found.event, step.out);
+    return;
+  }
   TerminalPicture unscrolled = step.picture;
   const KnownRegion before = RegionOf(unscrolled);
   const std::size_t start = step.out.size();

@@ -154,21 +154,30 @@ void ShiftRowCells(TerminalPicture& picture, int row, int column, int shift, con
   }
 }
 
-void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
-                      std::string& out) {
-  const CellLook* shown = RowLooks(picture, row);
-  if (picture.rowStale[row - 1] || (!options.deleteCharacters && !options.insertCharacters)) {
-    WriteRow(picture, want, row, options, out);
-    return;
+namespace {
+
+// Whether the cells from column on all show one look: shifted either way they
+// show it still, so no shift can put a cell right that is wrong in place.
+bool UniformFrom(const RowWords& shown, int column) {
+  for (int c = column + 1; c <= kScreenColumns; ++c) {
+    if (shown[c - 1] != shown[column - 1]) return false;
   }
-  if (SameRow(shown, want)) return;
+  return true;
+}
+
+// Of the first shifts found, the one that puts the most cells right, counted
+// cheaply, and the cells it gains; a shift of 0 when none gains enough.
+struct ShiftFound {
+  RowShift shift;
+  int gain = 0;
+};
+ShiftFound BestShift(const CellLook* shown, const CellLook* want, const WriterOptions& options) {
   int first = 1;
-  while (shown[first - 1] == want[first - 1]) ++first;
-  // Of the first shifts found, the one that puts the most cells right,
-  // counted cheaply; only it is measured exactly.
+  while (first <= kScreenColumns && shown[first - 1] == want[first - 1]) ++first;
   const RowWords shownWords{shown};
   const RowWords wantWords{want};
-  RowShift best;
+  ShiftFound best;
+  if (first > kScreenColumns || UniformFrom(shownWords, first)) return best;
   int bestGain = kShiftMustGain - 1;
   int found = 0;
   for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostCounted; ++start) {
@@ -182,11 +191,34 @@ void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, c
         const int gain = ShiftGain(shownWords, wantWords, start, shift);
         if (gain > bestGain) {
           bestGain = gain;
-          best = RowShift{start, shift};
+          best = ShiftFound{RowShift{start, shift}, gain};
         }
       }
     }
   }
+  return best;
+}
+
+bool MayShift(const TerminalPicture& picture, int row, const WriterOptions& options) {
+  return !picture.rowStale[row - 1] && (options.deleteCharacters || options.insertCharacters);
+}
+
+}  // namespace
+
+int SidewaysGain(const TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options) {
+  if (!MayShift(picture, row, options)) return 0;
+  return BestShift(RowLooks(picture, row), want, options).gain;
+}
+
+void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
+                      std::string& out) {
+  const CellLook* shown = RowLooks(picture, row);
+  if (!MayShift(picture, row, options)) {
+    WriteRow(picture, want, row, options, out);
+    return;
+  }
+  if (SameRow(shown, want)) return;
+  const RowShift best = BestShift(shown, want, options).shift;
   if (best.shift == 0) {
     WriteRow(picture, want, row, options, out);
     return;

@@ -24,6 +24,11 @@ void ShiftRowCells(TerminalPicture& picture, int row, int column, int shift, con
 void WriteRowShifting(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
                       std::string& out);
 
+// About the cells a sideways shift would put right on row beyond those right
+// in place, by the cheap count WriteRowShifting chooses its shift by; 0 when
+// it would not shift.
+int SidewaysGain(const TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options);
+
 // Those of rows 1..rows that are in which brought to wants, each with WriteRowShifting.
 void WriteRowsShifting(TerminalPicture& picture, const FrameLooks& wants, int rows, RowSet which,
                        const WriterOptions& options, std::string& out);
