@@ -34,7 +34,7 @@ std::size_t ReprintCost(const TerminalPicture& picture, const CellStyle* pen, in
   for (int c = from; c < column; ++c) {
     const CellLook& look = LookAt(picture, row, c);
     if (!(look.style == *pen) || look.glyph == kUnknownLook.glyph) return 0;
-    bytes += Utf8Length(Cp437ToUnicode(look.glyph));
+    bytes += look.glyph >= 0x20 && look.glyph < 0x7F ? 1 : Utf8Length(Cp437ToUnicode(look.glyph));
   }
   return bytes;
 }
@@ -167,7 +167,24 @@ constexpr Horizontal kHorizontals[] = {Horizontal::Stay,    Horizontal::Carriage
                                        Horizontal::Forward, Horizontal::Back,           Horizontal::Absolute,
                                        Horizontal::Reprint, Horizontal::ReturnReprint};
 
-// PlanMove, inlined into MoveTo, which every printed cell goes through.
+// The fewest bytes a way along the row can take: a reprint is at least a
+// byte a cell it passes over. The other ways cost what they cost.
+std::size_t HorizontalFloor(const TerminalPicture& picture, int column, Horizontal way) {
+  switch (way) {
+    case Horizontal::Reprint:
+      return column > picture.cursorColumn ? static_cast<std::size_t>(column - picture.cursorColumn) : kNotPossible;
+    case Horizontal::ReturnReprint:
+      return column > 1 && column != picture.cursorColumn ? static_cast<std::size_t>(column) : kNotPossible;
+    default:
+      return 0;
+  }
+}
+
+bool IsReprint(Horizontal way) { return way == Horizontal::Reprint || way == Horizontal::ReturnReprint; }
+
+// PlanMove, inlined into MoveTo, which every printed cell goes through. The
+// first of the cheapest ways wins, CUP before all; a reprint, which reads the
+// cells it passes over, is costed only where its floor could beat the best so far.
 inline MovePlan Plan(const TerminalPicture& picture, int row, int column, const CellStyle* pen) {
   MovePlan plan;
   plan.row = static_cast<std::uint8_t>(row);
@@ -178,15 +195,21 @@ inline MovePlan Plan(const TerminalPicture& picture, int row, int column, const 
   }
   plan.bytes = CupCost(row, column);
   if (!picture.cursorKnown) return plan;
+  constexpr std::size_t kNotCosted = kNotPossible - 1;
   std::size_t acrossCost[std::size(kHorizontals)];
   for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
-    acrossCost[h] = HorizontalCost(picture, pen, row, column, kHorizontals[h]);
+    acrossCost[h] = IsReprint(kHorizontals[h]) ? kNotCosted : HorizontalCost(picture, pen, row, column, kHorizontals[h]);
   }
   for (Vertical vertical : kVerticals) {
     std::size_t down = VerticalCost(picture, row, vertical);
     if (down == kNotPossible) continue;
     for (std::size_t h = 0; h < std::size(kHorizontals); ++h) {
-      std::size_t across = acrossCost[h];
+      std::size_t& across = acrossCost[h];
+      if (across == kNotCosted) {
+        const std::size_t floor = HorizontalFloor(picture, column, kHorizontals[h]);
+        if (floor == kNotPossible || down + floor >= plan.bytes) continue;
+        across = HorizontalCost(picture, pen, row, column, kHorizontals[h]);
+      }
       if (across == kNotPossible || down + across >= plan.bytes) continue;
       plan.cup = false;
       plan.bytes = down + across;
@@ -217,9 +240,29 @@ MovePlan PlanMove(const TerminalPicture& picture, int row, int column, const Cel
 
 void SendMove(TerminalPicture& picture, const MovePlan& plan, std::string& out) { Send(picture, plan, out); }
 
+// A step of up to this many cells right along the row, over cells of one
+// byte each in the pen, is best made by printing them again: CUF takes three
+// bytes for one cell and four for more, every other way as many or more.
+constexpr int kShortestReprint = 3;
+
 void MoveTo(TerminalPicture& picture, int row, int column, std::string& out) {
   if (picture.cursorKnown && picture.cursorRow == row && picture.cursorColumn == column) return;
-  Send(picture, Plan(picture, row, column, picture.penKnown ? &picture.pen : nullptr), out);
+  const CellStyle* pen = picture.penKnown ? &picture.pen : nullptr;
+  // The common step over a few cells left as they are, without weighing every way.
+  if (picture.cursorKnown && picture.cursorRow == row && column > picture.cursorColumn &&
+      column - picture.cursorColumn <= kShortestReprint &&
+      ReprintCost(picture, pen, row, picture.cursorColumn, column) ==
+          static_cast<std::size_t>(column - picture.cursorColumn)) {
+    MovePlan reprint;
+    reprint.cup = false;
+    reprint.row = static_cast<std::uint8_t>(row);
+    reprint.column = static_cast<std::uint8_t>(column);
+    reprint.vertical = static_cast<std::uint8_t>(Vertical::Stay);
+    reprint.horizontal = static_cast<std::uint8_t>(Horizontal::Reprint);
+    Send(picture, reprint, out);
+    return;
+  }
+  Send(picture, Plan(picture, row, column, pen), out);
 }
 
 bool ReprintMayReach(int column) { return column <= kMaxReprintCells + 1; }

@@ -92,15 +92,21 @@ bool ShiftMatches(const RowWords& shown, const RowWords& want, int column, int s
   return true;
 }
 
-// Cells from column on that show want after the shift, less those that show it in place.
-int ShiftGain(const RowWords& shown, const RowWords& want, int column, int shift) {
-  int gain = 0;
-  for (int to = column; to <= kScreenColumns; ++to) {
-    const int from = to + shift;
-    const bool after = from >= column && from <= kScreenColumns && want[to - 1] == shown[from - 1];
-    gain += (after ? 1 : 0) - (want[to - 1] == shown[to - 1] ? 1 : 0);
-  }
-  return gain;
+// Cells among count from shown and want that are alike, compared as words:
+// the loop has no branch, so the compiler can compare several at once.
+int AlikeCells(const RowWords& shown, int shownFrom, const RowWords& want, int wantFrom, int count) {
+  int alike = 0;
+  for (int k = 0; k < count; ++k) alike += shown[shownFrom - 1 + k] == want[wantFrom - 1 + k] ? 1 : 0;
+  return alike;
+}
+
+// Cells from column on that show want after the shift, less those that show
+// it in place (inPlace, the same for every shift from column).
+int ShiftGain(const RowWords& shown, const RowWords& want, int column, int shift, int inPlace) {
+  const int moved = kScreenColumns - column + 1 - std::abs(shift);
+  const int after = shift > 0 ? AlikeCells(shown, column + shift, want, column, moved)
+                              : AlikeCells(shown, column, want, column - shift, moved);
+  return after - inPlace;
 }
 
 // Sets the pen, before the shift, to the blank the cells coming in are to
@@ -181,6 +187,7 @@ ShiftFound BestShift(const CellLook* shown, const CellLook* want, const WriterOp
   int bestGain = kShiftMustGain - 1;
   int found = 0;
   for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostCounted; ++start) {
+    const int inPlace = AlikeCells(shownWords, start, wantWords, start, kScreenColumns - start + 1);
     for (int distance = 1; distance <= kMaxRowShift && found < kMostCounted; ++distance) {
       if (start + distance + 1 > kScreenColumns) break;
       for (int shift : {distance, -distance}) {
@@ -188,7 +195,7 @@ ShiftFound BestShift(const CellLook* shown, const CellLook* want, const WriterOp
         if (shift > 0 ? !options.deleteCharacters : !options.insertCharacters) continue;
         if (!ShiftMatches(shownWords, wantWords, start, shift)) continue;
         ++found;
-        const int gain = ShiftGain(shownWords, wantWords, start, shift);
+        const int gain = ShiftGain(shownWords, wantWords, start, shift, inPlace);
         if (gain > bestGain) {
           bestGain = gain;
           best = ShiftFound{RowShift{start, shift}, gain};
