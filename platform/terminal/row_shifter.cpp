@@ -81,17 +81,6 @@ struct RowWords {
   }
 };
 
-// The cells from column on, shifted by shift, show two cells of want already.
-bool ShiftMatches(const RowWords& shown, const RowWords& want, int column, int shift) {
-  for (int k = 0; k < 2; ++k) {
-    // DCH: the cell shift columns right of column + k lands there; ICH: the cell at column + k moves right.
-    const int from = shift > 0 ? column + k + shift : column + k;
-    const int to = shift > 0 ? column + k : column + k - shift;
-    if (to > kScreenColumns || from > kScreenColumns || !(want[to - 1] == shown[from - 1])) return false;
-  }
-  return true;
-}
-
 // Cells among count from shown and want that are alike, compared as words:
 // the loop has no branch, so the compiler can compare several at once.
 int AlikeCells(const RowWords& shown, int shownFrom, const RowWords& want, int wantFrom, int count) {
@@ -187,19 +176,32 @@ ShiftFound BestShift(const CellLook* shown, const CellLook* want, const WriterOp
   int bestGain = kShiftMustGain - 1;
   int found = 0;
   for (int start = first; start < first + kStartsTried && start < kScreenColumns && found < kMostCounted; ++start) {
-    const int inPlace = AlikeCells(shownWords, start, wantWords, start, kScreenColumns - start + 1);
+    // A shift is counted when the two cells from start show want after it:
+    // with DCH the cells distance columns right of them land there, with ICH
+    // they move distance columns right. The row's end ends the distances.
+    const std::uint64_t want0 = wantWords[start - 1];
+    const std::uint64_t want1 = wantWords[start];
+    const std::uint64_t shown0 = shownWords[start - 1];
+    const std::uint64_t shown1 = shownWords[start];
+    int inPlace = -1;  // counted once a shift from start matches
+    auto count = [&](int shift) {
+      ++found;
+      if (inPlace < 0) inPlace = AlikeCells(shownWords, start, wantWords, start, kScreenColumns - start + 1);
+      const int gain = ShiftGain(shownWords, wantWords, start, shift, inPlace);
+      if (gain > bestGain) {
+        bestGain = gain;
+        best = ShiftFound{RowShift{start, shift}, gain};
+      }
+    };
     for (int distance = 1; distance <= kMaxRowShift && found < kMostCounted; ++distance) {
       if (start + distance + 1 > kScreenColumns) break;
-      for (int shift : {distance, -distance}) {
-        if (found == kMostCounted) break;
-        if (shift > 0 ? !options.deleteCharacters : !options.insertCharacters) continue;
-        if (!ShiftMatches(shownWords, wantWords, start, shift)) continue;
-        ++found;
-        const int gain = ShiftGain(shownWords, wantWords, start, shift, inPlace);
-        if (gain > bestGain) {
-          bestGain = gain;
-          best = ShiftFound{RowShift{start, shift}, gain};
-        }
+      if (options.deleteCharacters && shownWords[start + distance - 1] == want0 &&
+          shownWords[start + distance] == want1) {
+        count(distance);
+      }
+      if (found < kMostCounted && options.insertCharacters && wantWords[start + distance - 1] == shown0 &&
+          wantWords[start + distance] == shown1) {
+        count(-distance);
       }
     }
   }
