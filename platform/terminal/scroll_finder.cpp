@@ -55,13 +55,16 @@ constexpr int kMovedRowsToPay = 2;
 int CellsToWrite(const CellLook* want, const CellLook* shown) {
   // Looks compared as words: this runs for every row of every band looked at.
   const std::uint64_t blank = LookWord(CellLook{' ', want[kScreenColumns - 1].style});
-  auto there = [&](int c) { return shown ? LookWord(shown[c]) : blank; };
   int end = kScreenColumns;
   while (end > 0 && LookWord(want[end - 1]) == blank) --end;
   int cells = 0;
-  for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != there(c) ? 1 : 0;
+  if (!shown) {
+    for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != blank ? 1 : 0;
+    return cells;
+  }
+  for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != LookWord(shown[c]) ? 1 : 0;
   for (int c = end; c < kScreenColumns; ++c) {
-    if (there(c) != blank) return cells + 3;
+    if (LookWord(shown[c]) != blank) return cells + 3;
   }
   return cells;
 }
@@ -142,8 +145,14 @@ class ScrollFinder {
     std::array<int, 2 * kMaxScreenRows> moved{};
     for (int r = 1; r <= rows_; ++r) {
       if (!changed_[r - 1]) continue;
+      // Fits, with the row's hash compared first in a loop of its own.
+      const std::uint64_t hash = newHash_[r - 1];
       for (int s = 1; s <= rows_; ++s) {
-        if (s != r && Fits(r, s - r)) moved[static_cast<std::size_t>(s - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
+        if (oldHash_[s - 1] != hash || s == r || picture_.rowStale[s - 1] ||
+            !SameRow(RowLooks(wants_, r), RowLooks(picture_, s))) {
+          continue;
+        }
+        moved[static_cast<std::size_t>(s - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
       }
     }
     std::array<int, kShiftsLooked> shifts{};

@@ -25,12 +25,14 @@ void LooksOfFrame(const TerminalFrame& next, int rows, FrameLooks& looks) { Look
 
 void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& looks) {
   // A cell's look is its attribute's, with its character unless the attribute
-  // hides it: each attribute is read once, not once a cell, and the looks are
+  // hides it: each attribute is read once, not once a cell, into the look's
+  // other seven bytes and a mask that keeps or drops the character. A cell
+  // left with no character (NUL, or hidden) shows a blank. The looks are
   // moved as the eight bytes they are (the glyph the first of them).
   static_assert(sizeof(CellLook) == sizeof(std::uint64_t) && offsetof(CellLook, glyph) == 0);
-  std::array<std::uint64_t, 256> ofAttr;
+  std::array<std::uint64_t, 256> styleOf;
+  std::array<std::uint8_t, 256> glyphMask;
   std::array<bool, 256> read{};
-  std::array<bool, 256> hidden{};
   for (int r = 1; r <= rows; ++r) {
     if (!HasRow(which, r)) continue;
     CellLook* row = &looks[static_cast<std::size_t>(r - 1) * kScreenColumns];
@@ -39,12 +41,13 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
       const std::uint8_t attr = cell[1];
       if (!read[attr]) {
         const CellLook look = LookOfCell('A', attr, AttrMeaningOf(next.monochrome), Bit7MeaningOf(next.blinkEnabled));
-        std::memcpy(&ofAttr[attr], &look, sizeof look);
-        hidden[attr] = look.glyph != 'A';
+        std::memcpy(&styleOf[attr], &look, sizeof look);
+        styleOf[attr] &= ~std::uint64_t{0xFF};
+        glyphMask[attr] = look.glyph == 'A' ? 0xFF : 0x00;
         read[attr] = true;
       }
-      const std::uint8_t glyph = hidden[attr] || cell[0] == 0 ? ' ' : cell[0];
-      const std::uint64_t word = (ofAttr[attr] & ~std::uint64_t{0xFF}) | glyph;
+      const std::uint8_t kept = cell[0] & glyphMask[attr];
+      const std::uint64_t word = styleOf[attr] | (kept == 0 ? std::uint8_t{' '} : kept);
       std::memcpy(static_cast<void*>(&row[c]), &word, sizeof word);  // trivially copyable, no padding
     }
   }
