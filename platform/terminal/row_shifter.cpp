@@ -81,12 +81,9 @@ struct RowWords {
   }
 };
 
-// Cells among count from shown and want that are alike, compared as words:
-// the loop has no branch, so the compiler can compare several at once.
+// Cells among count from shown and want that are alike.
 int AlikeCells(const RowWords& shown, int shownFrom, const RowWords& want, int wantFrom, int count) {
-  int alike = 0;
-  for (int k = 0; k < count; ++k) alike += shown[shownFrom - 1 + k] == want[wantFrom - 1 + k] ? 1 : 0;
-  return alike;
+  return count <= 0 ? 0 : count - DifferingLooks(shown.looks + shownFrom - 1, want.looks + wantFrom - 1, count);
 }
 
 // Cells from column on that show want after the shift, less those that show
@@ -154,10 +151,7 @@ namespace {
 // Whether the cells from column on all show one look: shifted either way they
 // show it still, so no shift can put a cell right that is wrong in place.
 bool UniformFrom(const RowWords& shown, int column) {
-  for (int c = column + 1; c <= kScreenColumns; ++c) {
-    if (shown[c - 1] != shown[column - 1]) return false;
-  }
-  return true;
+  return OneLook(shown.looks + column - 1, kScreenColumns - column + 1);
 }
 
 // Of the first shifts found, the one that puts the most cells right, counted

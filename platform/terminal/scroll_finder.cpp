@@ -57,16 +57,10 @@ int CellsToWrite(const CellLook* want, const CellLook* shown) {
   const std::uint64_t blank = LookWord(CellLook{' ', want[kScreenColumns - 1].style});
   int end = kScreenColumns;
   while (end > 0 && LookWord(want[end - 1]) == blank) --end;
-  int cells = 0;
-  if (!shown) {
-    for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != blank ? 1 : 0;
-    return cells;
-  }
-  for (int c = 0; c < end; ++c) cells += LookWord(want[c]) != LookWord(shown[c]) ? 1 : 0;
-  for (int c = end; c < kScreenColumns; ++c) {
-    if (LookWord(shown[c]) != blank) return cells + 3;
-  }
-  return cells;
+  const CellLook blankLook{' ', want[kScreenColumns - 1].style};
+  if (!shown) return LooksOtherThan(want, blankLook, end);
+  const int cells = DifferingLooks(want, shown, end);
+  return LooksOtherThan(shown + end, blankLook, kScreenColumns - end) > 0 ? cells + 3 : cells;
 }
 
 // Whether scrolling the band that brings the one row r moved by lines into

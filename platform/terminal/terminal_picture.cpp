@@ -57,3 +57,44 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
 static_assert(std::has_unique_object_representations_v<CellLook>);
 bool SameRow(const CellLook* a, const CellLook* b) { return std::memcmp(a, b, sizeof(CellLook) * kScreenColumns) == 0; }
 
+
+namespace {
+
+struct LookHalves {
+  std::uint32_t low;
+  std::uint32_t high;
+};
+
+LookHalves HalvesOf(const CellLook& look) {
+  LookHalves halves;
+  std::memcpy(&halves.low, reinterpret_cast<const unsigned char*>(&look), sizeof halves.low);
+  std::memcpy(&halves.high, reinterpret_cast<const unsigned char*>(&look) + sizeof halves.low, sizeof halves.high);
+  return halves;
+}
+
+}  // namespace
+
+int DifferingLooks(const CellLook* a, const CellLook* b, int count) {
+  int differing = 0;
+  for (int k = 0; k < count; ++k) {
+    const LookHalves x = HalvesOf(a[k]);
+    const LookHalves y = HalvesOf(b[k]);
+    differing += ((x.low ^ y.low) | (x.high ^ y.high)) != 0 ? 1 : 0;
+  }
+  return differing;
+}
+
+int LooksOtherThan(const CellLook* a, const CellLook& look, int count) {
+  const LookHalves y = HalvesOf(look);
+  int differing = 0;
+  for (int k = 0; k < count; ++k) {
+    const LookHalves x = HalvesOf(a[k]);
+    differing += ((x.low ^ y.low) | (x.high ^ y.high)) != 0 ? 1 : 0;
+  }
+  return differing;
+}
+
+// Each look the same as the one after it: one memory comparison, shifted by a look.
+bool OneLook(const CellLook* a, int count) {
+  return count <= 1 || std::memcmp(a, a + 1, sizeof(CellLook) * static_cast<std::size_t>(count - 1)) == 0;
+}

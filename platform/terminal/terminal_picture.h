@@ -102,3 +102,13 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
 
 // The two rows of looks are the same.
 bool SameRow(const CellLook* a, const CellLook* b);
+
+// Of count looks from a and from b, those that differ; and of count looks
+// from a, those that are not look. The frame writer counts cells so on every
+// frame: each look is compared as its two 32-bit halves, which the compiler
+// compares several at a time.
+int DifferingLooks(const CellLook* a, const CellLook* b, int count);
+int LooksOtherThan(const CellLook* a, const CellLook& look, int count);
+
+// The count looks from a are all one look.
+bool OneLook(const CellLook* a, int count);
