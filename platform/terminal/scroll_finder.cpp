@@ -17,16 +17,25 @@ std::uint64_t LookWord(const CellLook& look) {
 }
 
 // FNV-1a over the row's looks, a cell at a time, in four interleaved lanes
-// (one chain of multiplications would be four times slower), folded at the end.
+// (one chain of multiplications would be four times slower), folded at the
+// end. The lanes are spelled out: at -O2 a loop over them is not unrolled.
 std::uint64_t RowHash(const CellLook* row) {
   static_assert(kScreenColumns % 4 == 0);
   constexpr std::uint64_t kPrime = 1099511628211ull;
-  std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
+  std::uint64_t lane0 = 14695981039346656037ull;
+  std::uint64_t lane1 = 1;
+  std::uint64_t lane2 = 2;
+  std::uint64_t lane3 = 3;
   for (int c = 0; c < kScreenColumns; c += 4) {
-    for (int lane = 0; lane < 4; ++lane) lanes[lane] = (lanes[lane] ^ LookWord(row[c + lane])) * kPrime;
+    lane0 = (lane0 ^ LookWord(row[c])) * kPrime;
+    lane1 = (lane1 ^ LookWord(row[c + 1])) * kPrime;
+    lane2 = (lane2 ^ LookWord(row[c + 2])) * kPrime;
+    lane3 = (lane3 ^ LookWord(row[c + 3])) * kPrime;
   }
-  std::uint64_t hash = lanes[0];
-  for (int lane = 1; lane < 4; ++lane) hash = (hash ^ lanes[lane]) * kPrime;
+  std::uint64_t hash = lane0;
+  hash = (hash ^ lane1) * kPrime;
+  hash = (hash ^ lane2) * kPrime;
+  hash = (hash ^ lane3) * kPrime;
   return hash;
 }
 
@@ -49,14 +58,19 @@ std::uint64_t WantedHash(RowHashes& hashes, const FrameLooks& wants, int r) {
 // Moved rows, by the same count, that make a scroll worth measuring.
 constexpr int kMovedRowsToPay = 2;
 
-// About the bytes of bringing a row showing shown (nullptr: blanks in the look
-// of want's last cell, as a scroll brings in) to want: the cells that differ,
-// the blanks at the end of the row as one erase.
-int CellsToWrite(const CellLook* want, const CellLook* shown) {
-  // Looks compared as words: this runs for every row of every band looked at.
+// Where the cells of want end: the cells after it are blanks in the look of its last cell.
+int ContentEnd(const CellLook* want) {
   const std::uint64_t blank = LookWord(CellLook{' ', want[kScreenColumns - 1].style});
   int end = kScreenColumns;
   while (end > 0 && LookWord(want[end - 1]) == blank) --end;
+  return end;
+}
+
+// About the bytes of bringing a row showing shown (nullptr: blanks in the look
+// of want's last cell, as a scroll brings in) to want, whose content ends at
+// end (ContentEnd): the cells that differ, the blanks at the end of the row as one erase.
+int CellsToWrite(const CellLook* want, int end, const CellLook* shown) {
+  // Looks compared as words: this runs for every row of every band looked at.
   const CellLook blankLook{' ', want[kScreenColumns - 1].style};
   if (!shown) return LooksOtherThan(want, blankLook, end);
   const int cells = DifferingLooks(want, shown, end);
@@ -77,7 +91,8 @@ bool OneMovedRowPays(const TerminalPicture& picture, const FrameLooks& wants, in
     const int source = row + lines;
     const CellLook* after = source >= top && source <= bottom && !picture.rowStale[source - 1]
                                 ? RowLooks(picture, source) : nullptr;
-    change += CellsToWrite(want, after) - CellsToWrite(want, RowLooks(picture, row));
+    const int end = ContentEnd(want);
+    change += CellsToWrite(want, end, after) - CellsToWrite(want, end, RowLooks(picture, row));
   }
   return change < 0;
 }
@@ -100,9 +115,9 @@ bool BlankRow(const CellLook* row) { return FeaturelessRow(row) && row[0] == row
 // About the bytes of reaching a row of the frame and bringing it from shown
 // (nullptr: blanks, as a scroll brings in or an unknown row) to want.
 constexpr int kRowMoveBytes = 4;
-int RowEstimate(const CellLook* want, const CellLook* shown) {
+int RowEstimate(const CellLook* want, int end, const CellLook* shown) {
   if (shown && SameRow(want, shown)) return 0;
-  const int cells = CellsToWrite(want, shown);
+  const int cells = CellsToWrite(want, end, shown);
   return cells == 0 ? 0 : cells + kRowMoveBytes;
 }
 
@@ -132,6 +147,7 @@ class ScrollFinder {
       if (changed_[r - 1]) newHash_[r - 1] = WantedHash(hashes_, wants_, r);
       inPlace_[r - 1] = -1;
       fromBlank_[r - 1] = -1;
+      end_[r - 1] = -1;
     }
     if (!anyChanged) return std::nullopt;
     // Moved rows by shift, then the shifts with the most of them; a blank
@@ -228,9 +244,15 @@ class ScrollFinder {
     Consider(bestBottom, bestBottom, bestTop - bestBottom, best);
   }
 
+  int End(int r) {
+    int& end = end_[r - 1];
+    if (end < 0) end = ContentEnd(RowLooks(wants_, r));
+    return end;
+  }
+
   int FromBlank(int r) {
     int& cost = fromBlank_[r - 1];
-    if (cost < 0) cost = RowEstimate(RowLooks(wants_, r), nullptr);
+    if (cost < 0) cost = RowEstimate(RowLooks(wants_, r), End(r), nullptr);
     return cost;
   }
 
@@ -238,7 +260,7 @@ class ScrollFinder {
     int& cost = inPlace_[r - 1];
     if (cost < 0) {
       cost = !changed_[r - 1] ? 0
-                              : RowEstimate(RowLooks(wants_, r),
+                              : RowEstimate(RowLooks(wants_, r), End(r),
                                             picture_.rowStale[r - 1] ? nullptr : RowLooks(picture_, r));
     }
     return cost;
@@ -262,11 +284,11 @@ class ScrollFinder {
       const CellLook* want = RowLooks(wants_, r);
       int after = 0;
       if (brought) {
-        after = RowEstimate(want, RowLooks(picture_, source));
+        after = RowEstimate(want, End(r), RowLooks(picture_, source));
       } else if (fill == CellLook{' ', want[kScreenColumns - 1].style}) {
         after = FromBlank(r);
       } else {
-        after = RowEstimate(want, filled.data());
+        after = RowEstimate(want, End(r), filled.data());
       }
       saving += InPlace(r) - after;
     }
@@ -295,6 +317,7 @@ class ScrollFinder {
   std::array<std::uint64_t, kMaxScreenRows> newHash_{};  // of next (changed rows)
   std::array<int, kMaxScreenRows> inPlace_{};            // RowEstimate of the row where it is; -1: not yet
   std::array<int, kMaxScreenRows> fromBlank_{};          // RowEstimate of the row from blanks; -1: not yet
+  std::array<int, kMaxScreenRows> end_{};                // ContentEnd of the row of next; -1: not yet
 };
 
 }  // namespace
