@@ -37,17 +37,27 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
     if (!HasRow(which, r)) continue;
     CellLook* row = &looks[static_cast<std::size_t>(r - 1) * kScreenColumns];
     const std::uint8_t* cell = &next.cells[static_cast<std::size_t>(r - 1) * kRowBytes];
+    // Runs of one attribute are the rule: the last one's style and mask stay at hand.
+    int lastAttr = -1;
+    std::uint64_t style = 0;
+    std::uint8_t mask = 0;
     for (int c = 0; c < kScreenColumns; ++c, cell += kCellBytes) {
       const std::uint8_t attr = cell[1];
-      if (!read[attr]) {
-        const CellLook look = LookOfCell('A', attr, AttrMeaningOf(next.monochrome), Bit7MeaningOf(next.blinkEnabled));
-        std::memcpy(&styleOf[attr], &look, sizeof look);
-        styleOf[attr] &= ~std::uint64_t{0xFF};
-        glyphMask[attr] = look.glyph == 'A' ? 0xFF : 0x00;
-        read[attr] = true;
+      if (attr != lastAttr) {
+        if (!read[attr]) {
+          const CellLook look =
+              LookOfCell('A', attr, AttrMeaningOf(next.monochrome), Bit7MeaningOf(next.blinkEnabled));
+          std::memcpy(&styleOf[attr], &look, sizeof look);
+          styleOf[attr] &= ~std::uint64_t{0xFF};
+          glyphMask[attr] = look.glyph == 'A' ? 0xFF : 0x00;
+          read[attr] = true;
+        }
+        lastAttr = attr;
+        style = styleOf[attr];
+        mask = glyphMask[attr];
       }
-      const std::uint8_t kept = cell[0] & glyphMask[attr];
-      const std::uint64_t word = styleOf[attr] | (kept == 0 ? std::uint8_t{' '} : kept);
+      const std::uint8_t kept = cell[0] & mask;
+      const std::uint64_t word = style | (kept == 0 ? std::uint8_t{' '} : kept);
       std::memcpy(static_cast<void*>(&row[c]), &word, sizeof word);  // trivially copyable, no padding
     }
   }
