@@ -54,6 +54,31 @@ void PutLook(TerminalPicture& picture, int row, int column, const CellLook& look
   }
 }
 
+namespace {
+
+// After a cell put, the cells from c on that differ, in the pen, and are ASCII
+// letters or signs (not blanks, which may be erased instead) follow as they
+// are: the cursor stands at each already, so PutLook would only print it.
+// Gives the column after them; the last column is left to PutLook, since the
+// cursor waits at the margin after it.
+int PutPlainRun(TerminalPicture& picture, const CellLook* want, int row, int c, bool stale, std::string& out) {
+  if (!picture.penKnown || !picture.cursorKnown || picture.cursorRow != row || picture.cursorColumn != c) return c;
+  CellLook* shown = &LookAt(picture, row, 1);
+  while (c < kScreenColumns) {
+    const CellLook& look = want[c - 1];
+    if (look.glyph <= 0x20 || look.glyph >= 0x7F || !(look.style == picture.pen) || (!stale && shown[c - 1] == look)) {
+      break;
+    }
+    out.push_back(static_cast<char>(look.glyph));
+    shown[c - 1] = look;
+    ++c;
+  }
+  picture.cursorColumn = static_cast<std::uint8_t>(c);
+  return c;
+}
+
+}  // namespace
+
 void WriteRow(TerminalPicture& picture, const CellLook* want, int row, const WriterOptions& options,
               std::string& out) {
   bool stale = picture.rowStale[row - 1];
@@ -91,6 +116,7 @@ void WriteRow(TerminalPicture& picture, const CellLook* want, int row, const Wri
     }
     PutLook(picture, row, c, look, options, out);
     ++c;
+    c = PutPlainRun(picture, want, row, c, stale, out);
   }
   picture.rowStale[row - 1] = false;
 }
