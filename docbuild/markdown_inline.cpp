@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/utf8.h"
 
@@ -14,6 +16,43 @@ struct NamedEntity {
 
 constexpr NamedEntity kEntities[] = {
 #include "docbuild/markdown_entities.inc"
+};
+
+// The cells of a run of printable ASCII, read off its bytes as a vector
+// inserts them: the count known at once, each cell made in its place.
+class AsciiCells {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = Cell;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Cell*;
+  using reference = Cell;
+
+  AsciiCells(const char* text, std::size_t at, std::uint32_t offset, Style style)
+      : text_(text), at_(static_cast<difference_type>(at)), offset_(offset), style_(style) {}
+  Cell operator*() const {
+    return {static_cast<char32_t>(text_[at_]), style_, false, offset_ + static_cast<std::uint32_t>(at_)};
+  }
+  AsciiCells& operator++() {
+    ++at_;
+    return *this;
+  }
+  AsciiCells& operator--() {
+    --at_;
+    return *this;
+  }
+  AsciiCells& operator+=(difference_type n) {
+    at_ += n;
+    return *this;
+  }
+  difference_type operator-(const AsciiCells& other) const { return at_ - other.at_; }
+  bool operator==(const AsciiCells& other) const { return at_ == other.at_; }
+
+ private:
+  const char* text_;
+  difference_type at_;
+  std::uint32_t offset_;
+  Style style_;
 };
 
 }  // namespace
@@ -49,14 +88,13 @@ void AppendChar(Cells& cells, char32_t c, std::uint32_t offset, Style style, Cha
 void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style style, CharacterMap& chars) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    // Most text is printable ASCII: a run of it at once.
+    // Most text is printable ASCII: a run of it at once, room made for
+    // it once and each cell made where it goes.
     std::size_t end = at;
     while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x20 && static_cast<unsigned char>(utf8[end]) < 0x7F)
       ++end;
     if (end > at) {
-      if (cells.capacity() < cells.size() + (end - at)) cells.reserve(std::max(2 * cells.capacity(), cells.size() + (end - at)));
-      for (std::size_t k = at; k < end; ++k)
-        cells.push_back({static_cast<char32_t>(utf8[k]), style, false, offset + static_cast<std::uint32_t>(k)});
+      cells.insert(cells.end(), AsciiCells(utf8.data(), at, offset, style), AsciiCells(utf8.data(), end, offset, style));
       at = end;
       continue;
     }

@@ -161,11 +161,11 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
     cut.push_back({kCutMark, kPlain, false, offset});
     cells = cut;
   }
-  // Written straight into the buffer: every cell takes at most 13 bytes
-  // (a {xHH} after an emphasis change), the buffer is cut back after.
-  const std::size_t begin = text_.size();
-  text_.resize(begin + 13 * (prefix.size() + cells.size()) + 8);
-  char* const start = text_.data() + begin;
+  // Written into scratch room first: every cell takes at most 13 bytes (a
+  // {xHH} after an emphasis change), the line's own bytes are copied on.
+  const std::size_t room = 13 * (prefix.size() + cells.size()) + 8;
+  if (scratch_.size() < room) scratch_.resize(room);
+  char* const start = scratch_.data();
   char* out = start;
   for (char32_t c : prefix) out = PutEscaped(out, c);
   Style current = kPlain;
@@ -176,21 +176,49 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
     out = std::copy(kOn[to].begin(), kOn[to].end(), out);
     current = to;
   };
-  for (std::size_t i = 0; i < cells.size(); ++i) {
+  auto plain = [](char32_t ch) { return ch >= 0x20 && ch < 0x7F && ch != U'{'; };
+  // A cell on its own: a blank's style depends on its neighbours, a run of
+  // blanks is written as one, except in a code span.
+  auto general = [&](std::size_t i) {
     const Cell& c = cells[i];
-    // A code span keeps its blanks as they are.
     if (c.ch == U' ' && i > 0 && cells[i - 1].ch == U' ' && !keepBlankRuns &&
         !(c.style == kCode && cells[i - 1].style == kCode))
-      continue;
+      return;
     markers(c.ch == U' ' ? BlankStyle(cells, i) : c.style);
-    if (c.ch >= 0x20 && c.ch < 0x7F && c.ch != U'{') {
-      *out++ = static_cast<char>(c.ch);  // most text
+    if (plain(c.ch)) {
+      *out++ = static_cast<char>(c.ch);
     } else {
       out = PutEscaped(out, c.ch);
     }
+  };
+  // After each cell on its own, the run of cells that follows in the
+  // emphasis now on, printable ASCII with no two blanks together, is
+  // copied as it is: a blank in it, between two of its characters, has
+  // their emphasis. One that ends the run is taken back, for its style
+  // depends on the cell after it. Words do not end the run: a test at each
+  // word's end is one the processor mostly guesses wrong.
+  const std::size_t n = cells.size();
+  std::size_t i = 0;
+  while (i < n) {
+    general(i);
+    std::uint64_t before = cells[i].ch ^ U' ';
+    std::size_t j = i + 1;
+    for (; j < n; ++j) {
+      const Cell& c = cells[j];
+      const std::uint64_t self = c.ch ^ U' ';
+      if (c.style != current || !plain(c.ch) || (self | before) == 0) break;
+      *out++ = static_cast<char>(c.ch);
+      before = self;
+    }
+    if (j > i + 1 && cells[j - 1].ch == U' ') {
+      --out;
+      --j;
+    }
+    i = j;
   }
   markers(kPlain);
-  text_.resize(begin + static_cast<std::size_t>(out - start));
+  const std::size_t begin = text_.size();
+  text_.append(start, static_cast<std::size_t>(out - start));
   FinishLine(begin, {positions_.PositionOf(offset), false, 0});
 }
 
@@ -238,6 +266,10 @@ void MarkdownWriter::EmitWrapped(std::span<const Cell> all) {
   if (first == last) return;
   const std::span<const Cell> cells = all.subspan(first, last - first);
   StartBlock();
+  if (SingleBlanks(cells)) {
+    EmitWrappedSingleBlanks(cells);
+    return;
+  }
   auto isBlank = [&](std::size_t k) { return cells[k].ch == U' '; };
   std::size_t i = 0;
   while (i < cells.size()) {
@@ -259,6 +291,38 @@ void MarkdownWriter::EmitWrapped(std::span<const Cell> all) {
     const std::uint32_t offset = start < cells.size() ? cells[start].offset : cells.back().offset;
     if (i < cells.size() && cells[i].ch == U'\n') ++i;
     EmitStyled(TakePrefix(), cells.subspan(start, end - start), offset);
+  }
+  blankPending_ = true;
+}
+
+bool MarkdownWriter::SingleBlanks(std::span<const Cell> cells) {
+  // Looked at without a branch per cell: most paragraphs pass.
+  bool other = false;
+  for (std::size_t i = 1; i < cells.size(); ++i)
+    other |= (cells[i].ch == U'\n') | ((cells[i].ch == U' ') & (cells[i - 1].ch == U' '));
+  return !other && !cells.empty() && cells.front().ch != U'\n';
+}
+
+void MarkdownWriter::EmitWrappedSingleBlanks(std::span<const Cell> cells) {
+  // Each blank is one column and ends a word: the line ends at the last
+  // blank that leaves it no wider than the width, or after its first word
+  // when that word alone is wider.
+  const std::size_t n = cells.size();
+  std::size_t start = 0;
+  while (start < n) {
+    const std::size_t used = UsedColumns();
+    const std::size_t available = wrapWidth_ > used + 8 ? wrapWidth_ - used : 8;
+    std::size_t end = n;
+    if (n - start > available) {
+      end = start + available;
+      while (end > start && cells[end].ch != U' ') --end;
+      if (end == start) {
+        end = start + available;
+        while (end < n && cells[end].ch != U' ') ++end;
+      }
+    }
+    EmitStyled(TakePrefix(), cells.subspan(start, end - start), cells[start].offset);
+    start = end < n ? end + 1 : n;
   }
   blankPending_ = true;
 }

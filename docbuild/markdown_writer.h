@@ -115,10 +115,15 @@ class MarkdownWriter {
   std::vector<Container> containers_;    // quotes and list items, outermost first
   std::string text_;                     // the lines' text, one after the other
   std::vector<MarkdownLine> lines_;      // text lines and directives
+  std::string scratch_;                  // room a styled line is written into first
   // Counts one more document line; false (refused once) past the limit.
   bool Admit(SourcePosition where);
   // The line written into text_ from begin on is complete: kept as text.
   void FinishLine(std::size_t begin, MarkdownOrigin origin);
+  // Cells with no hard line break and no run of blanks (their first and
+  // last not blank), which wrap without counting columns word by word.
+  static bool SingleBlanks(std::span<const Cell> cells);
+  void EmitWrappedSingleBlanks(std::span<const Cell> cells);
   static void AppendEscaped(std::string& out, char32_t c);
   // The same into a buffer with room for 5 bytes; gives the end written.
   static char* PutEscaped(char* out, char32_t c);
