@@ -1,8 +1,10 @@
 #include "docbuild/markdown_inline.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 #include "platform/utf8.h"
@@ -55,6 +57,24 @@ class AsciiCells {
   Style style_;
 };
 
+// The bytes of printable ASCII (20 to 7E) text starts with, looked at
+// eight at a time where the first byte is the lowest: a byte below 20 or
+// above 7E has its top bit set in one of these two words, the lowest such
+// byte exactly (a borrow or carry runs only towards the higher bytes).
+std::size_t PrintableAsciiRun(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; std::endian::native == std::endian::little && at + 8 <= text.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + at, 8);
+    const std::uint64_t below = (w - kOnes * 0x20) & ~w, above = (w + kOnes) | w;
+    if (const std::uint64_t outside = (below | above) & kTops; outside != 0)
+      return at + static_cast<std::size_t>(std::countr_zero(outside)) / 8;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x20 && static_cast<unsigned char>(text[at]) < 0x7F) ++at;
+  return at;
+}
+
 }  // namespace
 
 std::optional<std::u32string> EntityText(std::string_view entity) {
@@ -90,9 +110,7 @@ void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style
   while (at < utf8.size()) {
     // Most text is printable ASCII: a run of it at once, room made for
     // it once and each cell made where it goes.
-    std::size_t end = at;
-    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x20 && static_cast<unsigned char>(utf8[end]) < 0x7F)
-      ++end;
+    const std::size_t end = at + PrintableAsciiRun(utf8.substr(at));
     if (end > at) {
       cells.insert(cells.end(), AsciiCells(utf8.data(), at, offset, style), AsciiCells(utf8.data(), end, offset, style));
       at = end;

@@ -10,16 +10,6 @@ namespace {
 constexpr char32_t kRule = U'\u2500';
 constexpr char32_t kCutMark = U'\u00BB';  // », as the viewer marks a line that goes on past the screen
 
-// A blank between two words of one emphasis keeps it (no codes around it);
-// a blank where the emphasis changes is plain.
-Style BlankStyle(std::span<const Cell> cells, std::size_t i) {
-  std::size_t before = i, after = i;
-  while (before > 0 && cells[before - 1].ch == U' ') --before;
-  while (after < cells.size() && cells[after].ch == U' ') ++after;
-  if (before == 0 || after == cells.size()) return kPlain;
-  return cells[before - 1].style == cells[after].style ? cells[after].style : kPlain;
-}
-
 }  // namespace
 
 bool MarkdownWriter::Admit(SourcePosition where) {
@@ -56,37 +46,6 @@ void MarkdownWriter::Stop(SourcePosition where, std::string message) {
   textLines_ = kMaxLines + 1;
 }
 
-char* MarkdownWriter::PutEscaped(char* out, char32_t c) {
-  static const char kHex[] = "0123456789ABCDEF";
-  if (c >= 0x20 && c < 0x80 && c != U'{') {
-    *out++ = static_cast<char>(c);
-  } else if (c == U'{') {
-    *out++ = '{';
-    *out++ = '{';
-  } else if (c < 0x20 && c != U'\t') {
-    *out++ = '{';
-    *out++ = 'x';
-    *out++ = kHex[c >> 4];
-    *out++ = kHex[c & 15];
-    *out++ = '}';
-  } else if (c < 0x80) {
-    *out++ = static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (c >> 12));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (c >> 18));
-    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 void MarkdownWriter::AppendEscaped(std::string& out, char32_t c) {
   if (c >= 0x20 && c < 0x80 && c != U'{') {
     out.push_back(static_cast<char>(c));
@@ -121,12 +80,15 @@ void MarkdownWriter::StartBlock() {
   blankPending_ = false;
 }
 
-std::u32string MarkdownWriter::TakePrefix() {
+std::u32string MarkdownWriter::NextPrefix() const {
   std::u32string prefix;
-  for (Container& c : containers_) {
-    prefix += c.started ? c.rest : c.first;
-    c.started = true;
-  }
+  for (const Container& c : containers_) prefix += c.started ? c.rest : c.first;
+  return prefix;
+}
+
+std::u32string MarkdownWriter::TakePrefix() {
+  std::u32string prefix = NextPrefix();
+  for (Container& c : containers_) c.started = true;
   return prefix;
 }
 
@@ -161,64 +123,25 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
     cut.push_back({kCutMark, kPlain, false, offset});
     cells = cut;
   }
-  // Written into scratch room first: every cell takes at most 13 bytes (a
-  // {xHH} after an emphasis change), the line's own bytes are copied on.
-  const std::size_t room = 13 * (prefix.size() + cells.size()) + 8;
+  CommitStyled(*PutStyledLine(prefix, cells, keepBlankRuns ? BlankRuns::kKeep : BlankRuns::kCollapse), offset);
+}
+
+std::optional<std::string_view> MarkdownWriter::PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells, BlankRuns runs) {
+  // Written into room of its own first, so that a line refused leaves
+  // nothing behind.
+  const std::size_t room = kMaxStyledCellBytes * (prefix.size() + cells.size()) + 8;
   if (scratch_.size() < room) scratch_.resize(room);
   char* const start = scratch_.data();
   char* out = start;
   for (char32_t c : prefix) out = PutEscaped(out, c);
-  Style current = kPlain;
-  auto markers = [&](Style to) {
-    if (to == current) return;
-    static constexpr std::string_view kOn[] = {"", "{1}", "{2}", "{3}"}, kOff[] = {"", "{/1}", "{/2}", "{/3}"};
-    out = std::copy(kOff[current].begin(), kOff[current].end(), out);
-    out = std::copy(kOn[to].begin(), kOn[to].end(), out);
-    current = to;
-  };
-  auto plain = [](char32_t ch) { return ch >= 0x20 && ch < 0x7F && ch != U'{'; };
-  // A cell on its own: a blank's style depends on its neighbours, a run of
-  // blanks is written as one, except in a code span.
-  auto general = [&](std::size_t i) {
-    const Cell& c = cells[i];
-    if (c.ch == U' ' && i > 0 && cells[i - 1].ch == U' ' && !keepBlankRuns &&
-        !(c.style == kCode && cells[i - 1].style == kCode))
-      return;
-    markers(c.ch == U' ' ? BlankStyle(cells, i) : c.style);
-    if (plain(c.ch)) {
-      *out++ = static_cast<char>(c.ch);
-    } else {
-      out = PutEscaped(out, c.ch);
-    }
-  };
-  // After each cell on its own, the run of cells that follows in the
-  // emphasis now on, printable ASCII with no two blanks together, is
-  // copied as it is: a blank in it, between two of its characters, has
-  // their emphasis. One that ends the run is taken back, for its style
-  // depends on the cell after it. Words do not end the run: a test at each
-  // word's end is one the processor mostly guesses wrong.
-  const std::size_t n = cells.size();
-  std::size_t i = 0;
-  while (i < n) {
-    general(i);
-    std::uint64_t before = cells[i].ch ^ U' ';
-    std::size_t j = i + 1;
-    for (; j < n; ++j) {
-      const Cell& c = cells[j];
-      const std::uint64_t self = c.ch ^ U' ';
-      if (c.style != current || !plain(c.ch) || (self | before) == 0) break;
-      *out++ = static_cast<char>(c.ch);
-      before = self;
-    }
-    if (j > i + 1 && cells[j - 1].ch == U' ') {
-      --out;
-      --j;
-    }
-    i = j;
-  }
-  markers(kPlain);
+  out = PutStyled(out, cells, runs);
+  if (out == nullptr) return std::nullopt;
+  return std::string_view(start, static_cast<std::size_t>(out - start));
+}
+
+void MarkdownWriter::CommitStyled(std::string_view line, std::uint32_t offset) {
   const std::size_t begin = text_.size();
-  text_.append(start, static_cast<std::size_t>(out - start));
+  text_ += line;
   FinishLine(begin, {positions_.PositionOf(offset), false, 0});
 }
 
@@ -266,12 +189,10 @@ void MarkdownWriter::EmitWrapped(std::span<const Cell> all) {
   if (first == last) return;
   const std::span<const Cell> cells = all.subspan(first, last - first);
   StartBlock();
-  if (SingleBlanks(cells)) {
-    EmitWrappedSingleBlanks(cells);
-    return;
-  }
   auto isBlank = [&](std::size_t k) { return cells[k].ch == U' '; };
-  std::size_t i = 0;
+  // Most lines go the short way; from the first that cannot, the rest go
+  // word by word.
+  std::size_t i = EmitWrappedSingleBlanks(cells);
   while (i < cells.size()) {
     while (i < cells.size() && isBlank(i)) ++i;
     const std::size_t used = UsedColumns();
@@ -295,18 +216,11 @@ void MarkdownWriter::EmitWrapped(std::span<const Cell> all) {
   blankPending_ = true;
 }
 
-bool MarkdownWriter::SingleBlanks(std::span<const Cell> cells) {
-  // Looked at without a branch per cell: most paragraphs pass.
-  bool other = false;
-  for (std::size_t i = 1; i < cells.size(); ++i)
-    other |= (cells[i].ch == U'\n') | ((cells[i].ch == U' ') & (cells[i - 1].ch == U' '));
-  return !other && !cells.empty() && cells.front().ch != U'\n';
-}
-
-void MarkdownWriter::EmitWrappedSingleBlanks(std::span<const Cell> cells) {
-  // Each blank is one column and ends a word: the line ends at the last
-  // blank that leaves it no wider than the width, or after its first word
-  // when that word alone is wider.
+std::size_t MarkdownWriter::EmitWrappedSingleBlanks(std::span<const Cell> cells) {
+  // Where each blank is one column and ends a word, a line ends at the
+  // last blank that leaves it no wider than the width, or after its first
+  // word when that word alone is wider. A hard line break or two blanks
+  // together, where the line would end or in it, stop this here.
   const std::size_t n = cells.size();
   std::size_t start = 0;
   while (start < n) {
@@ -315,14 +229,24 @@ void MarkdownWriter::EmitWrappedSingleBlanks(std::span<const Cell> cells) {
     std::size_t end = n;
     if (n - start > available) {
       end = start + available;
-      while (end > start && cells[end].ch != U' ') --end;
+      for (; end > start && cells[end].ch != U' '; --end)
+        if (cells[end].ch == U'\n') return start;
       if (end == start) {
-        end = start + available;
-        while (end < n && cells[end].ch != U' ') ++end;
+        for (end = start + available; end < n && cells[end].ch != U' '; ++end)
+          if (cells[end].ch == U'\n') return start;
+      } else if (cells[end - 1].ch == U' ') {
+        return start;
       }
+      if (end < n && (end + 1 == n || cells[end + 1].ch == U' ' || cells[end + 1].ch == U'\n')) return start;
     }
-    EmitStyled(TakePrefix(), cells.subspan(start, end - start), cells[start].offset);
+    const std::span<const Cell> line = cells.subspan(start, end - start);
+    const std::u32string prefix = NextPrefix();
+    if (prefix.size() + line.size() > MaxLineColumns()) return start;  // cut, with a warning, the long way
+    const std::optional<std::string_view> written = PutStyledLine(prefix, line, BlankRuns::kRefuse);
+    if (!written) return start;
+    for (Container& c : containers_) c.started = true;  // the prefix is taken
+    CommitStyled(*written, cells[start].offset);
     start = end < n ? end + 1 : n;
   }
-  blankPending_ = true;
+  return n;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "docbuild/markdown_notes.h"
 #include "docbuild/markdown_positions.h"
 #include "docbuild/markdown_source.h"
+#include "docbuild/markdown_styled.h"
 
 // A block that puts something in front of each of its lines: a quote's bar,
 // a list item's marker and then its hanging indent.
@@ -120,13 +122,18 @@ class MarkdownWriter {
   bool Admit(SourcePosition where);
   // The line written into text_ from begin on is complete: kept as text.
   void FinishLine(std::size_t begin, MarkdownOrigin origin);
-  // Cells with no hard line break and no run of blanks (their first and
-  // last not blank), which wrap without counting columns word by word.
-  static bool SingleBlanks(std::span<const Cell> cells);
-  void EmitWrappedSingleBlanks(std::span<const Cell> cells);
+  // The prefix TakePrefix would give, not taken.
+  std::u32string NextPrefix() const;
+  // Wraps the cells (their first and last not blank) as EmitWrapped does,
+  // for as long as their blanks stand alone, without counting columns word
+  // by word; gives the cell the rest of them start at.
+  std::size_t EmitWrappedSingleBlanks(std::span<const Cell> cells);
+  // A styled line with its prefix, in scratch_; none when the runs are
+  // refused.
+  std::optional<std::string_view> PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells, BlankRuns runs);
+  // The line is the next text line, its origin at offset.
+  void CommitStyled(std::string_view line, std::uint32_t offset);
   static void AppendEscaped(std::string& out, char32_t c);
-  // The same into a buffer with room for 5 bytes; gives the end written.
-  static char* PutEscaped(char* out, char32_t c);
 
   std::size_t textLines_ = 0;            // document lines written (sections are none)
   bool blankPending_ = false;            // an empty line goes before the next block
