@@ -1,11 +1,7 @@
 #include "docbuild/markdown_inline.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
-#include <cstddef>
-#include <cstring>
-#include <iterator>
 
 #include "platform/utf8.h"
 
@@ -19,61 +15,6 @@ struct NamedEntity {
 constexpr NamedEntity kEntities[] = {
 #include "docbuild/markdown_entities.inc"
 };
-
-// The cells of a run of printable ASCII, read off its bytes as a vector
-// inserts them: the count known at once, each cell made in its place.
-class AsciiCells {
- public:
-  using iterator_category = std::random_access_iterator_tag;
-  using value_type = Cell;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const Cell*;
-  using reference = Cell;
-
-  AsciiCells(const char* text, std::size_t at, std::uint32_t offset, Style style)
-      : text_(text), at_(static_cast<difference_type>(at)), offset_(offset), style_(style) {}
-  Cell operator*() const {
-    return {static_cast<char32_t>(text_[at_]), style_, false, offset_ + static_cast<std::uint32_t>(at_)};
-  }
-  AsciiCells& operator++() {
-    ++at_;
-    return *this;
-  }
-  AsciiCells& operator--() {
-    --at_;
-    return *this;
-  }
-  AsciiCells& operator+=(difference_type n) {
-    at_ += n;
-    return *this;
-  }
-  difference_type operator-(const AsciiCells& other) const { return at_ - other.at_; }
-  bool operator==(const AsciiCells& other) const { return at_ == other.at_; }
-
- private:
-  const char* text_;
-  difference_type at_;
-  std::uint32_t offset_;
-  Style style_;
-};
-
-// The bytes of printable ASCII (20 to 7E) text starts with, looked at
-// eight at a time where the first byte is the lowest: a byte below 20 or
-// above 7E has its top bit set in one of these two words, the lowest such
-// byte exactly (a borrow or carry runs only towards the higher bytes).
-std::size_t PrintableAsciiRun(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
-  std::size_t at = 0;
-  for (; std::endian::native == std::endian::little && at + 8 <= text.size(); at += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, text.data() + at, 8);
-    const std::uint64_t below = (w - kOnes * 0x20) & ~w, above = (w + kOnes) | w;
-    if (const std::uint64_t outside = (below | above) & kTops; outside != 0)
-      return at + static_cast<std::size_t>(std::countr_zero(outside)) / 8;
-  }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x20 && static_cast<unsigned char>(text[at]) < 0x7F) ++at;
-  return at;
-}
 
 }  // namespace
 
@@ -108,11 +49,19 @@ void AppendChar(Cells& cells, char32_t c, std::uint32_t offset, Style style, Cha
 void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style style, CharacterMap& chars) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    // Most text is printable ASCII: a run of it at once, room made for
-    // it once and each cell made where it goes.
-    const std::size_t end = at + PrintableAsciiRun(utf8.substr(at));
+    // Most text is printable ASCII: a run of it at once, in room made for
+    // all of the rest at once, cut back to the run; one pass over its bytes.
+    const std::size_t from = cells.size();
+    cells.resize(from + (utf8.size() - at));
+    Cell* const run = cells.data() + from;
+    std::size_t end = at;
+    for (; end < utf8.size(); ++end) {
+      const auto b = static_cast<unsigned char>(utf8[end]);
+      if (b - 0x20u >= 0x5Fu) break;
+      run[end - at] = {b, style, false, offset + static_cast<std::uint32_t>(end)};
+    }
+    cells.resize(from + (end - at));
     if (end > at) {
-      cells.insert(cells.end(), AsciiCells(utf8.data(), at, offset, style), AsciiCells(utf8.data(), end, offset, style));
       at = end;
       continue;
     }

@@ -1,8 +1,5 @@
 #include "docbuild/markdown_styled.h"
 
-#include <algorithm>
-#include <string_view>
-
 namespace {
 
 // A blank between two words of one emphasis keeps it (no codes around it);
@@ -52,11 +49,23 @@ char* PutEscaped(char* out, char32_t c) {
 
 char* PutStyled(char* out, std::span<const Cell> cells, BlankRuns runs) {
   Style current = kPlain;
+  // {/n} ends emphasis n, {n} starts it: written byte by byte (a copy of a
+  // few bytes of either length would be a call).
   auto markers = [&](Style to) {
     if (to == current) return;
-    static constexpr std::string_view kOn[] = {"", "{1}", "{2}", "{3}"}, kOff[] = {"", "{/1}", "{/2}", "{/3}"};
-    out = std::copy(kOff[current].begin(), kOff[current].end(), out);
-    out = std::copy(kOn[to].begin(), kOn[to].end(), out);
+    if (current != kPlain) {
+      out[0] = '{';
+      out[1] = '/';
+      out[2] = static_cast<char>('0' + current);
+      out[3] = '}';
+      out += 4;
+    }
+    if (to != kPlain) {
+      out[0] = '{';
+      out[1] = static_cast<char>('0' + to);
+      out[2] = '}';
+      out += 3;
+    }
     current = to;
   };
   // A cell on its own: a blank's style depends on its neighbours.

@@ -2,6 +2,7 @@
 // One line of styled cells in the builder's own format: characters escaped
 // where the format would read them otherwise, emphasis as its markers.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 

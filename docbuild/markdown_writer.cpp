@@ -145,9 +145,9 @@ void MarkdownWriter::CommitStyled(std::string_view line, std::uint32_t offset) {
   FinishLine(begin, {positions_.PositionOf(offset), false, 0});
 }
 
-void MarkdownWriter::EmitLine(std::string text, MarkdownOrigin origin) {
+void MarkdownWriter::EmitLine(std::u32string_view chars, MarkdownOrigin origin) {
   const std::size_t begin = text_.size();
-  text_ += text;
+  for (char32_t c : chars) AppendEscaped(text_, c);
   FinishLine(begin, origin);
 }
 
@@ -170,14 +170,14 @@ void MarkdownWriter::EmitEmptyItem(SourcePosition where) {
   StartBlock();
   std::u32string prefix = TakePrefix();
   while (!prefix.empty() && prefix.back() == U' ') prefix.pop_back();
-  EmitLine(EncodeVerbatim(prefix), {where, false, 0});
+  EmitLine(prefix, {where, false, 0});
   blankPending_ = true;
 }
 
 void MarkdownWriter::EmitRule(std::uint32_t offset) {
   const std::size_t width = Available();
   std::u32string line = TakePrefix() + std::u32string(width, kRule);
-  EmitLine(EncodeVerbatim(line), {positions_.PositionOf(offset), false, 0});
+  EmitLine(line, {positions_.PositionOf(offset), false, 0});
   blankPending_ = true;
 }
 

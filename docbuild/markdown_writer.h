@@ -84,9 +84,9 @@ class MarkdownWriter {
   void EmitEmptyItem(SourcePosition where);
   // A rule of ─ across the width.
   void EmitRule(std::uint32_t offset);
-  // A text line already in the builder's form; one that would read as a
-  // directive or a line prefix is kept as text.
-  void EmitLine(std::string text, MarkdownOrigin origin);
+  // A text line of characters copied as they are (markers escaped); one
+  // that would read as a directive or a line prefix is kept as text.
+  void EmitLine(std::u32string_view chars, MarkdownOrigin origin);
   // A line as it stands (a program line).
   void EmitDirective(std::string text, SourcePosition where);
   // The place of a section: heading is its index among the headings that
