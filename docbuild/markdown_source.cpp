@@ -213,7 +213,7 @@ class Converter {
         break;
       case MD_BLOCK_LI:
         FlushParagraph();
-        Writer().EmitEmptyItem(positions_.PositionOf(lastOffset_));  // an item with nothing in it shows its marker
+        Writer().EmitEmptyItem(lastOffset_);  // an item with nothing in it shows its marker
         Writer().PopContainer();
         break;
       case MD_BLOCK_QUOTE:

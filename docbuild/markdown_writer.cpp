@@ -126,7 +126,8 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
   CommitStyled(*PutStyledLine(prefix, cells, keepBlankRuns ? BlankRuns::kKeep : BlankRuns::kCollapse), offset);
 }
 
-std::optional<std::string_view> MarkdownWriter::PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells, BlankRuns runs) {
+std::optional<std::string_view> MarkdownWriter::PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells,
+                                                              BlankRuns runs) {
   // Written into room of its own first, so that a line refused leaves
   // nothing behind.
   const std::size_t room = kMaxStyledCellBytes * (prefix.size() + cells.size()) + 8;
@@ -165,8 +166,9 @@ void MarkdownWriter::EmitSection(std::size_t heading, SourcePosition where) {
   lines_.push_back({at, at, {where, false, 0}, heading + 1});
 }
 
-void MarkdownWriter::EmitEmptyItem(SourcePosition where) {
+void MarkdownWriter::EmitEmptyItem(std::uint32_t offset) {
   if (containers_.empty() || containers_.back().started) return;
+  const SourcePosition where = positions_.PositionOf(offset);
   StartBlock();
   std::u32string prefix = TakePrefix();
   while (!prefix.empty() && prefix.back() == U' ') prefix.pop_back();

@@ -80,8 +80,8 @@ class MarkdownWriter {
   // Cells wrapped at blanks to the width left after margin and prefixes.
   void EmitWrapped(std::span<const Cell> cells);
   // The marker of a list item that has nothing in it, when its first line
-  // is still to come.
-  void EmitEmptyItem(SourcePosition where);
+  // is still to come; offset is where its origin is.
+  void EmitEmptyItem(std::uint32_t offset);
   // A rule of ─ across the width.
   void EmitRule(std::uint32_t offset);
   // A text line of characters copied as they are (markers escaped); one
@@ -130,7 +130,8 @@ class MarkdownWriter {
   std::size_t EmitWrappedSingleBlanks(std::span<const Cell> cells);
   // A styled line with its prefix, in scratch_; none when the runs are
   // refused.
-  std::optional<std::string_view> PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells, BlankRuns runs);
+  std::optional<std::string_view> PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells,
+                                                BlankRuns runs);
   // The line is the next text line, its origin at offset.
   void CommitStyled(std::string_view line, std::uint32_t offset);
   static void AppendEscaped(std::string& out, char32_t c);
