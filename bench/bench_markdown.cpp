@@ -5,6 +5,8 @@
 //   so that all of it fits the 16800 lines a document holds (else the
 //   conversion would stop early), and it is more than two chunks hold, so
 //   these stop before the layout;
+// - BM_ConvertMarkdown1MB: the conversion alone, what the first of those
+//   does that the second does not;
 // - BM_BuildMarkdownFull / BM_BuildOwnFormatFull: whole builds of a
 //   Markdown document that fills both chunks, against its own-format source.
 
@@ -66,6 +68,13 @@ void BM_ReadOwnFormat1MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
 }
 BENCHMARK(BM_ReadOwnFormat1MB)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertMarkdown1MB(benchmark::State& state) {
+  const std::string md = MarkdownText(1 << 20, kWide);
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertMarkdown(md, "big.md"));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * md.size()));
+}
+BENCHMARK(BM_ConvertMarkdown1MB)->Unit(benchmark::kMillisecond);
 
 // About as much Markdown as two chunks take once phrase-coded.
 constexpr std::size_t kFullBytes = 150 * 1024;

@@ -103,30 +103,31 @@ void WriteVerbatimBlock(const VerbatimBlock& block, std::size_t indent, Markdown
   std::vector<std::uint32_t> offsets;       // of each byte in bytes
   std::optional<std::uint32_t> fileOffset;  // a byte of this line that is the file's own
   std::uint32_t lineOffset = block.start;
+  std::u32string line;  // the line made: prefix, indentation and text (one room for all lines)
   auto emit = [&]() {
-    const std::u32string prefix = writer.TakePrefix() + std::u32string(indent, U' ');
+    line = writer.TakePrefix();
+    line.append(indent, U' ');
+    const std::size_t prefixSize = line.size();
     const std::optional<RawLine> raw =
         block.edited ? std::nullopt : RawCodeLine(fileOffset, blockIndent, writer, positions);
     const std::string_view text = raw ? raw->bytes : std::string_view(bytes);
-    std::u32string expanded;
     const std::size_t enough = writer.MaxLineColumns() + 1;  // past it the line is cut anyway
-    for (std::size_t at = 0; at < text.size() && expanded.size() <= enough;) {
+    for (std::size_t at = 0; at < text.size() && line.size() - prefixSize <= enough;) {
       const Utf8Char u = DecodeUtf8(text.substr(at));
       const char32_t c = u.bytes == 0 ? U'\uFFFD' : u.code;
       const std::uint32_t offset = raw ? raw->offset + static_cast<std::uint32_t>(at) : offsets[at];
       at += u.bytes == 0 ? 1 : u.bytes;
       if (c == U'\t') {
-        expanded.append(8 - expanded.size() % 8, U' ');
+        line.append(8 - (line.size() - prefixSize) % 8, U' ');
       } else {
-        expanded.append(chars.Translate(c, offset));
+        line.append(chars.Translate(c, offset));
       }
     }
     const MarkdownOrigin origin{positions.PositionOf(fileOffset.value_or(lineOffset)), true,
-                                static_cast<std::uint32_t>(prefix.size())};
-    std::u32string all = prefix + expanded;
-    while (!all.empty() && all.back() == U' ') all.pop_back();
-    writer.CutToFit(all, fileOffset.value_or(lineOffset), block.html ? "this HTML line" : "this code line");
-    writer.EmitLine(MarkdownWriter::EncodeVerbatim(all), origin);
+                                static_cast<std::uint32_t>(prefixSize)};
+    while (!line.empty() && line.back() == U' ') line.pop_back();
+    writer.CutToFit(line, fileOffset.value_or(lineOffset), block.html ? "this HTML line" : "this code line");
+    writer.EmitLine(line, origin);
     bytes.clear();
     offsets.clear();
     fileOffset.reset();

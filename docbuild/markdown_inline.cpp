@@ -49,14 +49,19 @@ void AppendChar(Cells& cells, char32_t c, std::uint32_t offset, Style style, Cha
 void AppendText(Cells& cells, std::string_view utf8, std::uint32_t offset, Style style, CharacterMap& chars) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    // Most text is printable ASCII: a run of it at once.
+    // Most text is printable ASCII: a run of it at once, in room made for
+    // all of the rest at once, cut back to the run; one pass over its bytes.
+    const std::size_t from = cells.size();
+    cells.resize(from + (utf8.size() - at));
+    Cell* const run = cells.data() + from;
     std::size_t end = at;
-    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x20 && static_cast<unsigned char>(utf8[end]) < 0x7F)
-      ++end;
+    for (; end < utf8.size(); ++end) {
+      const auto b = static_cast<unsigned char>(utf8[end]);
+      if (b - 0x20u >= 0x5Fu) break;
+      run[end - at] = {b, style, false, offset + static_cast<std::uint32_t>(end)};
+    }
+    cells.resize(from + (end - at));
     if (end > at) {
-      if (cells.capacity() < cells.size() + (end - at)) cells.reserve(std::max(2 * cells.capacity(), cells.size() + (end - at)));
-      for (std::size_t k = at; k < end; ++k)
-        cells.push_back({static_cast<char32_t>(utf8[k]), style, false, offset + static_cast<std::uint32_t>(k)});
       at = end;
       continue;
     }

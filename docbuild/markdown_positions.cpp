@@ -19,12 +19,14 @@ SourcePosition MarkdownPositions::PositionOf(std::uint32_t offset) const {
            (l == lineStarts_.size() || offset < lineStarts_[l]);
   };
   if (!on(line)) {
-    if (on(line + 1)) {
-      ++line;
-    } else {
-      auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-      line = static_cast<std::uint32_t>(after - lineStarts_.begin());
-    }
+    // Else mostly a few lines on: those are looked at first, then the rest
+    // by halves (from the line asked for last when the offset is past it).
+    auto from = lineStarts_.begin();
+    if (line >= 1 && line <= lineStarts_.size() && lineStarts_[line - 1] <= offset) from += line;
+    const auto near = lineStarts_.end() - from > 8 ? from + 8 : lineStarts_.end();
+    auto after = std::find_if(from, near, [&](std::uint32_t start) { return start > offset; });
+    if (after == near) after = std::upper_bound(near, lineStarts_.end(), offset);
+    line = static_cast<std::uint32_t>(after - lineStarts_.begin());
   }
   std::uint32_t start = lineStarts_[line - 1];
   // Lines are mostly asked for in file order: count on from the last
@@ -34,8 +36,11 @@ SourcePosition MarkdownPositions::PositionOf(std::uint32_t offset) const {
     start = cachedOffset_;
     column = cachedColumn_;
   }
-  for (std::uint32_t i = start; i < offset && i < md_.size(); ++i)
-    if ((static_cast<unsigned char>(md_[i]) & 0xC0) != 0x80) ++column;
+  // A count with no test per byte to stop at, so that it is done many
+  // bytes at a time.
+  const std::size_t stop = std::min<std::size_t>(offset, md_.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(md_.data());
+  for (std::size_t i = start; i < stop; ++i) column += (bytes[i] & 0xC0) != 0x80 ? 1 : 0;
   cachedLine_ = line;
   cachedOffset_ = offset;
   cachedColumn_ = column;

@@ -157,7 +157,12 @@ class Converter {
       case MD_BLOCK_CODE:
       case MD_BLOCK_HTML:
         verbatim_ = true;
-        block_ = VerbatimBlock{};
+        {
+          // A fresh block that keeps the room of the one before.
+          std::vector<VerbatimByte> room = std::move(block_.bytes);
+          room.clear();
+          block_ = VerbatimBlock{std::move(room)};
+        }
         verbatimLineBytes_ = 0;
         block_.html = type == MD_BLOCK_HTML;
         block_.fenced = !block_.html && static_cast<MD_BLOCK_CODE_DETAIL*>(detail)->fence_char != 0;
@@ -208,7 +213,7 @@ class Converter {
         break;
       case MD_BLOCK_LI:
         FlushParagraph();
-        Writer().EmitEmptyItem(positions_.PositionOf(lastOffset_));  // an item with nothing in it shows its marker
+        Writer().EmitEmptyItem(lastOffset_);  // an item with nothing in it shows its marker
         Writer().PopContainer();
         break;
       case MD_BLOCK_QUOTE:
@@ -345,40 +350,44 @@ class Converter {
       PlaceCell(offset);
     // GFM: in a table \| is a pipe of the text, in code spans too.
     if (inTable_ && type == MD_TEXT_CODE && t == "\\|") t = "|";
+    Cells& target = Target();
+    const Style style = CurrentStyle();
     switch (type) {
       case MD_TEXT_BR:
-        Target().push_back({U'\n', kPlain, false, offset});
+        target.push_back({U'\n', kPlain, false, offset});
         break;
       case MD_TEXT_SOFTBR:
-        Target().push_back({U' ', kPlain, false, offset});
+        target.push_back({U' ', kPlain, false, offset});
         break;
       case MD_TEXT_NULLCHAR:
-        AppendChar(Target(), U'\uFFFD', offset, CurrentStyle(), chars_);
+        AppendChar(target, U'\uFFFD', offset, style, chars_);
         break;
       case MD_TEXT_ENTITY:
         if (std::optional<std::u32string> chars = EntityText(t)) {
           // The entity is the characters it stands for, as if typed.
-          for (char32_t c : *chars) AppendChar(Target(), c == U'\u00A0' ? U' ' : c, offset, CurrentStyle(), chars_);
+          for (char32_t c : *chars) AppendChar(target, c == U'\u00A0' ? U' ' : c, offset, style, chars_);
         } else {
-          AppendText(Target(), t, offset, CurrentStyle(), chars_);
+          AppendText(target, t, offset, style, chars_);
         }
         break;
       default:
-        AppendText(Target(), t, offset, CurrentStyle(), chars_);
+        AppendText(target, t, offset, style, chars_);
         break;
     }
     // A block too long for any document need not be held whole.
-    if (Target().size() > kMaxBlockCells)
+    if (target.size() > kMaxBlockCells)
       Writer().Stop(positions_.PositionOf(offset), "this block alone makes more than 16800 lines; a document holds at most 16800");
     return 0;
   }
 
   // The innermost emphasis shows; an image's alternative text is plain.
   Style CurrentStyle() const {
-    if (InImage()) return kPlain;
-    for (auto s = spans_.rbegin(); s != spans_.rend(); ++s)
-      if (s->style) return *s->style;
-    return kPlain;
+    std::optional<Style> innermost;
+    for (auto s = spans_.rbegin(); s != spans_.rend(); ++s) {
+      if (s->type == MD_SPAN_IMG) return kPlain;
+      if (!innermost) innermost = s->style;
+    }
+    return innermost.value_or(kPlain);
   }
 
   // Where running text goes now: a table cell or the paragraph.
@@ -440,8 +449,9 @@ class Converter {
   }
 
   void FlushHeading() {
-    Cells cells = std::move(paragraph_);
-    paragraph_.clear();
+    // Written from the paragraph's own cells, which keep their room for
+    // the next paragraph.
+    Cells& cells = paragraph_;
     // A heading shows in emphasis 1, its emphasised words as they are.
     for (Cell& c : cells)
       if (c.style == kPlain) c.style = kStrong;
@@ -452,6 +462,7 @@ class Converter {
       headings_.push_back({headingLevel_, HeadingText(cells), where});
     }
     Writer().EmitWrapped(cells);
+    paragraph_.clear();
   }
 
   // md4c gives no place for a heading without text: the first line after

@@ -98,7 +98,7 @@ void WriteBorder(const std::vector<std::size_t>& width, Border b, std::uint32_t 
     line.append(width[k] + 2, kRule);
     line.push_back(k + 1 < width.size() ? b.middle : b.right);
   }
-  writer.EmitLine(MarkdownWriter::EncodeVerbatim(line), {positions.PositionOf(offset), false, 0});
+  writer.EmitLine(line, {positions.PositionOf(offset), false, 0});
 }
 
 // The lines a row takes: as many as its tallest cell wrapped.

@@ -10,16 +10,6 @@ namespace {
 constexpr char32_t kRule = U'\u2500';
 constexpr char32_t kCutMark = U'\u00BB';  // », as the viewer marks a line that goes on past the screen
 
-// A blank between two words of one emphasis keeps it (no codes around it);
-// a blank where the emphasis changes is plain.
-Style BlankStyle(std::span<const Cell> cells, std::size_t i) {
-  std::size_t before = i, after = i;
-  while (before > 0 && cells[before - 1].ch == U' ') --before;
-  while (after < cells.size() && cells[after].ch == U' ') ++after;
-  if (before == 0 || after == cells.size()) return kPlain;
-  return cells[before - 1].style == cells[after].style ? cells[after].style : kPlain;
-}
-
 }  // namespace
 
 bool MarkdownWriter::Admit(SourcePosition where) {
@@ -56,37 +46,6 @@ void MarkdownWriter::Stop(SourcePosition where, std::string message) {
   textLines_ = kMaxLines + 1;
 }
 
-char* MarkdownWriter::PutEscaped(char* out, char32_t c) {
-  static const char kHex[] = "0123456789ABCDEF";
-  if (c >= 0x20 && c < 0x80 && c != U'{') {
-    *out++ = static_cast<char>(c);
-  } else if (c == U'{') {
-    *out++ = '{';
-    *out++ = '{';
-  } else if (c < 0x20 && c != U'\t') {
-    *out++ = '{';
-    *out++ = 'x';
-    *out++ = kHex[c >> 4];
-    *out++ = kHex[c & 15];
-    *out++ = '}';
-  } else if (c < 0x80) {
-    *out++ = static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (c >> 12));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (c >> 18));
-    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 void MarkdownWriter::AppendEscaped(std::string& out, char32_t c) {
   if (c >= 0x20 && c < 0x80 && c != U'{') {
     out.push_back(static_cast<char>(c));
@@ -121,12 +80,15 @@ void MarkdownWriter::StartBlock() {
   blankPending_ = false;
 }
 
-std::u32string MarkdownWriter::TakePrefix() {
+std::u32string MarkdownWriter::NextPrefix() const {
   std::u32string prefix;
-  for (Container& c : containers_) {
-    prefix += c.started ? c.rest : c.first;
-    c.started = true;
-  }
+  for (const Container& c : containers_) prefix += c.started ? c.rest : c.first;
+  return prefix;
+}
+
+std::u32string MarkdownWriter::TakePrefix() {
+  std::u32string prefix = NextPrefix();
+  for (Container& c : containers_) c.started = true;
   return prefix;
 }
 
@@ -161,42 +123,32 @@ void MarkdownWriter::EmitStyled(const std::u32string& prefix, std::span<const Ce
     cut.push_back({kCutMark, kPlain, false, offset});
     cells = cut;
   }
-  // Written straight into the buffer: every cell takes at most 13 bytes
-  // (a {xHH} after an emphasis change), the buffer is cut back after.
-  const std::size_t begin = text_.size();
-  text_.resize(begin + 13 * (prefix.size() + cells.size()) + 8);
-  char* const start = text_.data() + begin;
+  CommitStyled(*PutStyledLine(prefix, cells, keepBlankRuns ? BlankRuns::kKeep : BlankRuns::kCollapse), offset);
+}
+
+std::optional<std::string_view> MarkdownWriter::PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells,
+                                                              BlankRuns runs) {
+  // Written into room of its own first, so that a line refused leaves
+  // nothing behind.
+  const std::size_t room = kMaxStyledCellBytes * (prefix.size() + cells.size()) + 8;
+  if (scratch_.size() < room) scratch_.resize(room);
+  char* const start = scratch_.data();
   char* out = start;
   for (char32_t c : prefix) out = PutEscaped(out, c);
-  Style current = kPlain;
-  auto markers = [&](Style to) {
-    if (to == current) return;
-    static constexpr std::string_view kOn[] = {"", "{1}", "{2}", "{3}"}, kOff[] = {"", "{/1}", "{/2}", "{/3}"};
-    out = std::copy(kOff[current].begin(), kOff[current].end(), out);
-    out = std::copy(kOn[to].begin(), kOn[to].end(), out);
-    current = to;
-  };
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const Cell& c = cells[i];
-    // A code span keeps its blanks as they are.
-    if (c.ch == U' ' && i > 0 && cells[i - 1].ch == U' ' && !keepBlankRuns &&
-        !(c.style == kCode && cells[i - 1].style == kCode))
-      continue;
-    markers(c.ch == U' ' ? BlankStyle(cells, i) : c.style);
-    if (c.ch >= 0x20 && c.ch < 0x7F && c.ch != U'{') {
-      *out++ = static_cast<char>(c.ch);  // most text
-    } else {
-      out = PutEscaped(out, c.ch);
-    }
-  }
-  markers(kPlain);
-  text_.resize(begin + static_cast<std::size_t>(out - start));
+  out = PutStyled(out, cells, runs);
+  if (out == nullptr) return std::nullopt;
+  return std::string_view(start, static_cast<std::size_t>(out - start));
+}
+
+void MarkdownWriter::CommitStyled(std::string_view line, std::uint32_t offset) {
+  const std::size_t begin = text_.size();
+  text_ += line;
   FinishLine(begin, {positions_.PositionOf(offset), false, 0});
 }
 
-void MarkdownWriter::EmitLine(std::string text, MarkdownOrigin origin) {
+void MarkdownWriter::EmitLine(std::u32string_view chars, MarkdownOrigin origin) {
   const std::size_t begin = text_.size();
-  text_ += text;
+  for (char32_t c : chars) AppendEscaped(text_, c);
   FinishLine(begin, origin);
 }
 
@@ -214,19 +166,20 @@ void MarkdownWriter::EmitSection(std::size_t heading, SourcePosition where) {
   lines_.push_back({at, at, {where, false, 0}, heading + 1});
 }
 
-void MarkdownWriter::EmitEmptyItem(SourcePosition where) {
+void MarkdownWriter::EmitEmptyItem(std::uint32_t offset) {
   if (containers_.empty() || containers_.back().started) return;
+  const SourcePosition where = positions_.PositionOf(offset);
   StartBlock();
   std::u32string prefix = TakePrefix();
   while (!prefix.empty() && prefix.back() == U' ') prefix.pop_back();
-  EmitLine(EncodeVerbatim(prefix), {where, false, 0});
+  EmitLine(prefix, {where, false, 0});
   blankPending_ = true;
 }
 
 void MarkdownWriter::EmitRule(std::uint32_t offset) {
   const std::size_t width = Available();
   std::u32string line = TakePrefix() + std::u32string(width, kRule);
-  EmitLine(EncodeVerbatim(line), {positions_.PositionOf(offset), false, 0});
+  EmitLine(line, {positions_.PositionOf(offset), false, 0});
   blankPending_ = true;
 }
 
@@ -239,7 +192,9 @@ void MarkdownWriter::EmitWrapped(std::span<const Cell> all) {
   const std::span<const Cell> cells = all.subspan(first, last - first);
   StartBlock();
   auto isBlank = [&](std::size_t k) { return cells[k].ch == U' '; };
-  std::size_t i = 0;
+  // Most lines go the short way; from the first that cannot, the rest go
+  // word by word.
+  std::size_t i = EmitWrappedSingleBlanks(cells);
   while (i < cells.size()) {
     while (i < cells.size() && isBlank(i)) ++i;
     const std::size_t used = UsedColumns();
@@ -261,4 +216,39 @@ void MarkdownWriter::EmitWrapped(std::span<const Cell> all) {
     EmitStyled(TakePrefix(), cells.subspan(start, end - start), offset);
   }
   blankPending_ = true;
+}
+
+std::size_t MarkdownWriter::EmitWrappedSingleBlanks(std::span<const Cell> cells) {
+  // Where each blank is one column and ends a word, a line ends at the
+  // last blank that leaves it no wider than the width, or after its first
+  // word when that word alone is wider. A hard line break or two blanks
+  // together, where the line would end or in it, stop this here.
+  const std::size_t n = cells.size();
+  std::size_t start = 0;
+  while (start < n) {
+    const std::size_t used = UsedColumns();
+    const std::size_t available = wrapWidth_ > used + 8 ? wrapWidth_ - used : 8;
+    std::size_t end = n;
+    if (n - start > available) {
+      end = start + available;
+      for (; end > start && cells[end].ch != U' '; --end)
+        if (cells[end].ch == U'\n') return start;
+      if (end == start) {
+        for (end = start + available; end < n && cells[end].ch != U' '; ++end)
+          if (cells[end].ch == U'\n') return start;
+      } else if (cells[end - 1].ch == U' ') {
+        return start;
+      }
+      if (end < n && (end + 1 == n || cells[end + 1].ch == U' ' || cells[end + 1].ch == U'\n')) return start;
+    }
+    const std::span<const Cell> line = cells.subspan(start, end - start);
+    const std::u32string prefix = NextPrefix();
+    if (prefix.size() + line.size() > MaxLineColumns()) return start;  // cut, with a warning, the long way
+    const std::optional<std::string_view> written = PutStyledLine(prefix, line, BlankRuns::kRefuse);
+    if (!written) return start;
+    for (Container& c : containers_) c.started = true;  // the prefix is taken
+    CommitStyled(*written, cells[start].offset);
+    start = end < n ? end + 1 : n;
+  }
+  return n;
 }

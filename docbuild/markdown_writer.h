@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "docbuild/markdown_notes.h"
 #include "docbuild/markdown_positions.h"
 #include "docbuild/markdown_source.h"
+#include "docbuild/markdown_styled.h"
 
 // A block that puts something in front of each of its lines: a quote's bar,
 // a list item's marker and then its hanging indent.
@@ -78,13 +80,13 @@ class MarkdownWriter {
   // Cells wrapped at blanks to the width left after margin and prefixes.
   void EmitWrapped(std::span<const Cell> cells);
   // The marker of a list item that has nothing in it, when its first line
-  // is still to come.
-  void EmitEmptyItem(SourcePosition where);
+  // is still to come; offset is where its origin is.
+  void EmitEmptyItem(std::uint32_t offset);
   // A rule of ─ across the width.
   void EmitRule(std::uint32_t offset);
-  // A text line already in the builder's form; one that would read as a
-  // directive or a line prefix is kept as text.
-  void EmitLine(std::string text, MarkdownOrigin origin);
+  // A text line of characters copied as they are (markers escaped); one
+  // that would read as a directive or a line prefix is kept as text.
+  void EmitLine(std::u32string_view chars, MarkdownOrigin origin);
   // A line as it stands (a program line).
   void EmitDirective(std::string text, SourcePosition where);
   // The place of a section: heading is its index among the headings that
@@ -115,13 +117,24 @@ class MarkdownWriter {
   std::vector<Container> containers_;    // quotes and list items, outermost first
   std::string text_;                     // the lines' text, one after the other
   std::vector<MarkdownLine> lines_;      // text lines and directives
+  std::string scratch_;                  // room a styled line is written into first
   // Counts one more document line; false (refused once) past the limit.
   bool Admit(SourcePosition where);
   // The line written into text_ from begin on is complete: kept as text.
   void FinishLine(std::size_t begin, MarkdownOrigin origin);
+  // The prefix TakePrefix would give, not taken.
+  std::u32string NextPrefix() const;
+  // Wraps the cells (their first and last not blank) as EmitWrapped does,
+  // for as long as their blanks stand alone, without counting columns word
+  // by word; gives the cell the rest of them start at.
+  std::size_t EmitWrappedSingleBlanks(std::span<const Cell> cells);
+  // A styled line with its prefix, in scratch_; none when the runs are
+  // refused.
+  std::optional<std::string_view> PutStyledLine(const std::u32string& prefix, std::span<const Cell> cells,
+                                                BlankRuns runs);
+  // The line is the next text line, its origin at offset.
+  void CommitStyled(std::string_view line, std::uint32_t offset);
   static void AppendEscaped(std::string& out, char32_t c);
-  // The same into a buffer with room for 5 bytes; gives the end written.
-  static char* PutEscaped(char* out, char32_t c);
 
   std::size_t textLines_ = 0;            // document lines written (sections are none)
   bool blankPending_ = false;            // an empty line goes before the next block

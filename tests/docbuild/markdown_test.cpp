@@ -40,7 +40,10 @@ struct LinesCase {
 
 std::string Words(std::size_t n) {
   std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += (i ? " " : "") + std::string("abcd");
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += ' ';
+    out += "abcd";
+  }
   return out;
 }
 
@@ -53,14 +56,28 @@ const std::vector<LinesCase> kLines = {
     {"LeftMarginNarrowsTheWrap", "---\nleft-margin: 10\n---\n" + Words(14) + "\n", {Words(13), Words(1)}},
     {"WrapWidthSetting", "---\nwrap-width: 40\n---\n" + Words(9) + "\n", {Words(8), Words(1)}},
     {"AWordLongerThanTheWidthStaysWhole", "a " + std::string(100, 'w') + " b\n", {"a", std::string(100, 'w'), "b"}},
+    // Lines of single blanks with, after a full line, one that is not: two
+    // blanks count as one, a code span keeps its own, a hard break breaks.
+    {"HardBreakAfterAFullLine", Words(20) + "  \ntwo\n", {Words(15), Words(5), "two"}},
+    {"HardBreakJustPastTheWidth", Words(15) + " ab  \ncd\n", {Words(15) + " ab", "cd"}},
+    {"TwoBlanksWhereTheLineEndsCountAsOne", Words(15) + "  " + Words(5) + "\n", {Words(15), Words(5)}},
+    {"TwoBlanksAfterALineOfExactlyTheWidth", Words(15) + " abc  x\n", {Words(15) + " abc", "x"}},
+    {"TwoBlanksInTheLastLine", Words(16) + "  abcd\n", {Words(15), "abcd abcd"}},
+    {"CodeSpanBlanksInTheLastLine", Words(16) + " `a  b`\n", {Words(15), "abcd " + kCodeOn + "a  b" + kCodeOff}},
+    {"AWordLongerThanTheWidthAfterAFullLine", Words(15) + " " + std::string(100, 'w') + " " + Words(2) + "\n",
+     {Words(15), std::string(100, 'w'), Words(2)}},
     {"StrongEmphasisAndCode", "a **b** *c* `d`\n",
      {"a " + kStrongOn + "b" + kStrongOff + " " + kEmOn + "c" + kEmOff + " " + kCodeOn + "d" + kCodeOff}},
     {"NestedEmphasisShowsTheInnermost", "*a **b** c*\n",
      {kEmOn + "a" + kEmOff + " " + kStrongOn + "b" + kStrongOff + " " + kEmOn + "c" + kEmOff}},
     {"EmphasisOverWordsKeepsTheBlanks", "**two words**\n", {kStrongOn + "two words" + kStrongOff}},
+    {"ABlankBetweenTwoStrongWordsStaysInTheEmphasis", "a **b** **c** d\n",
+     {"a " + kStrongOn + "b c" + kStrongOff + " d"}},
     {"EmphasisIsClosedAndReopenedAtAWrap", "**" + Words(20) + "**\n",
      {kStrongOn + Words(15) + kStrongOff, kStrongOn + Words(5) + kStrongOff}},
     {"HeadingIsShownInEmphasisOne", "# Title\n\ntext\n", {kStrongOn + "Title" + kStrongOff, "", "text"}},
+    {"AParagraphAfterAHeadingHasOnlyItsOwnWords", "### A longer title\nab\n",
+     {kStrongOn + "A longer title" + kStrongOff, "", "ab"}},
     {"SetextHeading", "Title\n=====\ntext\n", {kStrongOn + "Title" + kStrongOff, "", "text"}},
     {"BulletListWithHangingIndent", "- one\n- " + Words(20) + "\n",
      {kBullet + " one", kBullet + " " + Words(15), "  " + Words(5)}},
@@ -72,6 +89,7 @@ const std::vector<LinesCase> kLines = {
     {"QuoteAfterAParagraphHasAPlainEmptyLine", "a\n\n> b\n>\n> c\n", {"a", "", kBar + " b", kBar, kBar + " c"}},
     {"FencedCodeIsVerbatimWithTabsToEight", "```\nint  x;\n\ty;\n```\n", {"    int  x;", "            y;"}},
     {"IndentedCodeWithATabKeepsTheRestAtEight", "\t\tz;\n", {"            z;"}},
+    {"EachCodeBlockHasItsOwnLines", "```\nint longer;\n```\n\n```\nab\n```\n", {"    int longer;", "", "    ab"}},
     {"IndentedCodeIsNeverWrapped", "    " + std::string(100, 'c') + "\n", {"    " + std::string(100, 'c')}},
     {"CodeKeepsBracesAndAt", "```\n@x {1}\n```\n", {"    @x {1}"}},
     {"ThematicBreakIsARule", "a\n\n***\n\nb\n", {"a", "", Repeat(kRule, 78), "", "b"}},
