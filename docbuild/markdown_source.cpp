@@ -39,7 +39,11 @@ constexpr char32_t kQuoteBar = U'\u2502';
 class Converter {
  public:
   Converter(std::string_view markdown, const std::string& fileName, StandIns standIns)
-      : md_(markdown), positions_(markdown), notes_{fileName, positions_, {}, {}}, chars_(standIns == StandIns::kRefuse) {}
+      : padded_(Padded(markdown)),
+        md_(padded_.data(), markdown.size()),
+        positions_(md_),
+        notes_{fileName, positions_, {}, {}},
+        chars_(standIns == StandIns::kRefuse) {}
 
   MarkdownSource Run() {
     FrontMatter fm = ReadFrontMatter(notes_);
@@ -85,9 +89,15 @@ class Converter {
 
   // md4c (0.4.8) can hand over a permissive autolink's text, or its
   // address, as running on past the end of the file, as far as what lies in
-  // memory after it says (the fuzzer finds it; the terminator of the
-  // std::string a file is read into hides it): only the file's own bytes
-  // are read.
+  // memory after it says (the fuzzer finds it): only the file's own bytes
+  // are read. The file is parsed from a copy followed by NULs of its own, so
+  // that a text starting in them is md4c's overrun, never a text md4c built
+  // itself in memory that happens to follow the file.
+  static std::string Padded(std::string_view markdown) {
+    std::string padded(markdown.size() + kPastTheEnd + 1, '\0');
+    std::copy(markdown.begin(), markdown.end(), padded.begin());
+    return padded;
+  }
   std::string_view Clamped(const char* text, std::size_t size) const {
     const auto at = reinterpret_cast<std::uintptr_t>(text), begin = reinterpret_cast<std::uintptr_t>(md_.data());
     const std::uintptr_t end = begin + md_.size();
@@ -589,7 +599,8 @@ class Converter {
     }
   }
 
-  std::string_view md_;             // the whole Markdown file
+  std::string padded_;              // the file's bytes, then kPastTheEnd NULs and more (Padded)
+  std::string_view md_;             // the whole Markdown file, in padded_
   MarkdownPositions positions_;     // its offsets as lines and columns
   MarkdownNotes notes_;             // refusals and warnings
   CharacterMap chars_;              // the characters met, as code page 437 shows them

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -436,3 +438,19 @@ TEST(MarkdownReadme, TheProjectReadmeBuildsIntoSections) {
 }
 
 }  // namespace
+
+// md4c builds some texts in memory of its own (an address with an entity in
+// it): such a text is kept wherever that memory lies, also just after the
+// file's bytes. The file is given in an allocation of its exact size, for
+// many sizes, so that md4c's own memory comes to lie right after it.
+TEST(MarkdownLinks, AnAddressMd4cBuildsItselfIsKeptWhereverItsMemoryLies) {
+  for (std::size_t extra = 0; extra < 200; ++extra) {
+    const std::string text = "[foo](/f&ouml;)\n" + std::string(extra, '\n');
+    auto file = std::make_unique<char[]>(text.size());
+    std::memcpy(file.get(), text.data(), text.size());
+    const MarkdownSource converted = ConvertMarkdown(std::string_view(file.get(), text.size()), "link.md");
+    ASSERT_TRUE(converted.refusals.empty()) << extra;
+    EXPECT_NE(converted.source.find("foo (/f\xC3\xB6)"), std::string::npos) << extra << ": " << converted.source;
+    if (HasFailure()) return;
+  }
+}
