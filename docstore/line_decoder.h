@@ -3,6 +3,7 @@
 // The document is trusted by the viewer, but every read here stays inside
 // the chunk: a byte past its end reads as CR, so a damaged line only ends early.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,8 +32,25 @@ inline constexpr std::size_t kTabWidth = 8;       // blanks a TAB stands for
 // (output marks emphasis) or leaves them out (find compares plain text).
 enum class EmphasisCodes { kKept, kDropped };
 
-bool IsEmphasisCode(std::uint8_t b);  // constant-time set test
-bool IsPhraseCode(std::uint8_t b);    // constant-time set test
+// What a byte of a text line stands for, by its value: one look-up a byte
+// for the page display and the find, which meet every byte of the text.
+enum class TextByteKind : std::uint8_t {
+  kCharacter,  // itself (the hidden character and the form feed are characters here too)
+  kEmphasis,   // an emphasis switch
+  kTab,        // kTabWidth blanks
+  kPhrase,     // a phrase code, where the line's phrases are coded
+};
+inline constexpr std::array<TextByteKind, 256> kTextByteKinds = [] {
+  std::array<TextByteKind, 256> kinds{};  // all characters
+  for (std::uint8_t b : {kEmphasis1On, kEmphasis1Off, kEmphasis2On, kEmphasis2Off, kEmphasis3On, kEmphasis3Off})
+    kinds[b] = TextByteKind::kEmphasis;
+  kinds[kTab] = TextByteKind::kTab;
+  for (unsigned b = kFirstPhraseCode; b <= kLastPhraseCode; ++b) kinds[b] = TextByteKind::kPhrase;
+  return kinds;
+}();
+
+constexpr bool IsEmphasisCode(std::uint8_t b) { return kTextByteKinds[b] == TextByteKind::kEmphasis; }
+constexpr bool IsPhraseCode(std::uint8_t b) { return kTextByteKinds[b] == TextByteKind::kPhrase; }
 
 // The decoder's globals, kept from one call to the next.
 struct DecoderState {

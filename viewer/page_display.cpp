@@ -71,16 +71,7 @@ PString<10> PositionText(std::uint16_t bottom, std::uint16_t lineCount) {
 
 void PageDisplay::DrawLine(std::uint16_t n, std::uint8_t row) {
   const RowCells cells = LayOutLine(context_.decoder, context_.run, n);
-  const auto* chars = reinterpret_cast<const char*>(cells.chars.data());
-  // One write per stretch of equal colour.
-  std::size_t start = 0;
-  while (start < kScreenColumns) {
-    std::size_t end = start + 1;
-    while (end < kScreenColumns && cells.attrs[end] == cells.attrs[start]) ++end;
-    context_.output.PutCells(static_cast<std::uint8_t>(start + 1), row, cells.attrs[start],
-                       std::string_view(chars + start, end - start));
-    start = end;
-  }
+  context_.output.PutCellsEach(1, row, cells.chars, cells.attrs);
 }
 
 void PageDisplay::DrawPage() {
