@@ -95,14 +95,24 @@ void LineDecoder::ReadRunItem(std::uint16_t& pos) {
   state_.runCount = field();
 }
 
+std::string_view LineDecoder::EncodedText(std::uint16_t line) {
+  if (line < 1 || line > header_.lineCount || line > kMaxLines) return {};
+  SelectChunk(line);
+  const std::uint16_t pos = LineStart(line);
+  ClassifyLine(pos);
+  if (state_.lineIsRun) return {};
+  std::string_view bytes = BytesToCR(pos);
+  state_.literalLine = header_.phraseCoded != 0 && !bytes.empty() && static_cast<std::uint8_t>(bytes[0]) == kLiteralMarker;
+  if (state_.literalLine) bytes.remove_prefix(1);
+  return bytes;
+}
+
 String255 LineDecoder::LineText(std::uint16_t line, EmphasisCodes codes) {
   String255 text;
   if (line < 1 || line > header_.lineCount || line > kMaxLines) return text;
-  SelectChunk(line);
-  std::uint16_t pos = LineStart(line);
-  ClassifyLine(pos);
+  const std::string_view bytes = EncodedText(line);
   if (state_.lineIsRun) {
-    ++pos;
+    std::uint16_t pos = static_cast<std::uint16_t>(LineStart(line) + 1);
     // Offsets stay below kChunkBytes + 9 here, so they never wrap.
     while (Byte(pos) != kCR) {
       ReadRunItem(pos);
@@ -110,16 +120,16 @@ String255 LineDecoder::LineText(std::uint16_t line, EmphasisCodes codes) {
     }
     return text;
   }
-  const bool phrased = header_.phraseCoded != 0;
-  std::string_view bytes = BytesToCR(pos);
-  state_.literalLine = phrased && !bytes.empty() && static_cast<std::uint8_t>(bytes[0]) == kLiteralMarker;
-  if (state_.literalLine) bytes.remove_prefix(1);
+  return TextOfEncoded(bytes, codes);
+}
+
+String255 LineDecoder::TextOfEncoded(std::string_view bytes, EmphasisCodes codes) const {
   // Into room for the longest text and one more tab or phrase, then cut:
   // what a full text would have dropped is what the cut drops.
   static_assert(kTabWidth >= kPhraseCapacity);
   char out[kMaxLineText + kTabWidth];
   std::size_t length = 0;
-  const bool phrases = phrased && !state_.literalLine;
+  const bool phrases = header_.phraseCoded != 0 && !state_.literalLine;
   const bool keepCodes = codes == EmphasisCodes::kKept;
   const PhraseTable& table = ThePhraseTable();
   for (std::size_t i = 0; i < bytes.size() && length < kMaxLineText; ++i) {
@@ -143,6 +153,5 @@ String255 LineDecoder::LineText(std::uint16_t line, EmphasisCodes codes) {
     }
     out[length++] = static_cast<char>(b);
   }
-  text.Assign(std::string_view(out, std::min(length, kMaxLineText)));
-  return text;
+  return String255(std::string_view(out, std::min(length, kMaxLineText)));
 }

@@ -79,6 +79,14 @@ class LineDecoder {
   std::uint8_t ReadRunEscape(std::uint16_t& pos);
   void ReadRunItem(std::uint16_t& pos);
   String255 LineText(std::uint16_t line, EmphasisCodes codes);
+  // The bytes LineText decodes a text line from, after the literal marker,
+  // with the chunk and the line's kind and literal flag set as LineText
+  // sets them; none for a run line (lineIsRun tells) and for a line outside
+  // the text (which, as in LineText, changes nothing).
+  std::string_view EncodedText(std::uint16_t line);
+  // The text LineText gives for a text line, from the bytes EncodedText gave
+  // for it (the line EncodedText read last).
+  String255 TextOfEncoded(std::string_view encoded, EmphasisCodes codes) const;
 
   // The byte at pos in the current chunk (past the chunk reads as CR).
   std::uint8_t Byte(std::uint32_t pos) const;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "docstore/line_decoder.h"
 #include "docstore/line_prefix.h"
+#include "docstore/phrase_table.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -47,6 +49,38 @@ std::size_t FirstMatch(std::string_view line, std::string_view key) {
     ++at;
   }
   return 0;
+}
+
+KeyBytes::KeyBytes(std::string_view key) {
+  // Which of the key's distinct characters each character is, as the
+  // comparison sees it: itself, and a to z as A to Z.
+  std::array<std::uint64_t, 256> isKeyChar{};
+  int distinct = 0;
+  for (char c : key) {
+    const auto k = static_cast<std::uint8_t>(c);
+    if (isKeyChar[k] != 0) continue;  // met before, or a small letter after its capital: either will do
+    if (distinct == 64) break;
+    const std::uint64_t bit = std::uint64_t{1} << distinct++;
+    all_ |= bit;
+    isKeyChar[k] |= bit;
+    if (k >= 'A' && k <= 'Z') isKeyChar[k - 'A' + 'a'] |= bit;  // the characters that fold to it
+  }
+  const PhraseTable& phrases = ThePhraseTable();
+  for (unsigned b = 0; b < 256; ++b) {
+    // A byte is itself in a literal line or in one without phrase coding.
+    std::uint64_t gives = isKeyChar[b];
+    if (b == kTab) gives |= isKeyChar[' '];
+    if (IsPhraseCode(static_cast<std::uint8_t>(b))) {
+      for (char ch : phrases[b - kFirstPhraseCode].view()) gives |= isKeyChar[static_cast<std::uint8_t>(ch)];
+    }
+    gives_[b] = gives;
+  }
+}
+
+bool KeyBytes::MayHold(std::string_view bytes) const {
+  std::uint64_t found = 0;
+  for (char b : bytes) found |= gives_[static_cast<std::uint8_t>(b)];
+  return found == all_;
 }
 
 HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar,

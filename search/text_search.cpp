@@ -104,6 +104,7 @@ std::uint16_t TextSearch::Search(FindKind kind) {
   }
   bool firstLine = kind == FindKind::kRepeat;  // the first line of a repeat neither polls nor shows progress
   const std::string_view key = search_.searchKey.view();
+  const KeyBytes keyBytes(key);
   // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
   while (search_.searchLine <= search_.searchTo) {
     if (!firstLine && search_.searchLine % kProgressEvery == 0) {
@@ -114,8 +115,14 @@ std::uint16_t TextSearch::Search(FindKind kind) {
       ShowProgress();
     }
     firstLine = false;
-    const String255 text = context_.decoder.LineText(search_.searchLine, EmphasisCodes::kDropped);
-    const std::size_t pos = FirstMatch(text.view(), key);
+    // Most lines cannot hold the key: their bytes tell it without their text.
+    const std::string_view bytes = context_.decoder.EncodedText(search_.searchLine);
+    std::size_t pos = 0;
+    if (context_.run.decoder.lineIsRun) {
+      pos = FirstMatch(context_.decoder.LineText(search_.searchLine, EmphasisCodes::kDropped).view(), key);
+    } else if (keyBytes.MayHold(bytes)) {
+      pos = FirstMatch(context_.decoder.TextOfEncoded(bytes, EmphasisCodes::kDropped).view(), key);
+    }
     ++search_.searchLine;
     if (pos != 0) {
       const std::uint16_t hit = static_cast<std::uint16_t>(search_.searchLine - 1);
