@@ -129,7 +129,7 @@ String255 LineDecoder::TextOfEncoded(std::string_view bytes, EmphasisCodes codes
   static_assert(kTabWidth >= kPhraseCapacity);
   char out[kMaxLineText + kTabWidth];
   std::size_t length = 0;
-  const bool phrases = header_.phraseCoded != 0 && !state_.literalLine;
+  const bool phrases = PhrasesCoded();
   const bool keepCodes = codes == EmphasisCodes::kKept;
   const PhraseTable& table = ThePhraseTable();
   for (std::size_t i = 0; i < bytes.size() && length < kMaxLineText; ++i) {

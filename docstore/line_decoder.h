@@ -87,6 +87,8 @@ class LineDecoder {
   // The text LineText gives for a text line, from the bytes EncodedText gave
   // for it (the line EncodedText read last).
   String255 TextOfEncoded(std::string_view encoded, EmphasisCodes codes) const;
+  // Whether the phrase codes of the text line EncodedText read last stand for phrases.
+  bool PhrasesCoded() const { return header_.phraseCoded != 0 && !state_.literalLine; }
 
   // The byte at pos in the current chunk (past the chunk reads as CR).
   std::uint8_t Byte(std::uint32_t pos) const;

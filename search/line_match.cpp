@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr char kTabBlanks[] = "        ";  // what a tab gives
+static_assert(sizeof kTabBlanks - 1 == kTabWidth);
 constexpr int kFirstColumn = 1, kLastColumn = 80;
 
 constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
@@ -51,35 +53,61 @@ std::size_t FirstMatch(std::string_view line, std::string_view key) {
   return 0;
 }
 
-KeyBytes::KeyBytes(std::string_view key) {
-  // Which of the key's distinct characters each character is, as the
-  // comparison sees it: itself, and a to z as A to Z.
-  std::array<std::uint64_t, 256> isKeyChar{};
-  int distinct = 0;
+KeyBytes::KeyBytes(std::string_view key, bool phrasesCoded) {
+  // By character, as the comparison sees it (itself, and a to z as A to Z):
+  // the key's distinct characters it is, and the pairs it can start and end.
+  std::array<std::uint64_t, 256> isKeyChar{}, startsPair{}, endsPair{};
+  int used = 0;
+  auto matching = [](std::array<std::uint64_t, 256>& table, std::uint8_t k, std::uint64_t bit) {
+    table[k] |= bit;
+    if (k >= 'A' && k <= 'Z') table[k - 'A' + 'a'] |= bit;  // the small letter folds to it
+  };
   for (char c : key) {
     const auto k = static_cast<std::uint8_t>(c);
-    if (isKeyChar[k] != 0) continue;  // met before, or a small letter after its capital: either will do
-    if (distinct == 64) break;
-    const std::uint64_t bit = std::uint64_t{1} << distinct++;
-    all_ |= bit;
-    isKeyChar[k] |= bit;
-    if (k >= 'A' && k <= 'Z') isKeyChar[k - 'A' + 'a'] |= bit;  // the characters that fold to it
+    if (isKeyChar[k] != 0 || used == 64) continue;  // met before, or a small letter after its capital: either will do
+    const std::uint64_t bit = std::uint64_t{1} << used++;
+    matching(isKeyChar, k, bit);
   }
+  for (std::size_t j = 0; j + 1 < key.size() && used < 64; ++j) {
+    const std::uint64_t bit = std::uint64_t{1} << used++;
+    matching(startsPair, static_cast<std::uint8_t>(key[j]), bit);
+    matching(endsPair, static_cast<std::uint8_t>(key[j + 1]), bit);
+  }
+  all_ = used == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
+
   const PhraseTable& phrases = ThePhraseTable();
   for (unsigned b = 0; b < 256; ++b) {
-    // A byte is itself in a literal line or in one without phrase coding.
-    std::uint64_t gives = isKeyChar[b];
-    if (b == kTab) gives |= isKeyChar[' '];
-    if (IsPhraseCode(static_cast<std::uint8_t>(b))) {
-      for (char ch : phrases[b - kFirstPhraseCode].view()) gives |= isKeyChar[static_cast<std::uint8_t>(ch)];
+    const auto byte = static_cast<std::uint8_t>(b);
+    Gives& g = gives_[b];
+    const TextByteKind kind = kTextByteKinds[byte];
+    if (kind == TextByteKind::kCharacter || (kind == TextByteKind::kPhrase && !phrasesCoded)) {
+      g = {isKeyChar[byte], endsPair[byte], startsPair[byte], 0};  // the byte itself
+      continue;
     }
-    gives_[b] = gives;
+    const std::string_view chars = kind == TextByteKind::kTab ? std::string_view(kTabBlanks, kTabWidth)
+                                   : kind == TextByteKind::kPhrase ? phrases[b - kFirstPhraseCode].view()
+                                                                   : std::string_view();
+    if (chars.empty()) {  // an emphasis code
+      g.keeps = ~std::uint64_t{0};
+      continue;
+    }
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const auto ch = static_cast<std::uint8_t>(chars[i]);
+      g.within |= isKeyChar[ch];
+      if (i > 0) g.within |= startsPair[static_cast<std::uint8_t>(chars[i - 1])] & endsPair[ch];
+    }
+    g.starts = endsPair[static_cast<std::uint8_t>(chars.front())];
+    g.ends = startsPair[static_cast<std::uint8_t>(chars.back())];
   }
 }
 
 bool KeyBytes::MayHold(std::string_view bytes) const {
-  std::uint64_t found = 0;
-  for (char b : bytes) found |= gives_[static_cast<std::uint8_t>(b)];
+  std::uint64_t found = 0, open = 0;  // open: pairs the characters so far end on their first character
+  for (char b : bytes) {
+    const Gives& g = gives_[static_cast<std::uint8_t>(b)];
+    found |= g.within | (open & g.starts);
+    open = (open & g.keeps) | g.ends;
+  }
   return found == all_;
 }
 

@@ -13,22 +13,37 @@
 // upper-cased already. 0 when there is none, and always for an empty key.
 std::size_t FirstMatch(std::string_view line, std::string_view key);
 
-// A quick look at a line's encoded bytes before decoding it: its plain text
-// can hold the key only if every character of the key comes from some byte
-// of the line, as the byte itself, as a character of the phrase the byte
-// codes, or as a blank of a tab (a to z either way, as FirstMatch compares).
-// A line without them is passed over undecoded; one with them may still
-// hold no match, which FirstMatch on its text tells.
+// A quick look at a line's encoded bytes before decoding it, for the text
+// find compares (emphasis codes dropped): that text can hold the key only if
+// every character of the key, and every pair of neighbours in it, comes from
+// the bytes. Each byte stands for its characters (itself, a tab's blanks,
+// or a phrase's where the line's phrases are coded); a pair lies within a
+// byte's characters or across the last of one byte's and the first of the
+// next's (emphasis codes between them give nothing). Letters compare either
+// way, as FirstMatch compares them. A line without them is passed over
+// undecoded; one with them may still hold no match, which FirstMatch on its
+// text tells.
 class KeyBytes {
  public:
-  explicit KeyBytes(std::string_view key);  // upper-cased, as FirstMatch takes it
+  // key upper-cased, as FirstMatch takes it; phrasesCoded: the lines this
+  // looks at have their phrases coded (else a phrase code is a character).
+  KeyBytes(std::string_view key, bool phrasesCoded);
   // False only when the text decoded from bytes (a text line's, after the
-  // literal marker, phrase-coded or not) cannot hold the key.
+  // literal marker) cannot hold the key.
   bool MayHold(std::string_view bytes) const;
 
  private:
-  std::array<std::uint64_t, 256> gives_{};  // by byte: bit k set when it can give the key's k-th distinct character
-  std::uint64_t all_ = 0;                   // the bits of all of them (the first 64)
+  // What a byte gives towards the key: one bit for each of the key's
+  // distinct characters, then one for each pair of neighbours (64 in all at
+  // most: any of them is a test a holding line passes).
+  struct Gives {
+    std::uint64_t within = 0;  // characters and pairs its own characters give
+    std::uint64_t starts = 0;  // pairs its first character ends (after the byte before)
+    std::uint64_t ends = 0;    // pairs its last character starts (before the byte after)
+    std::uint64_t keeps = 0;   // all bits for a byte that gives no character: the pairs go on across it
+  };
+  std::array<Gives, 256> gives_{};
+  std::uint64_t all_ = 0;  // the bits in use
 };
 
 // The screen columns of the characters of a line's plain text: the page

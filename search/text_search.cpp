@@ -104,7 +104,11 @@ std::uint16_t TextSearch::Search(FindKind kind) {
   }
   bool firstLine = kind == FindKind::kRepeat;  // the first line of a repeat neither polls nor shows progress
   const std::string_view key = search_.searchKey.view();
-  const KeyBytes keyBytes(key);
+  // For the document's lines as its phrase coding has them; a literal line
+  // of a phrase-coded document (rare: its phrase codes are characters) is
+  // decoded and compared without the look.
+  const bool phraseCoded = context_.run.header.phraseCoded != 0;
+  const KeyBytes keyBytes(key, phraseCoded);
   // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
   while (search_.searchLine <= search_.searchTo) {
     if (!firstLine && search_.searchLine % kProgressEvery == 0) {
@@ -120,7 +124,7 @@ std::uint16_t TextSearch::Search(FindKind kind) {
     std::size_t pos = 0;
     if (context_.run.decoder.lineIsRun) {
       pos = FirstMatch(context_.decoder.LineText(search_.searchLine, EmphasisCodes::kDropped).view(), key);
-    } else if (keyBytes.MayHold(bytes)) {
+    } else if (context_.decoder.PhrasesCoded() != phraseCoded || keyBytes.MayHold(bytes)) {
       pos = FirstMatch(context_.decoder.TextOfEncoded(bytes, EmphasisCodes::kDropped).view(), key);
     }
     ++search_.searchLine;

@@ -64,32 +64,39 @@ char CodeOf(std::string_view phrase) {
 struct KeyBytesCase {
   const char* name;
   std::string bytes;  // a text line's encoded bytes
+  bool phrasesCoded;  // its phrase codes stand for phrases
   std::string key;    // upper-cased as find gives it
   bool mayHold;
 };
 
 class KeyBytesTest : public ::testing::TestWithParam<KeyBytesCase> {};
 
-TEST_P(KeyBytesTest, PassesEveryLineWhoseBytesGiveAllTheKeysCharacters) {
-  EXPECT_EQ(KeyBytes(GetParam().key).MayHold(GetParam().bytes), GetParam().mayHold);
+TEST_P(KeyBytesTest, PassesEveryLineWhoseBytesGiveAllTheKeysCharactersAndPairs) {
+  const KeyBytesCase& c = GetParam();
+  EXPECT_EQ(KeyBytes(c.key, c.phrasesCoded).MayHold(c.bytes), c.mayHold);
 }
+
+const std::string kTion{CodeOf("tion")};
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, KeyBytesTest,
-    ::testing::Values(KeyBytesCase{"PlainTextWithTheKey", "the printer", "PRINTER", true},
-                      KeyBytesCase{"EitherCase", "PrInTeR", "PRINTER", true},
-                      KeyBytesCase{"OrderAndCountDoNotMatter", "tnirp e", "PRINTER", true},
-                      KeyBytesCase{"ACharacterNowhere", "a print", "PRINTER", false},
-                      KeyBytesCase{"EmptyLine", "", "A", false},
-                      KeyBytesCase{"EmptyKey", "", "", true},
-                      KeyBytesCase{"APhraseGivesItsCharacters", std::string{CodeOf("tion")}, "NOT", true},
-                      KeyBytesCase{"APhraseGivesNoOthers", std::string{CodeOf("tion")}, "NOTE", false},
-                      KeyBytesCase{"APhraseCodeIsItselfTooInALiteralLine", std::string{CodeOf("tion")},
-                                   std::string{CodeOf("tion")}, true},
-                      KeyBytesCase{"ATabGivesABlank", "a\tb", "A B", true},
-                      KeyBytesCase{"NoBlankWithoutATab", "ab", "A B", false},
-                      KeyBytesCase{"OnlyLettersFold", "[x]", "{X}", false},
-                      KeyBytesCase{"AccentedLowerIsNotUpper", "caf\x82", "CAF\x90", false}),
+    ::testing::Values(KeyBytesCase{"PlainTextWithTheKey", "the printer", true, "PRINTER", true},
+                      KeyBytesCase{"EitherCase", "PrInTeR", true, "PRINTER", true},
+                      KeyBytesCase{"TheCharactersWithoutTheirPairs", "tnirp e", true, "PRINTER", false},
+                      KeyBytesCase{"ACharacterNowhere", "a print", true, "PRINTER", false},
+                      KeyBytesCase{"EmptyLine", "", true, "A", false},
+                      KeyBytesCase{"EmptyKey", "", true, "", true},
+                      KeyBytesCase{"APhraseGivesItsCharactersAndPairs", kTion, true, "TIO", true},
+                      KeyBytesCase{"APhraseGivesNoOthers", kTion, true, "NOTE", false},
+                      KeyBytesCase{"APairAcrossTwoBytes", kTion + "al", true, "NA", true},
+                      KeyBytesCase{"APairAcrossAnEmphasisCode", kTion + "\x06" "a", true, "NA", true},
+                      KeyBytesCase{"NoPairAcrossACharacter", kTion + "xa", true, "NA", false},
+                      KeyBytesCase{"APhraseCodeIsACharacterWhereNotCoded", kTion, false, kTion, true},
+                      KeyBytesCase{"AndGivesNoPhrase", kTion, false, "TION", false},
+                      KeyBytesCase{"ATabGivesBlanks", "a\tb", true, "A  B", true},
+                      KeyBytesCase{"NoBlankWithoutATab", "ab", true, "A B", false},
+                      KeyBytesCase{"OnlyLettersFold", "[x]", true, "{X}", false},
+                      KeyBytesCase{"AccentedLowerIsNotUpper", "caf\x82", true, "CAF\x90", false}),
     [](const auto& info) { return info.param.name; });
 
 // Every line whose text holds the key passes: random lines of characters,
@@ -118,13 +125,14 @@ TEST(KeyBytesTest, NoLineWhoseTextHoldsTheKeyIsPassedOver) {
     for (std::uint16_t n = 1; n <= lines.size(); ++n) {
       const std::string text(decoder.LineText(n, EmphasisCodes::kDropped).view());
       const std::string bytes(decoder.EncodedText(n));
+      const bool phrases = decoder.PhrasesCoded();
       for (int k = 0; k < 6 && !text.empty(); ++k) {
         const std::size_t from = random() % text.size();
         std::string key = UpperCasedText(text.substr(from, 1 + random() % 8));
         if (k % 2 == 1) key[random() % key.size()] = pool[random() % sizeof pool];
         if (FirstMatch(text, UpperCasedText(key)) == 0) continue;
         ++hits;
-        EXPECT_TRUE(KeyBytes(UpperCasedText(key)).MayHold(bytes)) << "line " << n << " key " << key;
+        EXPECT_TRUE(KeyBytes(UpperCasedText(key), phrases).MayHold(bytes)) << "line " << n << " key " << key;
       }
     }
   }
