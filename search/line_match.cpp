@@ -66,14 +66,15 @@ KeyBytes::KeyBytes(std::string_view key, bool phrasesCoded) {
     const auto k = static_cast<std::uint8_t>(c);
     if (isKeyChar[k] != 0 || used == 64) continue;  // met before, or a small letter after its capital: either will do
     const std::uint64_t bit = std::uint64_t{1} << used++;
+    allCharacters_ |= bit;
     matching(isKeyChar, k, bit);
   }
   for (std::size_t j = 0; j + 1 < key.size() && used < 64; ++j) {
     const std::uint64_t bit = std::uint64_t{1} << used++;
+    allPairs_ |= bit;
     matching(startsPair, static_cast<std::uint8_t>(key[j]), bit);
     matching(endsPair, static_cast<std::uint8_t>(key[j + 1]), bit);
   }
-  all_ = used == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
 
   const PhraseTable& phrases = ThePhraseTable();
   for (unsigned b = 0; b < 256; ++b) {
@@ -99,16 +100,22 @@ KeyBytes::KeyBytes(std::string_view key, bool phrasesCoded) {
     g.starts = endsPair[static_cast<std::uint8_t>(chars.front())];
     g.ends = startsPair[static_cast<std::uint8_t>(chars.back())];
   }
+  for (unsigned b = 0; b < 256; ++b) characters_[b] = gives_[b].within & allCharacters_;
 }
 
 bool KeyBytes::MayHold(std::string_view bytes) const {
-  std::uint64_t found = 0, open = 0;  // open: pairs the characters so far end on their first character
+  // The characters first: a key with a rare one fails most lines here, at a look-up a byte.
+  std::uint64_t found = 0;
+  for (char b : bytes) found |= characters_[static_cast<std::uint8_t>(b)];
+  if (found != allCharacters_) return false;
+  found = 0;
+  std::uint64_t open = 0;  // pairs the characters so far start with their last one
   for (char b : bytes) {
     const Gives& g = gives_[static_cast<std::uint8_t>(b)];
     found |= g.within | (open & g.starts);
     open = (open & g.keeps) | g.ends;
   }
-  return found == all_;
+  return (found & allPairs_) == allPairs_;
 }
 
 HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar,

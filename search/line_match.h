@@ -43,7 +43,9 @@ class KeyBytes {
     std::uint64_t keeps = 0;   // all bits for a byte that gives no character: the pairs go on across it
   };
   std::array<Gives, 256> gives_{};
-  std::uint64_t all_ = 0;  // the bits in use
+  std::array<std::uint64_t, 256> characters_{};  // by byte: the characters' bits of within, for a first quick pass
+  std::uint64_t allCharacters_ = 0;  // the bits of the characters
+  std::uint64_t allPairs_ = 0;       // the bits of the pairs
 };
 
 // The screen columns of the characters of a line's plain text: the page
