@@ -4,7 +4,8 @@
 # between a zeroing and a dump of callgrind's counters, so a figure holds that
 # key's work alone. For each kind: all instructions per key, the part spent in
 # the terminal presenter (the frame written to the terminal) and the rest, the
-# viewer's own share (drawing the page, the find's scan, the key loop).
+# viewer's own share (the key's reading, the key loop, drawing the page into
+# the PC's screen, the find's scan), and the bytes written per key.
 # Used by callgrind_keys.sh, which builds the documents.
 #
 #   python3 callgrind_keys.py OUT_DIR ROWS COUNT NAME PROGRAM WORD [FIRST_KEY...]
