@@ -2,13 +2,18 @@
 // one-row scroll and the one new line), on the modelled VGA at 25 rows; and
 // the terminal frame after them as the presenter makes it (the PC's scrolls
 // and written rows taken, the frame captured and written), for a line down,
-// a page down and a screen nothing was written to.
+// a page down and a screen nothing was written to. Then the viewer's own
+// work for the keys a reader presses most, through the key loop, on the
+// shipped manual and on the 16800-line document shaped like real text, at
+// 25 and 50 rows (bench/reader_documents.h): PgDn to the end and PgUp back,
+// End and Home in turn, + and - ten sections each way.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/reader_documents.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_frame.h"
 #include "tests/support/hand_image.h"
@@ -130,5 +135,42 @@ void BM_UnchangedScreenFrame(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_UnchangedScreenFrame);
+
+// PgDn until the last page, then PgUp to the first, and again.
+void BM_ReaderPageKeys(benchmark::State& state) {
+  StartedReader reader(state);
+  if (!Usable(state, reader)) return;
+  bool down = true;
+  for (auto _ : state) {
+    const ViewState& view = reader.view();
+    if (view.topLine + reader.rows() - 3 >= reader.lineCount()) down = false;
+    if (view.topLine == 1) down = true;
+    reader.Extended(down ? scan::PgDn : scan::PgUp);
+  }
+}
+BENCHMARK(BM_ReaderPageKeys)->Apply(ReaderArgs);
+
+void BM_ReaderEndHome(benchmark::State& state) {
+  StartedReader reader(state);
+  if (!Usable(state, reader)) return;
+  bool end = true;
+  for (auto _ : state) {
+    reader.Extended(end ? scan::End : scan::Home);
+    end = !end;
+  }
+}
+BENCHMARK(BM_ReaderEndHome)->Apply(ReaderArgs);
+
+// + ten times from the top, then - ten times, as compare_less.sh presses them.
+void BM_ReaderSectionKeys(benchmark::State& state) {
+  StartedReader reader(state);
+  if (!Usable(state, reader)) return;
+  constexpr int kStep = 10;
+  int pressed = 0;
+  for (auto _ : state) {
+    reader.Type(pressed++ % (2 * kStep) < kStep ? "+" : "-");
+  }
+}
+BENCHMARK(BM_ReaderSectionKeys)->Apply(ReaderArgs);
 
 }  // namespace

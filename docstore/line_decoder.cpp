@@ -1,43 +1,17 @@
 #include "docstore/line_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "docstore/phrase_table.h"
 
 namespace {
 
-// A 256-bit set of byte values, tested in constant time.
-struct ByteSet {
-  std::uint64_t words[4] = {0, 0, 0, 0};  // bit b % 64 of word b / 64 is member b
-
-  constexpr void Add(std::uint8_t b) { words[b >> 6] |= std::uint64_t{1} << (b & 63); }
-  constexpr bool Has(std::uint8_t b) const { return (words[b >> 6] >> (b & 63)) & 1; }
-};
-
-constexpr ByteSet MakeEmphasisSet() {
-  ByteSet set;
-  for (std::uint8_t b : {kEmphasis1On, kEmphasis1Off, kEmphasis2On, kEmphasis2Off, kEmphasis3On, kEmphasis3Off})
-    set.Add(b);
-  return set;
-}
-
-constexpr ByteSet MakePhraseSet() {
-  ByteSet set;
-  for (unsigned b = kFirstPhraseCode; b <= kLastPhraseCode; ++b) set.Add(static_cast<std::uint8_t>(b));
-  return set;
-}
-
-constexpr ByteSet kEmphasisSet = MakeEmphasisSet();
-constexpr ByteSet kPhraseSet = MakePhraseSet();
-
 void AppendRepeated(String255& s, char c, std::size_t count) {
   while (count-- > 0 && !s.Full()) s.Append(c);
 }
 
 }  // namespace
-
-bool IsEmphasisCode(std::uint8_t b) { return kEmphasisSet.Has(b); }
-bool IsPhraseCode(std::uint8_t b) { return kPhraseSet.Has(b); }
 
 std::uint8_t RunEscapeValue(std::uint8_t digit) {
   unsigned index = static_cast<unsigned>(digit) - kRunEscapeDigitFirst;
@@ -121,14 +95,24 @@ void LineDecoder::ReadRunItem(std::uint16_t& pos) {
   state_.runCount = field();
 }
 
+std::string_view LineDecoder::EncodedText(std::uint16_t line) {
+  if (line < 1 || line > header_.lineCount || line > kMaxLines) return {};
+  SelectChunk(line);
+  const std::uint16_t pos = LineStart(line);
+  ClassifyLine(pos);
+  if (state_.lineIsRun) return {};
+  std::string_view bytes = BytesToCR(pos);
+  state_.literalLine = header_.phraseCoded != 0 && !bytes.empty() && static_cast<std::uint8_t>(bytes[0]) == kLiteralMarker;
+  if (state_.literalLine) bytes.remove_prefix(1);
+  return bytes;
+}
+
 String255 LineDecoder::LineText(std::uint16_t line, EmphasisCodes codes) {
   String255 text;
   if (line < 1 || line > header_.lineCount || line > kMaxLines) return text;
-  SelectChunk(line);
-  std::uint16_t pos = LineStart(line);
-  ClassifyLine(pos);
+  const std::string_view bytes = EncodedText(line);
   if (state_.lineIsRun) {
-    ++pos;
+    std::uint16_t pos = static_cast<std::uint16_t>(LineStart(line) + 1);
     // Offsets stay below kChunkBytes + 9 here, so they never wrap.
     while (Byte(pos) != kCR) {
       ReadRunItem(pos);
@@ -136,17 +120,38 @@ String255 LineDecoder::LineText(std::uint16_t line, EmphasisCodes codes) {
     }
     return text;
   }
-  const bool phrased = header_.phraseCoded != 0;
-  state_.literalLine = phrased && Byte(pos) == kLiteralMarker;
-  if (state_.literalLine) ++pos;
-  for (std::uint8_t b = Byte(pos); b != kCR; b = Byte(++pos)) {
-    if (b == kTab) {
-      AppendRepeated(text, ' ', kTabWidth);
-    } else if (phrased && !state_.literalLine && IsPhraseCode(b)) {
-      text.Append(PhraseOf(b).view());
-    } else if (codes == EmphasisCodes::kKept || !IsEmphasisCode(b)) {
-      text.Append(static_cast<char>(b));
+  return TextOfEncoded(bytes, codes);
+}
+
+String255 LineDecoder::TextOfEncoded(std::string_view bytes, EmphasisCodes codes) const {
+  // Into room for the longest text and one more tab or phrase, then cut:
+  // what a full text would have dropped is what the cut drops.
+  static_assert(kTabWidth >= kPhraseCapacity);
+  char out[kMaxLineText + kTabWidth];
+  std::size_t length = 0;
+  const bool phrases = PhrasesCoded();
+  const bool keepCodes = codes == EmphasisCodes::kKept;
+  const PhraseTable& table = ThePhraseTable();
+  for (std::size_t i = 0; i < bytes.size() && length < kMaxLineText; ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    switch (kTextByteKinds[b]) {
+      case TextByteKind::kTab:
+        std::memset(out + length, ' ', kTabWidth);
+        length += kTabWidth;
+        continue;
+      case TextByteKind::kPhrase:
+        if (!phrases) break;
+        // Every entry holds kPhraseCapacity characters, the unused ones too.
+        std::memcpy(out + length, table[b - kFirstPhraseCode].chars, kPhraseCapacity);
+        length += table[b - kFirstPhraseCode].length;
+        continue;
+      case TextByteKind::kEmphasis:
+        if (!keepCodes) continue;
+        break;
+      case TextByteKind::kCharacter:
+        break;
     }
+    out[length++] = static_cast<char>(b);
   }
-  return text;
+  return String255(std::string_view(out, std::min(length, kMaxLineText)));
 }

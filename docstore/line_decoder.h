@@ -3,6 +3,7 @@
 // The document is trusted by the viewer, but every read here stays inside
 // the chunk: a byte past its end reads as CR, so a damaged line only ends early.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,8 +32,25 @@ inline constexpr std::size_t kTabWidth = 8;       // blanks a TAB stands for
 // (output marks emphasis) or leaves them out (find compares plain text).
 enum class EmphasisCodes { kKept, kDropped };
 
-bool IsEmphasisCode(std::uint8_t b);  // constant-time set test
-bool IsPhraseCode(std::uint8_t b);    // constant-time set test
+// What a byte of a text line stands for, by its value: one look-up a byte
+// for the page display and the find, which meet every byte of the text.
+enum class TextByteKind : std::uint8_t {
+  kCharacter,  // itself (the hidden character and the form feed are characters here too)
+  kEmphasis,   // an emphasis switch
+  kTab,        // kTabWidth blanks
+  kPhrase,     // a phrase code, where the line's phrases are coded
+};
+inline constexpr std::array<TextByteKind, 256> kTextByteKinds = [] {
+  std::array<TextByteKind, 256> kinds{};  // all characters
+  for (std::uint8_t b : {kEmphasis1On, kEmphasis1Off, kEmphasis2On, kEmphasis2Off, kEmphasis3On, kEmphasis3Off})
+    kinds[b] = TextByteKind::kEmphasis;
+  kinds[kTab] = TextByteKind::kTab;
+  for (unsigned b = kFirstPhraseCode; b <= kLastPhraseCode; ++b) kinds[b] = TextByteKind::kPhrase;
+  return kinds;
+}();
+
+constexpr bool IsEmphasisCode(std::uint8_t b) { return kTextByteKinds[b] == TextByteKind::kEmphasis; }
+constexpr bool IsPhraseCode(std::uint8_t b) { return kTextByteKinds[b] == TextByteKind::kPhrase; }
 
 // The decoder's globals, kept from one call to the next.
 struct DecoderState {
@@ -61,6 +79,16 @@ class LineDecoder {
   std::uint8_t ReadRunEscape(std::uint16_t& pos);
   void ReadRunItem(std::uint16_t& pos);
   String255 LineText(std::uint16_t line, EmphasisCodes codes);
+  // The bytes LineText decodes a text line from, after the literal marker,
+  // with the chunk and the line's kind and literal flag set as LineText
+  // sets them; none for a run line (lineIsRun tells) and for a line outside
+  // the text (which, as in LineText, changes nothing).
+  std::string_view EncodedText(std::uint16_t line);
+  // The text LineText gives for a text line, from the bytes EncodedText gave
+  // for it (the line EncodedText read last).
+  String255 TextOfEncoded(std::string_view encoded, EmphasisCodes codes) const;
+  // Whether the phrase codes of the text line EncodedText read last stand for phrases.
+  bool PhrasesCoded() const { return header_.phraseCoded != 0 && !state_.literalLine; }
 
   // The byte at pos in the current chunk (past the chunk reads as CR).
   std::uint8_t Byte(std::uint32_t pos) const;

@@ -156,6 +156,27 @@ void ScreenOutput::PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, s
   PutRun(col, row, text.size(), text.data(), attr);
 }
 
+void ScreenOutput::PutCellsEach(std::uint8_t col, std::uint8_t row, std::span<const std::uint8_t> chars,
+                                std::span<const CellAttr> attrs) {
+  auto screen = TargetBytes();
+  const ShownRun run = Shown(col, row, std::min(chars.size(), attrs.size()));
+  std::uint8_t* at = screen.data() + run.offset;
+  const std::size_t end = run.skip + run.count;
+  if (state_.RetraceWait) {
+    for (std::size_t k = run.skip; k < end; ++k, at += 2) {
+      WaitForRetrace(machine_.ports);
+      at[0] = chars[k];
+      at[1] = attrs[k];
+    }
+  } else {
+    for (std::size_t k = run.skip; k < end; ++k, at += 2) {
+      at[0] = chars[k];
+      at[1] = attrs[k];
+    }
+  }
+  NoteWritten(run.offset, run.count * kCellBytes);
+}
+
 void ScreenOutput::PutChars(std::uint8_t col, std::uint8_t row, std::string_view text) {
   PutRun(col, row, text.size(), text.data(), std::nullopt);
 }

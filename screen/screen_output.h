@@ -54,6 +54,10 @@ class ScreenOutput {
   void EnableBlinking(AdapterClass adapterClass);
 
   void PutCells(std::uint8_t col, std::uint8_t row, CellAttr attr, std::string_view text);
+  // Cells from (col, row) on, each its own character and attribute: a row
+  // of a page in one write rather than one for each stretch of a colour.
+  void PutCellsEach(std::uint8_t col, std::uint8_t row, std::span<const std::uint8_t> chars,
+                    std::span<const CellAttr> attrs);
   void PutChars(std::uint8_t col, std::uint8_t row, std::string_view text);
   void PutAttrs(std::uint8_t col, std::uint8_t row, CellAttr attr, std::uint16_t count);
   void WriteText(std::uint8_t col, std::uint8_t row, std::uint8_t fg, std::uint8_t bg, std::string_view text);

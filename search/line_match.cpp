@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "docstore/line_decoder.h"
 #include "docstore/line_prefix.h"
+#include "docstore/phrase_table.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -47,6 +49,55 @@ std::size_t FirstMatch(std::string_view line, std::string_view key) {
     ++at;
   }
   return 0;
+}
+
+KeyBytes::KeyBytes(std::string_view key, bool phrasesCoded) {
+  // By character, as the comparison sees it (itself, and a to z as A to Z):
+  // the key's distinct characters it is.
+  std::array<std::uint64_t, 256> isKeyChar{};
+  int distinct = 0;
+  for (char c : key) {
+    const auto k = static_cast<std::uint8_t>(c);
+    if (isKeyChar[k] != 0 || distinct == 64) continue;  // met before, or a small letter after its capital: either will do
+    const std::uint64_t bit = std::uint64_t{1} << distinct++;
+    all_ |= bit;
+    isKeyChar[k] |= bit;
+    if (k >= 'A' && k <= 'Z') isKeyChar[k - 'A' + 'a'] |= bit;  // the small letter folds to it
+  }
+  const PhraseTable& phrases = ThePhraseTable();
+  for (unsigned b = 0; b < 256; ++b) {
+    switch (kTextByteKinds[b]) {
+      case TextByteKind::kEmphasis:
+        break;
+      case TextByteKind::kTab:
+        gives_[b] = isKeyChar[' '];
+        break;
+      case TextByteKind::kPhrase:
+        if (phrasesCoded) {
+          for (char ch : phrases[b - kFirstPhraseCode].view()) gives_[b] |= isKeyChar[static_cast<std::uint8_t>(ch)];
+          break;
+        }
+        [[fallthrough]];
+      case TextByteKind::kCharacter:
+        gives_[b] = isKeyChar[b];
+        break;
+    }
+  }
+}
+
+bool KeyBytes::MayHold(std::string_view bytes) const {
+  // A look-up a byte, four at a time.
+  const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto* const end = at + bytes.size();
+  std::uint64_t found = 0, found1 = 0, found2 = 0, found3 = 0;
+  for (; end - at >= 4; at += 4) {
+    found |= gives_[at[0]];
+    found1 |= gives_[at[1]];
+    found2 |= gives_[at[2]];
+    found3 |= gives_[at[3]];
+  }
+  for (; at < end; ++at) found |= gives_[*at];
+  return (found | found1 | found2 | found3) == all_;
 }
 
 HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar,

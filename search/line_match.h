@@ -3,6 +3,7 @@
 // key, and where the page display puts the characters of a hit. What a line
 // hides at its start is the document store's rule (docstore/line_prefix.h).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,6 +12,27 @@
 // to z without regard to case and every other byte exactly; key must be
 // upper-cased already. 0 when there is none, and always for an empty key.
 std::size_t FirstMatch(std::string_view line, std::string_view key);
+
+// A quick look at a line's encoded bytes before decoding it, for the text
+// find compares (emphasis codes dropped): that text can hold the key only if
+// every character of the key comes from some byte of the line, as the byte
+// itself, as a blank of a tab, or as a character of the phrase the byte
+// codes where the line's phrases are coded (letters either way, as
+// FirstMatch compares them). A line without them is passed over undecoded;
+// one with them may still hold no match, which FirstMatch on its text tells.
+class KeyBytes {
+ public:
+  // key upper-cased, as FirstMatch takes it; phrasesCoded: the lines this
+  // looks at have their phrases coded (else a phrase code is a character).
+  KeyBytes(std::string_view key, bool phrasesCoded);
+  // False only when the text decoded from bytes (a text line's, after the
+  // literal marker) cannot hold the key.
+  bool MayHold(std::string_view bytes) const;
+
+ private:
+  std::array<std::uint64_t, 256> gives_{};  // by byte: bit k set when it gives the key's k-th distinct character
+  std::uint64_t all_ = 0;                   // the bits of all of them (the first 64)
+};
 
 // The screen columns of the characters of a line's plain text: the page
 // display drops the prefix (as FindHiddenLength measures it), gives the

@@ -104,6 +104,11 @@ std::uint16_t TextSearch::Search(FindKind kind) {
   }
   bool firstLine = kind == FindKind::kRepeat;  // the first line of a repeat neither polls nor shows progress
   const std::string_view key = search_.searchKey.view();
+  // For the document's lines as its phrase coding has them; a literal line
+  // of a phrase-coded document (rare: its phrase codes are characters) is
+  // decoded and compared without the look.
+  const bool phraseCoded = context_.run.header.phraseCoded != 0;
+  const KeyBytes keyBytes(key, phraseCoded);
   // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
   while (search_.searchLine <= search_.searchTo) {
     if (!firstLine && search_.searchLine % kProgressEvery == 0) {
@@ -114,8 +119,14 @@ std::uint16_t TextSearch::Search(FindKind kind) {
       ShowProgress();
     }
     firstLine = false;
-    const String255 text = context_.decoder.LineText(search_.searchLine, EmphasisCodes::kDropped);
-    const std::size_t pos = FirstMatch(text.view(), key);
+    // Most lines cannot hold the key: their bytes tell it without their text.
+    const std::string_view bytes = context_.decoder.EncodedText(search_.searchLine);
+    std::size_t pos = 0;
+    if (context_.run.decoder.lineIsRun) {
+      pos = FirstMatch(context_.decoder.LineText(search_.searchLine, EmphasisCodes::kDropped).view(), key);
+    } else if (context_.decoder.PhrasesCoded() != phraseCoded || keyBytes.MayHold(bytes)) {
+      pos = FirstMatch(context_.decoder.TextOfEncoded(bytes, EmphasisCodes::kDropped).view(), key);
+    }
     ++search_.searchLine;
     if (pos != 0) {
       const std::uint16_t hit = static_cast<std::uint16_t>(search_.searchLine - 1);

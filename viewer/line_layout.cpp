@@ -1,6 +1,8 @@
 #include "viewer/line_layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "docstore/line_prefix.h"
@@ -11,22 +13,25 @@ namespace {
 constexpr std::uint8_t kBlank = ' ';
 constexpr int kTabColumns = static_cast<int>(kTabWidth);
 
-// Which colour each emphasis code switches to.
-struct EmphasisSwitch {
-  std::uint8_t code;              // emphasis code
-  CellAttr ColourSet::*colour;    // colour that follows it
-};
-constexpr EmphasisSwitch kEmphasisSwitches[] = {
-    {kEmphasis1On, &ColourSet::emphasis1}, {kEmphasis2On, &ColourSet::emphasis2},
-    {kEmphasis3On, &ColourSet::emphasis3}, {kEmphasis1Off, &ColourSet::text},
-    {kEmphasis2Off, &ColourSet::text},     {kEmphasis3Off, &ColourSet::text},
-};
+// The kinds of a line's bytes where its phrases are not coded: the phrase codes are characters.
+constexpr std::array<TextByteKind, 256> kUnphrasedKinds = [] {
+  std::array<TextByteKind, 256> kinds = kTextByteKinds;
+  for (TextByteKind& kind : kinds)
+    if (kind == TextByteKind::kPhrase) kind = TextByteKind::kCharacter;
+  return kinds;
+}();
 
+// The colour an emphasis code switches to.
 CellAttr EmphasisColour(std::uint8_t code, const ColourSet& colours, CellAttr current) {
-  for (const EmphasisSwitch& s : kEmphasisSwitches) {
-    if (s.code == code) return colours.*(s.colour);
+  switch (code) {
+    case kEmphasis1On: return colours.emphasis1;
+    case kEmphasis2On: return colours.emphasis2;
+    case kEmphasis3On: return colours.emphasis3;
+    case kEmphasis1Off:
+    case kEmphasis2Off:
+    case kEmphasis3Off: return colours.text;
+    default: return current;
   }
-  return current;
 }
 
 // Writes into columns 1..80 only.
@@ -39,15 +44,28 @@ class RowWriter {
     cells_.attrs[col - 1] = attr;
   }
   void Fill(int from, int count, std::uint8_t ch, CellAttr attr) {
-    for (int i = 0; i < count; ++i) Put(from + i, ch, attr);
+    FillChars(from, count, ch);
+    FillAttrs(from, count, attr);
   }
+  // Characters or attributes alone, in the columns of from..from + count - 1 that lie in 1..80.
+  void FillChars(int from, int count, std::uint8_t ch) {
+    const int first = std::max(from, 1), end = std::min(from + count, kScreenColumns + 1);
+    if (first < end) std::fill(cells_.chars.begin() + (first - 1), cells_.chars.begin() + (end - 1), ch);
+  }
+  void FillAttrs(int from, int count, CellAttr attr) {
+    const int first = std::max(from, 1), end = std::min(from + count, kScreenColumns + 1);
+    if (first < end) std::fill(cells_.attrs.begin() + (first - 1), cells_.attrs.begin() + (end - 1), attr);
+  }
+  // The character of column col, which lies in 1..80.
+  std::uint8_t* CharsAt(int col) { return cells_.chars.data() + (col - 1); }
 
  private:
   RowCells& cells_;
 };
 
 // One line's layout, step by step: where the walk stands in the line's
-// bytes, the column it has reached and the colour in force.
+// bytes, the column it has reached and the colour in force. A text line's
+// bytes are walked in place, up to its CR, each sorted by one look-up.
 class LineLayout {
  public:
   LineLayout(LineDecoder& decoder, const ViewerState& run, std::uint16_t n, RowCells& cells)
@@ -97,12 +115,13 @@ class LineLayout {
       ++pos_;
       return;
     }
-    if (header_.phraseCoded != 0 && decoder_.Byte(pos_) == kLiteralMarker) {
+    text_ = decoder_.BytesToCR(pos_);
+    if (header_.phraseCoded != 0 && !text_.empty() && static_cast<std::uint8_t>(text_[0]) == kLiteralMarker) {
       ds_.literalLine = true;
-      ++pos_;
+      text_.remove_prefix(1);
     }
     // The prefix is plain bytes, so its length in bytes is what is hidden.
-    pos_ = static_cast<std::uint16_t>(pos_ + HiddenPrefixLength(decoder_.BytesToCR(pos_)));
+    text_.remove_prefix(HiddenPrefixLength(text_));
     indent_ = header_.leftMargin;
     phrases_ = header_.phraseCoded != 0 && !ds_.literalLine;
   }
@@ -116,33 +135,39 @@ class LineLayout {
   // the visible part. False when nothing of the line is left to show.
   bool SkipOffset() {
     int width = indent_;
-    std::uint16_t walk = pos_;
     std::uint8_t straddlePhrase = 0;  // a phrase code stepped last, to draw its visible tail
     int straddleStart = 0;            // display width before that phrase
-    while (decoder_.Byte(walk) != kCR && width <= view_.hOffset) {
-      straddlePhrase = 0;
-      if (isRun_) {
-        decoder_.ReadRunItem(walk);
+    bool ended = false;               // the walk reached the CR
+    if (isRun_) {
+      while (!(ended = decoder_.Byte(pos_) == kCR) && width <= view_.hOffset) {
+        decoder_.ReadRunItem(pos_);
         if (ds_.runBytes == 0) break;
         width += ds_.runCount;
-        continue;
       }
-      const std::uint8_t b = decoder_.Byte(walk);
-      if (IsEmphasisCode(b)) {
-        SwitchEmphasis(b);
-      } else if (b == kTab) {
-        width += kTabColumns;
-      } else if (IsPhrase(b)) {
-        straddleStart = width;
-        straddlePhrase = b;
-        width += static_cast<int>(PhraseOf(b).length);
-      } else if (b != header_.hiddenChar) {
-        width += 1;
+    } else {
+      while (!(ended = next_ == text_.size()) && width <= view_.hOffset) {
+        straddlePhrase = 0;
+        const auto b = static_cast<std::uint8_t>(text_[next_]);
+        switch (KindOf(b)) {
+          case TextByteKind::kEmphasis:
+            SwitchEmphasis(b);
+            break;
+          case TextByteKind::kTab:
+            width += kTabColumns;
+            break;
+          case TextByteKind::kPhrase:
+            straddleStart = width;
+            straddlePhrase = b;
+            width += static_cast<int>(PhraseOf(b).length);
+            break;
+          case TextByteKind::kCharacter:
+            if (b != header_.hiddenChar) width += 1;
+            break;
+        }
+        ++next_;
       }
-      ++walk;
     }
-    if (decoder_.Byte(walk) == kCR && width <= view_.hOffset) return false;
-    pos_ = walk;
+    if (ended && width <= view_.hOffset) return false;
     col_ = width - view_.hOffset + 1;
     row_.Fill(1, std::min(col_ - 1, static_cast<int>(kScreenColumns)), ds_.runChar, RunColour());
     if (straddlePhrase != 0) {
@@ -154,7 +179,7 @@ class LineLayout {
 
   void DrawMargin() {
     if (isRun_) return;
-    for (std::size_t i = 0; i < run_.marginString.size(); ++i) row_.Put(static_cast<int>(i) + 1, kBlank, lineColour_);
+    row_.Fill(1, static_cast<int>(run_.marginString.size()), kBlank, lineColour_);
   }
 
   // A phrase cut by the left edge: the characters right of the offset show,
@@ -178,50 +203,74 @@ class LineLayout {
         col_ += k;
       }
     }
+    more_ = decoder_.Byte(pos_) != kCR;
   }
 
+  // The text's elements up to the CR or the right edge. A character past
+  // the edge stops it; so does a phrase that does not fit. The cells take
+  // their colour a stretch at a time, as the colour changes.
   void DrawTextElements() {
-    while (decoder_.Byte(pos_) != kCR) {
-      const bool stopped = DrawTextByte(decoder_.Byte(pos_));
-      ++pos_;
-      if (stopped) break;
-    }
-  }
-
-  // One element of a text line; true when the right edge stops the line.
-  bool DrawTextByte(std::uint8_t b) {
-    if (IsEmphasisCode(b)) {
-      SwitchEmphasis(b);
-    } else if (b == kTab) {
-      if (col_ <= kScreenColumns) row_.Fill(col_, std::min(kTabColumns, kScreenColumns + 1 - col_), kBlank, colour_);
-      col_ += kTabColumns;
-    } else if (IsPhrase(b)) {
-      return DrawPhrase(b);
-    } else if (col_ <= kScreenColumns) {
-      if (b != header_.hiddenChar) row_.Put(col_++, b == kFormFeed ? kBlank : b, colour_);
-    } else {
-      return true;
-    }
-    return false;
-  }
-
-  // Drawn as its characters would be, so the screen shows the text the
-  // phrase stands for, cut at the edge like any other text.
-  bool DrawPhrase(std::uint8_t code) {
-    const std::string_view phrase = PhraseOf(code).view();
-    for (std::size_t k = 0; k < phrase.size(); ++k) {
-      if (col_ > kScreenColumns) {
-        forceCut_ = k + 1 < phrase.size();
-        return true;
+    const PhraseTable& phrases = ThePhraseTable();
+    const std::uint8_t hidden = header_.hiddenChar;
+    const TextByteKind* const kinds = Kinds();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text_.data());
+    const std::size_t end = text_.size();
+    std::size_t i = next_;
+    int col = col_;
+    int coloured = col;  // the cells from col_ up to here have their colour
+    auto colourUpTo = [&](int to) {
+      row_.FillAttrs(coloured, to - coloured, colour_);
+      coloured = to;
+    };
+    auto stop = [&] {
+      colourUpTo(col);
+      col_ = col;
+      more_ = i < end;
+    };
+    while (i < end) {
+      const std::uint8_t b = bytes[i++];
+      switch (kinds[b]) {
+        case TextByteKind::kCharacter:
+          if (col > kScreenColumns) return stop();
+          if (b != hidden) *row_.CharsAt(col++) = b == kFormFeed ? kBlank : b;
+          break;
+        case TextByteKind::kEmphasis:
+          colourUpTo(col);
+          SwitchEmphasis(b);
+          break;
+        case TextByteKind::kTab:
+          row_.FillChars(col, kTabColumns, kBlank);
+          col += kTabColumns;
+          break;
+        case TextByteKind::kPhrase: {
+          // Drawn as its characters would be, so the screen shows the text
+          // the phrase stands for, cut at the edge like any other text.
+          const Phrase& phrase = phrases[b - kFirstPhraseCode];
+          if (col + static_cast<int>(kPhraseCapacity) <= kScreenColumns + 1) {
+            // The whole entry, its unused characters too: what follows is drawn over them.
+            std::memcpy(row_.CharsAt(col), phrase.chars, kPhraseCapacity);
+            col += phrase.length;
+            break;
+          }
+          const int shown = std::clamp(kScreenColumns + 1 - col, 0, static_cast<int>(phrase.length));
+          if (shown > 0) std::memcpy(row_.CharsAt(col), phrase.chars, static_cast<std::size_t>(shown));
+          col += shown;
+          if (shown < phrase.length) {
+            forceCut_ = shown + 1 < phrase.length;
+            return stop();
+          }
+          break;
+        }
       }
-      row_.Put(col_++, static_cast<std::uint8_t>(phrase[k]), colour_);
     }
-    return false;
+    colourUpTo(col);
+    col_ = col;
+    more_ = false;
   }
 
   // The cut marks at both edges and blanks to the right edge.
   void Finish() {
-    const bool cutRight = col_ > kScreenColumns && (forceCut_ || decoder_.Byte(pos_) != kCR);
+    const bool cutRight = col_ > kScreenColumns && (forceCut_ || more_);
     if (cutRight) row_.Put(kScreenColumns, kCutMarkRight, colour_);
     col_ = std::min(col_, kScreenColumns + 1);
     row_.Fill(col_, kScreenColumns + 1 - col_, kBlank, colour_);
@@ -231,7 +280,9 @@ class LineLayout {
   void SwitchEmphasis(std::uint8_t code) {
     if (!inBlock_) colour_ = EmphasisColour(code, colours_, colour_);
   }
-  bool IsPhrase(std::uint8_t b) const { return phrases_ && IsPhraseCode(b); }
+  // Phrase codes are characters in a line whose phrases are not coded.
+  const TextByteKind* Kinds() const { return phrases_ ? kTextByteKinds.data() : kUnphrasedKinds.data(); }
+  TextByteKind KindOf(std::uint8_t b) const { return Kinds()[b]; }
   // Lines in the block ignore the runs' own colours.
   CellAttr RunColour() const { return inBlock_ ? lineColour_ : ds_.runAttr; }
 
@@ -246,7 +297,10 @@ class LineLayout {
   const bool inBlock_;           // it lies in the marked block
   CellAttr colour_;              // the colour in force
   const CellAttr lineColour_;    // the colour the line starts in
-  std::uint16_t pos_ = 0;        // the byte the walk stands at
+  std::uint16_t pos_ = 0;        // a run line: the byte the walk stands at
+  std::string_view text_;        // a text line: its bytes after the marker and the prefix, up to the CR
+  std::size_t next_ = 0;         // a text line: the byte of text_ the walk stands at
+  bool more_ = false;            // bytes were left when the right edge stopped the line
   bool isRun_ = false;           // a run line
   bool phrases_ = false;         // phrase codes stand for phrases in this line
   int indent_ = 0;               // the left margin, for text lines

@@ -17,10 +17,17 @@ constexpr std::size_t kMessageMax = 80;
 // The output hint of the status row by output level.
 constexpr std::string_view kOutputHints[] = {"", "<P>rint, ", "<P>rint, <T>o file,", "<P>rint, <T>o file,"};
 
-std::string RightAligned(unsigned value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
-  return digits;
+// value in decimal at the end of out, right-aligned in width columns (more when it needs more).
+template <std::size_t N>
+void AppendRightAligned(PString<N>& out, unsigned value, std::size_t width) {
+  char digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t k = count; k < width; ++k) out.Append(' ');
+  while (count > 0) out.Append(digits[--count]);
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ String255 TitleRowText(const DocumentHeader& header, bool helpFound) {
   const String255 hints = TitleRowHints(header, helpFound);
   String255 row(header.title.view());
   const std::size_t used = row.size() + hints.size();
-  if (used < kScreenColumns) row.Append(std::string(kScreenColumns - used, ' '));
+  for (std::size_t k = used; k < kScreenColumns; ++k) row.Append(' ');
   row.Append(hints.view());
   return row;
 }
@@ -66,21 +73,16 @@ PString<10> PositionText(std::uint16_t bottom, std::uint16_t lineCount) {
   // exact halves down (23 of 40 lines gives 57.49999...).
   const unsigned long percent =
       lineCount == 0 ? 0 : (200UL * bottom + lineCount) / (2UL * lineCount);  // halves away from zero
-  return PString<10>(RightAligned(bottom, 5) + RightAligned(static_cast<unsigned>(percent), 4) + "%");
+  PString<10> text;
+  AppendRightAligned(text, bottom, 5);
+  AppendRightAligned(text, static_cast<unsigned>(percent), 4);
+  text.Append('%');
+  return text;
 }
 
 void PageDisplay::DrawLine(std::uint16_t n, std::uint8_t row) {
   const RowCells cells = LayOutLine(context_.decoder, context_.run, n);
-  const auto* chars = reinterpret_cast<const char*>(cells.chars.data());
-  // One write per stretch of equal colour.
-  std::size_t start = 0;
-  while (start < kScreenColumns) {
-    std::size_t end = start + 1;
-    while (end < kScreenColumns && cells.attrs[end] == cells.attrs[start]) ++end;
-    context_.output.PutCells(static_cast<std::uint8_t>(start + 1), row, cells.attrs[start],
-                       std::string_view(chars + start, end - start));
-    start = end;
-  }
+  context_.output.PutCellsEach(1, row, cells.chars, cells.attrs);
 }
 
 void PageDisplay::DrawPage() {
@@ -126,22 +128,25 @@ void PageDisplay::DrawSectionName(std::uint8_t i, std::uint8_t left, std::uint8_
   const int titleLength = static_cast<int>(run.header.title.size());
   int l = left;
   if (static_cast<int>(name.size()) + l >= right - 1 && titleLength >= 10) --l;
-  std::string text;
-  text += kSectionSign;
-  text += '-';
-  text += name.view();
+  PString<42> text;
+  text.Append(kSectionSign);
+  text.Append('-');
+  text.Append(name.view());
   // The whole row is drawn afresh, the name over the title row of title,
   // blanks and hints: a longer name drawn before, which may have run over
   // the hints, leaves nothing behind, and the hints show wherever the name
   // leaves them room. A name that runs on stops at column 80, never
   // reaching the next row.
-  std::string row(TitleRowText(run.header, run.helpFound).view());
-  row.resize(kScreenColumns, ' ');
+  char row[kScreenColumns];
+  const String255 title = TitleRowText(run.header, run.helpFound);
+  const std::size_t titleRow = std::min<std::size_t>(title.size(), kScreenColumns);
+  std::copy_n(title.data(), titleRow, row);
+  std::fill(row + titleRow, row + kScreenColumns, ' ');
   const int width = right - l + 1;
   const int length = static_cast<int>(text.size());
   const int col = length >= width ? l : l + (width - length) / 2;
   for (int k = 0; k < length && col + k <= static_cast<int>(kScreenColumns); ++k) row[col - 1 + k] = text[k];
-  context_.output.PutCells(1, 1, run.colours.bar, row);
+  context_.output.PutCells(1, 1, run.colours.bar, std::string_view(row, kScreenColumns));
 }
 
 void PageDisplay::PutCentred(std::uint8_t left, std::uint8_t right, std::uint8_t row, CellAttr attr,

@@ -106,6 +106,36 @@ TEST(LineText, ClassifiesEachLine) {
   EXPECT_TRUE(d.state.literalLine);
 }
 
+// EncodedText gives what LineText decodes and leaves the line's kind as LineText leaves it.
+TEST(EncodedText, ATextLinesBytesAfterTheLiteralMarkerAndNoneForOtherLines) {
+  const struct {
+    bool phraseCoded;
+    std::uint16_t line;
+    std::string bytes;  // what EncodedText gives
+    bool run, literal;  // the flags after it
+  } cases[] = {
+      {true, 1, "", true, false},             // a run line: its runs are its text
+      {true, 2, "plain \t\x06text", false, false},
+      {true, 3, Bytes({0x82, 'x'}), false, true},  // the marker left out
+      {false, 3, Bytes({0x01, 0x82, 'x'}), false, false},  // without phrase coding 01 is a character
+      {true, 4, "", false, false},            // past the text
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line " << c.line << (c.phraseCoded ? " phrase-coded" : ""));
+    Decoding d(MakeHandImage({Bytes({0x00, 'a', 1}), "plain \t\x06text", Bytes({0x01, 0x82, 'x'})}, c.phraseCoded));
+    EXPECT_EQ(std::string(d.decoder.EncodedText(c.line)), c.bytes);
+    const DecoderState afterBytes = d.state;
+    EXPECT_EQ(afterBytes.lineIsRun, c.run);
+    EXPECT_EQ(afterBytes.literalLine, c.literal);
+    d.decoder.LineText(c.line, EmphasisCodes::kDropped);
+    EXPECT_EQ(d.state.currentChunk, afterBytes.currentChunk);
+    EXPECT_EQ(d.state.lineIsRun, afterBytes.lineIsRun);
+    EXPECT_EQ(d.state.runsPlain, afterBytes.runsPlain);
+    EXPECT_EQ(d.state.runsColoured, afterBytes.runsColoured);
+    EXPECT_EQ(d.state.literalLine, afterBytes.literalLine);
+  }
+}
+
 TEST(LineText, TwoChunkBoundary) {
   std::vector<std::string> lines = {"one", "two", "three", "four"};
   Decoding d(MakeHandImage(lines, true, 2));

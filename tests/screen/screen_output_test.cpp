@@ -63,6 +63,13 @@ TEST(PutCells, CellsAtColumnZeroOrOnRowZeroAreDroppedAndTheRestShown) {
       {"PutChars", [](ScreenOutput& o) { o.PutChars(0, 3, "abc"); }, "bc", 0x07},
       {"PutAttrs", [](ScreenOutput& o) { o.PutAttrs(0, 3, 0x4F, 3); }, "", 0x4F},
       {"WriteText", [](ScreenOutput& o) { o.WriteText(0, 3, 15, 4, "abc"); }, "bc", 0x4F},
+      {"PutCellsEach",
+       [](ScreenOutput& o) {
+         const std::uint8_t chars[] = {'a', 'b', 'c'};
+         const CellAttr attrs[] = {0x1E, 0x4F, 0x4F};
+         o.PutCellsEach(0, 3, chars, attrs);
+       },
+       "bc", 0x4F},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +95,22 @@ TEST(PutCells, LastRowOfATallScreenIsWritten) {
   ScreenRig r({.adapter = AdapterModel::VgaColour, .rows = 50});
   r.output.PutCells(1, 50, 0x70, "bottom");
   EXPECT_EQ(r.t.RowTrimmed(50), "bottom");
+}
+
+TEST(PutCellsEach, EveryCellTakesItsOwnAttributeAndTheRunStopsAtTheScreensEnd) {
+  ScreenRig r;
+  const std::uint8_t chars[] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  const CellAttr attrs[] = {0x1E, 0x4F, 0x70, 0x1E, 0x4F, 0x70};
+  r.output.PutCellsEach(3, 2, chars, attrs);
+  EXPECT_EQ(r.t.RowTrimmed(2), "  abcdef");
+  EXPECT_EQ(r.t.RowAttrs(2, 2, 9), (std::vector<std::uint8_t>{0x07, 0x1E, 0x4F, 0x70, 0x1E, 0x4F, 0x70, 0x07}));
+
+  r.output.PutCellsEach(78, 25, chars, attrs);
+  EXPECT_EQ(r.t.RowText(25).substr(77), "abc");
+  EXPECT_EQ(r.t.RowAttrs(25, 78, 80), (std::vector<std::uint8_t>{0x1E, 0x4F, 0x70}));
+  const auto memory = r.t.machine().memory.Segment(kColourSegment);
+  EXPECT_EQ(memory[25 * 160], ' ');  // what would be row 26 stays as it was
+  EXPECT_EQ(memory[25 * 160 + 1], 0x07);
 }
 
 TEST(PutCharsAndAttrs, EachLeavesTheOtherHalfOfTheCell) {
@@ -212,6 +235,13 @@ TEST(RetraceWait, OnlyACgaInAColourModeWaitsAndThenForEveryCell) {
     EXPECT_EQ(r.t.RowText(1), std::string(80, 'a'));
     if (c.waits) EXPECT_GE(r.t.StatusReads() - before, 100u);
     else EXPECT_EQ(r.t.StatusReads(), before);
+    const std::vector<std::uint8_t> chars(80, 'c');
+    const std::vector<CellAttr> attrs(80, 0x1E);
+    const std::uint32_t beforeEach = r.t.StatusReads();
+    r.output.PutCellsEach(1, 4, chars, attrs);
+    EXPECT_EQ(r.t.RowText(4), std::string(80, 'c'));
+    if (c.waits) EXPECT_GE(r.t.StatusReads() - beforeEach, 80u);
+    else EXPECT_EQ(r.t.StatusReads(), beforeEach);
   }
 }
 

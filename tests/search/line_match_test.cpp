@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
+
+#include "docstore/line_decoder.h"
+#include "docstore/phrase_table.h"
+#include "platform/ascii_case.h"
 #include "tests/support/case_names.h"
+#include "tests/support/hand_image.h"
 
 namespace {
 
@@ -44,6 +51,91 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"AccentedMatchesItself", "CAF\x90", "CAF\x90", 1},
                       MatchCase{"DigitsAndBlanks", "Line 1 000", "1 000", 6}),
     [](const auto& info) { return info.param.name; });
+
+// The code of the phrase text, from the frozen table.
+char CodeOf(std::string_view phrase) {
+  const PhraseTable& table = ThePhraseTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].view() == phrase) return static_cast<char>(kFirstPhraseCode + i);
+  ADD_FAILURE() << "no phrase " << phrase;
+  return 0;
+}
+
+struct KeyBytesCase {
+  const char* name;
+  std::string bytes;  // a text line's encoded bytes
+  bool phrasesCoded;  // its phrase codes stand for phrases
+  std::string key;    // upper-cased as find gives it
+  bool mayHold;
+};
+
+class KeyBytesTest : public ::testing::TestWithParam<KeyBytesCase> {};
+
+TEST_P(KeyBytesTest, PassesEveryLineWhoseBytesGiveAllTheKeysCharacters) {
+  const KeyBytesCase& c = GetParam();
+  EXPECT_EQ(KeyBytes(c.key, c.phrasesCoded).MayHold(c.bytes), c.mayHold);
+}
+
+const std::string kTion{CodeOf("tion")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeyBytesTest,
+    ::testing::Values(KeyBytesCase{"PlainTextWithTheKey", "the printer", true, "PRINTER", true},
+                      KeyBytesCase{"EitherCase", "PrInTeR", true, "PRINTER", true},
+                      KeyBytesCase{"OrderAndCountDoNotMatter", "tnirp e", true, "PRINTER", true},
+                      KeyBytesCase{"ACharacterNowhere", "a print", true, "PRINTER", false},
+                      KeyBytesCase{"EmptyLine", "", true, "A", false},
+                      KeyBytesCase{"EmptyKey", "", true, "", true},
+                      KeyBytesCase{"APhraseGivesItsCharacters", kTion, true, "NOT", true},
+                      KeyBytesCase{"APhraseGivesNoOthers", kTion, true, "NOTE", false},
+                      KeyBytesCase{"EmphasisCodesGiveNothing", "\x06" "a\x05", true, "A\x06", false},
+                      KeyBytesCase{"APhraseCodeIsACharacterWhereNotCoded", kTion, false, kTion, true},
+                      KeyBytesCase{"AndGivesNoPhrase", kTion, false, "TION", false},
+                      KeyBytesCase{"ATabGivesABlank", "a\tb", true, "A B", true},
+                      KeyBytesCase{"NoBlankWithoutATab", "ab", true, "A B", false},
+                      KeyBytesCase{"OnlyLettersFold", "[x]", true, "{X}", false},
+                      KeyBytesCase{"AccentedLowerIsNotUpper", "caf\x82", true, "CAF\x90", false}),
+    [](const auto& info) { return info.param.name; });
+
+// Every line whose text holds the key passes: random lines of characters,
+// phrase codes, emphasis and tabs, phrase-coded or literal, against keys
+// taken from their own text and keys with a character changed.
+TEST(KeyBytesTest, NoLineWhoseTextHoldsTheKeyIsPassedOver) {
+  std::mt19937 random(11);
+  const char pool[] = {'a', 'B', 'e', 'n', 'T', ' ', '-', '\t', 6, 5, 16, 0x7E, 1};
+  std::vector<std::string> lines;
+  for (int n = 0; n < 400; ++n) {
+    std::string line = n % 7 == 0 ? "\x01" : "";  // some literal lines
+    for (std::size_t k = 0, length = 1 + random() % 60; k < length; ++k) {
+      const unsigned r = random() % 4;
+      line += r == 0 ? static_cast<char>(kFirstPhraseCode + random() % 128) : pool[random() % sizeof pool];
+    }
+    lines.push_back(line);
+  }
+  int hits = 0;
+  for (const bool phraseCoded : {true, false}) {
+    HandImage image = MakeHandImage(lines, phraseCoded);
+    const DocumentImage view = image.view();
+    const DocumentHeader header = *view.header;
+    DecoderState state;
+    const std::uint8_t textColour = 0x07;
+    LineDecoder decoder(header, view, state, textColour);
+    for (std::uint16_t n = 1; n <= lines.size(); ++n) {
+      const std::string text(decoder.LineText(n, EmphasisCodes::kDropped).view());
+      const std::string bytes(decoder.EncodedText(n));
+      const bool phrases = decoder.PhrasesCoded();
+      for (int k = 0; k < 6 && !text.empty(); ++k) {
+        const std::size_t from = random() % text.size();
+        std::string key = UpperCasedText(text.substr(from, 1 + random() % 8));
+        if (k % 2 == 1) key[random() % key.size()] = pool[random() % sizeof pool];
+        if (FirstMatch(text, UpperCasedText(key)) == 0) continue;
+        ++hits;
+        EXPECT_TRUE(KeyBytes(UpperCasedText(key), phrases).MayHold(bytes)) << "line " << n << " key " << key;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
+}
 
 TEST(HitColumnsTest, PlainTextStartsAfterTheMargin) {
   const HitColumns columns("abc needle", 2, 0, 0x7E);
