@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr char kTabBlanks[] = "        ";  // what a tab gives
+static_assert(sizeof kTabBlanks - 1 == kTabWidth);
 constexpr int kFirstColumn = 1, kLastColumn = 80;
 
 constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
@@ -53,51 +55,68 @@ std::size_t FirstMatch(std::string_view line, std::string_view key) {
 
 KeyBytes::KeyBytes(std::string_view key, bool phrasesCoded) {
   // By character, as the comparison sees it (itself, and a to z as A to Z):
-  // the key's distinct characters it is.
-  std::array<std::uint64_t, 256> isKeyChar{};
-  int distinct = 0;
+  // the key's distinct characters it is, and the pairs it can start and end.
+  std::array<std::uint64_t, 256> isKeyChar{}, startsPair{}, endsPair{};
+  int used = 0;
+  auto matching = [](std::array<std::uint64_t, 256>& table, std::uint8_t k, std::uint64_t bit) {
+    table[k] |= bit;
+    if (k >= 'A' && k <= 'Z') table[k - 'A' + 'a'] |= bit;  // the small letter folds to it
+  };
   for (char c : key) {
     const auto k = static_cast<std::uint8_t>(c);
-    if (isKeyChar[k] != 0 || distinct == 64) continue;  // met before, or a small letter after its capital: either will do
-    const std::uint64_t bit = std::uint64_t{1} << distinct++;
-    all_ |= bit;
-    isKeyChar[k] |= bit;
-    if (k >= 'A' && k <= 'Z') isKeyChar[k - 'A' + 'a'] |= bit;  // the small letter folds to it
+    if (isKeyChar[k] != 0 || used == 64) continue;  // met before, or a small letter after its capital: either will do
+    const std::uint64_t bit = std::uint64_t{1} << used++;
+    allCharacters_ |= bit;
+    matching(isKeyChar, k, bit);
   }
+  for (std::size_t j = 0; j + 1 < key.size() && used < 64; ++j) {
+    const std::uint64_t bit = std::uint64_t{1} << used++;
+    allPairs_ |= bit;
+    matching(startsPair, static_cast<std::uint8_t>(key[j]), bit);
+    matching(endsPair, static_cast<std::uint8_t>(key[j + 1]), bit);
+  }
+
   const PhraseTable& phrases = ThePhraseTable();
   for (unsigned b = 0; b < 256; ++b) {
-    switch (kTextByteKinds[b]) {
-      case TextByteKind::kEmphasis:
-        break;
-      case TextByteKind::kTab:
-        gives_[b] = isKeyChar[' '];
-        break;
-      case TextByteKind::kPhrase:
-        if (phrasesCoded) {
-          for (char ch : phrases[b - kFirstPhraseCode].view()) gives_[b] |= isKeyChar[static_cast<std::uint8_t>(ch)];
-          break;
-        }
-        [[fallthrough]];
-      case TextByteKind::kCharacter:
-        gives_[b] = isKeyChar[b];
-        break;
+    const auto byte = static_cast<std::uint8_t>(b);
+    Gives& g = gives_[b];
+    const TextByteKind kind = kTextByteKinds[byte];
+    if (kind == TextByteKind::kCharacter || (kind == TextByteKind::kPhrase && !phrasesCoded)) {
+      g = {isKeyChar[byte], endsPair[byte], startsPair[byte], 0};  // the byte itself
+      characters_[b] = isKeyChar[byte];
+      continue;
     }
+    const std::string_view chars = kind == TextByteKind::kTab ? std::string_view(kTabBlanks, kTabWidth)
+                                   : kind == TextByteKind::kPhrase ? phrases[b - kFirstPhraseCode].view()
+                                                                   : std::string_view();
+    if (chars.empty()) {  // an emphasis code
+      g.keeps = ~std::uint64_t{0};
+      continue;
+    }
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const auto ch = static_cast<std::uint8_t>(chars[i]);
+      g.within |= isKeyChar[ch];
+      if (i > 0) g.within |= startsPair[static_cast<std::uint8_t>(chars[i - 1])] & endsPair[ch];
+    }
+    g.starts = endsPair[static_cast<std::uint8_t>(chars.front())];
+    g.ends = startsPair[static_cast<std::uint8_t>(chars.back())];
+    characters_[b] = g.within & allCharacters_;
   }
 }
 
 bool KeyBytes::MayHold(std::string_view bytes) const {
-  // A look-up a byte, four at a time.
-  const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto* const end = at + bytes.size();
-  std::uint64_t found = 0, found1 = 0, found2 = 0, found3 = 0;
-  for (; end - at >= 4; at += 4) {
-    found |= gives_[at[0]];
-    found1 |= gives_[at[1]];
-    found2 |= gives_[at[2]];
-    found3 |= gives_[at[3]];
+  // The characters first: a key with a rare one fails most lines here, at a look-up a byte.
+  std::uint64_t found = 0;
+  for (char b : bytes) found |= characters_[static_cast<std::uint8_t>(b)];
+  if (found != allCharacters_) return false;
+  found = 0;
+  std::uint64_t open = 0;  // pairs the characters so far start with their last one
+  for (char b : bytes) {
+    const Gives& g = gives_[static_cast<std::uint8_t>(b)];
+    found |= g.within | (open & g.starts);
+    open = (open & g.keeps) | g.ends;
   }
-  for (; at < end; ++at) found |= gives_[*at];
-  return (found | found1 | found2 | found3) == all_;
+  return (found & allPairs_) == allPairs_;
 }
 
 HitColumns::HitColumns(std::string_view text, std::uint8_t margin, std::uint8_t hOffset, std::uint8_t hiddenChar,

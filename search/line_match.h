@@ -15,11 +15,14 @@ std::size_t FirstMatch(std::string_view line, std::string_view key);
 
 // A quick look at a line's encoded bytes before decoding it, for the text
 // find compares (emphasis codes dropped): that text can hold the key only if
-// every character of the key comes from some byte of the line, as the byte
-// itself, as a blank of a tab, or as a character of the phrase the byte
-// codes where the line's phrases are coded (letters either way, as
-// FirstMatch compares them). A line without them is passed over undecoded;
-// one with them may still hold no match, which FirstMatch on its text tells.
+// every character of the key, and every pair of neighbours in it, comes from
+// the bytes. Each byte stands for its characters (itself, a tab's blanks,
+// or a phrase's where the line's phrases are coded); a pair lies within a
+// byte's characters or across the last of one byte's and the first of the
+// next's (emphasis codes between them give nothing). Letters compare either
+// way, as FirstMatch compares them. A line without them is passed over
+// undecoded; one with them may still hold no match, which FirstMatch on its
+// text tells.
 class KeyBytes {
  public:
   // key upper-cased, as FirstMatch takes it; phrasesCoded: the lines this
@@ -30,8 +33,19 @@ class KeyBytes {
   bool MayHold(std::string_view bytes) const;
 
  private:
-  std::array<std::uint64_t, 256> gives_{};  // by byte: bit k set when it gives the key's k-th distinct character
-  std::uint64_t all_ = 0;                   // the bits of all of them (the first 64)
+  // What a byte gives towards the key: one bit for each of the key's
+  // distinct characters, then one for each pair of neighbours (64 in all at
+  // most: any of them is a test a holding line passes).
+  struct Gives {
+    std::uint64_t within = 0;  // characters and pairs its own characters give
+    std::uint64_t starts = 0;  // pairs its first character ends (after the byte before)
+    std::uint64_t ends = 0;    // pairs its last character starts (before the byte after)
+    std::uint64_t keeps = 0;   // all bits for a byte that gives no character: the pairs go on across it
+  };
+  std::array<Gives, 256> gives_{};
+  std::array<std::uint64_t, 256> characters_{};  // by byte: the characters' bits of within, for a first quick pass
+  std::uint64_t allCharacters_ = 0;  // the bits of the characters
+  std::uint64_t allPairs_ = 0;       // the bits of the pairs
 };
 
 // The screen columns of the characters of a line's plain text: the page

@@ -71,7 +71,7 @@ struct KeyBytesCase {
 
 class KeyBytesTest : public ::testing::TestWithParam<KeyBytesCase> {};
 
-TEST_P(KeyBytesTest, PassesEveryLineWhoseBytesGiveAllTheKeysCharacters) {
+TEST_P(KeyBytesTest, PassesEveryLineWhoseBytesGiveAllTheKeysCharactersAndPairs) {
   const KeyBytesCase& c = GetParam();
   EXPECT_EQ(KeyBytes(c.key, c.phrasesCoded).MayHold(c.bytes), c.mayHold);
 }
@@ -82,16 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, KeyBytesTest,
     ::testing::Values(KeyBytesCase{"PlainTextWithTheKey", "the printer", true, "PRINTER", true},
                       KeyBytesCase{"EitherCase", "PrInTeR", true, "PRINTER", true},
-                      KeyBytesCase{"OrderAndCountDoNotMatter", "tnirp e", true, "PRINTER", true},
+                      KeyBytesCase{"TheCharactersWithoutTheirPairs", "tnirp e", true, "PRINTER", false},
                       KeyBytesCase{"ACharacterNowhere", "a print", true, "PRINTER", false},
                       KeyBytesCase{"EmptyLine", "", true, "A", false},
                       KeyBytesCase{"EmptyKey", "", true, "", true},
-                      KeyBytesCase{"APhraseGivesItsCharacters", kTion, true, "NOT", true},
+                      KeyBytesCase{"APhraseGivesItsCharactersAndPairs", kTion, true, "TIO", true},
                       KeyBytesCase{"APhraseGivesNoOthers", kTion, true, "NOTE", false},
-                      KeyBytesCase{"EmphasisCodesGiveNothing", "\x06" "a\x05", true, "A\x06", false},
+                      KeyBytesCase{"APairAcrossTwoBytes", kTion + "al", true, "NA", true},
+                      KeyBytesCase{"APairAcrossAnEmphasisCode", kTion + "\x06" "a", true, "NA", true},
+                      KeyBytesCase{"NoPairAcrossACharacter", kTion + "xa", true, "NA", false},
                       KeyBytesCase{"APhraseCodeIsACharacterWhereNotCoded", kTion, false, kTion, true},
                       KeyBytesCase{"AndGivesNoPhrase", kTion, false, "TION", false},
-                      KeyBytesCase{"ATabGivesABlank", "a\tb", true, "A B", true},
+                      KeyBytesCase{"ATabGivesBlanks", "a\tb", true, "A  B", true},
                       KeyBytesCase{"NoBlankWithoutATab", "ab", true, "A B", false},
                       KeyBytesCase{"OnlyLettersFold", "[x]", true, "{X}", false},
                       KeyBytesCase{"AccentedLowerIsNotUpper", "caf\x82", true, "CAF\x90", false}),
