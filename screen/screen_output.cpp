@@ -162,6 +162,7 @@ void ScreenOutput::PutCellsEach(std::uint8_t col, std::uint8_t row, std::span<co
   const ShownRun run = Shown(col, row, std::min(chars.size(), attrs.size()));
   std::uint8_t* at = screen.data() + run.offset;
   const std::size_t end = run.skip + run.count;
+  // Two loops, the retrace test outside them: rows of a page go through here on every key.
   if (state_.RetraceWait) {
     for (std::size_t k = run.skip; k < end; ++k, at += 2) {
       WaitForRetrace(machine_.ports);

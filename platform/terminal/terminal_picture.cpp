@@ -67,7 +67,6 @@ void LooksOfRows(const TerminalFrame& next, int rows, RowSet which, FrameLooks& 
 static_assert(std::has_unique_object_representations_v<CellLook>);
 bool SameRow(const CellLook* a, const CellLook* b) { return std::memcmp(a, b, sizeof(CellLook) * kScreenColumns) == 0; }
 
-
 namespace {
 
 struct LookHalves {
@@ -82,25 +81,20 @@ LookHalves HalvesOf(const CellLook& look) {
   return halves;
 }
 
+int Differ(const LookHalves& x, const LookHalves& y) { return ((x.low ^ y.low) | (x.high ^ y.high)) != 0 ? 1 : 0; }
+
 }  // namespace
 
 int DifferingLooks(const CellLook* a, const CellLook* b, int count) {
   int differing = 0;
-  for (int k = 0; k < count; ++k) {
-    const LookHalves x = HalvesOf(a[k]);
-    const LookHalves y = HalvesOf(b[k]);
-    differing += ((x.low ^ y.low) | (x.high ^ y.high)) != 0 ? 1 : 0;
-  }
+  for (int k = 0; k < count; ++k) differing += Differ(HalvesOf(a[k]), HalvesOf(b[k]));
   return differing;
 }
 
 int LooksOtherThan(const CellLook* a, const CellLook& look, int count) {
-  const LookHalves y = HalvesOf(look);
+  const LookHalves halves = HalvesOf(look);
   int differing = 0;
-  for (int k = 0; k < count; ++k) {
-    const LookHalves x = HalvesOf(a[k]);
-    differing += ((x.low ^ y.low) | (x.high ^ y.high)) != 0 ? 1 : 0;
-  }
+  for (int k = 0; k < count; ++k) differing += Differ(HalvesOf(a[k]), halves);
   return differing;
 }
 
