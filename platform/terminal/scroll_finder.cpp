@@ -151,18 +151,21 @@ class ScrollFinder {
     }
     if (!anyChanged) return std::nullopt;
     // Moved rows by shift, then the shifts with the most of them; a blank
-    // row counts as a small part of one, so that shifts of text rows come first.
+    // row counts as a small part of one, so that shifts of text rows come
+    // first. The rows the terminal shows are sorted by hash, and each changed
+    // row meets only those of its own hash.
+    std::array<HashedRow, kMaxScreenRows> shown;
+    int shownCount = 0;
+    for (int s = 1; s <= rows_; ++s) {
+      if (!picture_.rowStale[s - 1]) shown[shownCount++] = HashedRow{oldHash_[s - 1], s};
+    }
+    std::sort(shown.begin(), shown.begin() + shownCount);
     std::array<int, 2 * kMaxScreenRows> moved{};
     for (int r = 1; r <= rows_; ++r) {
       if (!changed_[r - 1]) continue;
-      // Fits, with the row's hash compared first in a loop of its own.
-      const std::uint64_t hash = newHash_[r - 1];
-      for (int s = 1; s <= rows_; ++s) {
-        if (oldHash_[s - 1] != hash || s == r || picture_.rowStale[s - 1] ||
-            !SameRow(RowLooks(wants_, r), RowLooks(picture_, s))) {
-          continue;
-        }
-        moved[static_cast<std::size_t>(s - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
+      const HashedRow* at = std::lower_bound(shown.data(), shown.data() + shownCount, HashedRow{newHash_[r - 1], 0});
+      for (; at != shown.data() + shownCount && at->hash == newHash_[r - 1]; ++at) {
+        if (at->row != r) moved[static_cast<std::size_t>(at->row - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
       }
     }
     std::array<int, kShiftsLooked> shifts{};
@@ -187,11 +190,22 @@ class ScrollFinder {
   }
 
  private:
-  // Row r of next equals what the terminal shows lines rows further down, and not what it shows there.
+  // A row the terminal shows, by its hash, for finding the rows of next it shows elsewhere.
+  struct HashedRow {
+    std::uint64_t hash;
+    int row;
+    bool operator<(const HashedRow& other) const {
+      return hash != other.hash ? hash < other.hash : row < other.row;
+    }
+  };
+
+  // Row r of next equals what the terminal shows lines rows further down, and
+  // not what it shows there. Equal hashes are taken for equal rows: a count
+  // chooses the band, and every row is compared again as it is written.
   bool Fits(int r, int lines) const {
     const int source = r + lines;
     if (!changed_[r - 1] || source < 1 || source > rows_ || picture_.rowStale[source - 1]) return false;
-    return newHash_[r - 1] == oldHash_[source - 1] && SameRow(RowLooks(wants_, r), RowLooks(picture_, source));
+    return newHash_[r - 1] == oldHash_[source - 1];
   }
 
   // The bands of one shift: each run of rows it brings into place, and the
@@ -284,7 +298,7 @@ class ScrollFinder {
       const CellLook* want = RowLooks(wants_, r);
       int after = 0;
       if (brought) {
-        after = RowEstimate(want, End(r), RowLooks(picture_, source));
+        after = Fits(r, lines) ? 0 : RowEstimate(want, End(r), RowLooks(picture_, source));
       } else if (fill == CellLook{' ', want[kScreenColumns - 1].style}) {
         after = FromBlank(r);
       } else {
