@@ -280,6 +280,29 @@ class ScrollFinder {
     return cost;
   }
 
+  // RowEstimate of row r brought from lines rows further down; the bands of
+  // one shift share their rows.
+  int Brought(int r, int lines) {
+    if (broughtBy_[r - 1] != lines) {
+      broughtBy_[r - 1] = lines;
+      broughtCost_[r - 1] = Fits(r, lines) ? 0 : RowEstimate(RowLooks(wants_, r), End(r), RowLooks(picture_, r + lines));
+    }
+    return broughtCost_[r - 1];
+  }
+
+  // RowEstimate of row r from a row of fill, the blanks a scroll brings in
+  // when they are not the row's own: the bands of one pen share it.
+  int FromFill(int r, const CellLook& fill) {
+    if (!filledKnown_[r - 1] || !(filledWith_[r - 1] == fill)) {
+      std::array<CellLook, kScreenColumns> filled;
+      filled.fill(fill);
+      filledCost_[r - 1] = RowEstimate(RowLooks(wants_, r), End(r), filled.data());
+      filledWith_[r - 1] = fill;
+      filledKnown_[r - 1] = true;
+    }
+    return filledCost_[r - 1];
+  }
+
   // The band that moves rows first..last of next into place, and what it saves by the cheap count.
   void Consider(int first, int last, int lines, std::optional<FoundScroll>& best) {
     const int top = lines > 0 ? first : first + lines;
@@ -289,8 +312,6 @@ class ScrollFinder {
     // sets: the style the last new row ends in, where the terminal erases in it.
     const CellStyle penStyle = RowLooks(wants_, lines > 0 ? bottom : top)[kScreenColumns - 1].style;
     const CellLook fill = ErasesIn(penStyle, options_) ? CellLook{' ', penStyle} : kUnknownLook;
-    std::array<CellLook, kScreenColumns> filled;
-    filled.fill(fill);
     int saving = 0;
     for (int r = top; r <= bottom; ++r) {
       const int source = r + lines;
@@ -298,11 +319,11 @@ class ScrollFinder {
       const CellLook* want = RowLooks(wants_, r);
       int after = 0;
       if (brought) {
-        after = Fits(r, lines) ? 0 : RowEstimate(want, End(r), RowLooks(picture_, source));
+        after = Brought(r, lines);
       } else if (fill == CellLook{' ', want[kScreenColumns - 1].style}) {
         after = FromBlank(r);
       } else {
-        after = RowEstimate(want, End(r), filled.data());
+        after = FromFill(r, fill);
       }
       saving += InPlace(r) - after;
     }
@@ -332,6 +353,11 @@ class ScrollFinder {
   std::array<int, kMaxScreenRows> inPlace_{};            // RowEstimate of the row where it is; -1: not yet
   std::array<int, kMaxScreenRows> fromBlank_{};          // RowEstimate of the row from blanks; -1: not yet
   std::array<int, kMaxScreenRows> end_{};                // ContentEnd of the row of next; -1: not yet
+  std::array<int, kMaxScreenRows> broughtBy_{};          // the shift broughtCost_ is for; 0: none yet
+  std::array<int, kMaxScreenRows> broughtCost_{};        // RowEstimate of the row brought by that shift
+  std::array<bool, kMaxScreenRows> filledKnown_{};       // filledCost_ is there
+  std::array<CellLook, kMaxScreenRows> filledWith_{};    // the fill filledCost_ is for
+  std::array<int, kMaxScreenRows> filledCost_{};         // RowEstimate of the row from a row of that fill
 };
 
 }  // namespace
