@@ -154,11 +154,19 @@ void WriteScrolled(TerminalPicture& picture, const FrameStep& step, const Scroll
 // count leaves out (the pen, moves counted at a guess) comes to a few bytes.
 constexpr int kSureSaving = 64;
 
+// A saving by the cheap count, a row of the band, past which no sideways
+// shift is looked for: shifts that win back so much on every row are lines
+// alike but for their start throughout, which a page of text does not have.
+constexpr int kSidewaysWorthLooking = 8;
+
 // Whether the scroll found saves bytes for certain: the cheap count does not
 // see rows written in place shifted sideways (lines alike but for their
-// start), so what such shifts might gain on the band's rows is taken off it.
+// start), so what such shifts might gain on the band's rows is taken off it,
+// unless the saving is past what they could plausibly gain.
 bool SurelyPays(const FrameStep& step, const FoundScroll& found) {
   int saving = found.saving;
+  const int height = found.event.bottom - found.event.top + 1;
+  if (saving >= kSureSaving + kSidewaysWorthLooking * height) return true;
   for (int r = found.event.top; r <= found.event.bottom && saving >= kSureSaving; ++r) {
     if (HasRow(step.compare, r)) saving -= SidewaysGain(step.picture, RowLooks(step.wants, r), r, step.options);
   }
