@@ -152,20 +152,25 @@ class ScrollFinder {
     if (!anyChanged) return std::nullopt;
     // Moved rows by shift, then the shifts with the most of them; a blank
     // row counts as a small part of one, so that shifts of text rows come
-    // first. The rows the terminal shows are sorted by hash, and each changed
-    // row meets only those of its own hash.
-    std::array<HashedRow, kMaxScreenRows> shown;
-    int shownCount = 0;
+    // first. The rows the terminal shows are chained by the low bits of
+    // their hash, and each changed row meets only those of its chain.
+    std::array<int, kHashSlots> chainOf;
+    chainOf.fill(0);
+    std::array<int, kMaxScreenRows + 1> nextInChain{};  // by row; 0 ends a chain
     for (int s = 1; s <= rows_; ++s) {
-      if (!picture_.rowStale[s - 1]) shown[shownCount++] = HashedRow{oldHash_[s - 1], s};
+      if (picture_.rowStale[s - 1]) continue;
+      int& head = chainOf[oldHash_[s - 1] % kHashSlots];
+      nextInChain[s] = head;
+      head = s;
     }
-    std::sort(shown.begin(), shown.begin() + shownCount);
     std::array<int, 2 * kMaxScreenRows> moved{};
     for (int r = 1; r <= rows_; ++r) {
       if (!changed_[r - 1]) continue;
-      const HashedRow* at = std::lower_bound(shown.data(), shown.data() + shownCount, HashedRow{newHash_[r - 1], 0});
-      for (; at != shown.data() + shownCount && at->hash == newHash_[r - 1]; ++at) {
-        if (at->row != r) moved[static_cast<std::size_t>(at->row - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
+      const std::uint64_t hash = newHash_[r - 1];
+      for (int s = chainOf[hash % kHashSlots]; s != 0; s = nextInChain[s]) {
+        if (s != r && oldHash_[s - 1] == hash) {
+          moved[static_cast<std::size_t>(s - r + rows_)] += blank_[r - 1] ? 1 : kMaxScreenRows;
+        }
       }
     }
     std::array<int, kShiftsLooked> shifts{};
@@ -190,14 +195,9 @@ class ScrollFinder {
   }
 
  private:
-  // A row the terminal shows, by its hash, for finding the rows of next it shows elsewhere.
-  struct HashedRow {
-    std::uint64_t hash;
-    int row;
-    bool operator<(const HashedRow& other) const {
-      return hash != other.hash ? hash < other.hash : row < other.row;
-    }
-  };
+  // Chains of the rows the terminal shows, by hash: a power of two past the rows.
+  static constexpr std::uint64_t kHashSlots = 128;
+  static_assert(kHashSlots >= 2 * kMaxScreenRows);
 
   // Row r of next equals what the terminal shows lines rows further down, and
   // not what it shows there. Equal hashes are taken for equal rows: a count
