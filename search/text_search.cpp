@@ -108,7 +108,12 @@ std::uint16_t TextSearch::Search(FindKind kind) {
   // of a phrase-coded document (rare: its phrase codes are characters) is
   // decoded and compared without the look.
   const bool phraseCoded = context_.run.header.phraseCoded != 0;
-  const KeyBytes keyBytes(key, phraseCoded);
+  if (!keyBytes_ || keyBytesKey_ != key || keyBytesPhrased_ != phraseCoded) {
+    keyBytes_.emplace(key, phraseCoded);
+    keyBytesKey_ = String80(key);
+    keyBytesPhrased_ = phraseCoded;
+  }
+  const KeyBytes& keyBytes = *keyBytes_;
   // Line numbers go to 16800 at most, so searchLine + 1 cannot wrap here.
   while (search_.searchLine <= search_.searchTo) {
     if (!firstLine && search_.searchLine % kProgressEvery == 0) {

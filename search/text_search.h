@@ -4,7 +4,9 @@
 // row 12 and highlights it, or tells of the miss.
 
 #include <cstdint>
+#include <optional>
 
+#include "search/line_match.h"
 #include "search/search_state.h"
 #include "viewer/navigation.h"
 #include "viewer/page_display.h"
@@ -37,4 +39,9 @@ class TextSearch {
   PageDisplay& display_;
   Navigation& nav_;
   SearchState& search_;
+  // The look at lines' bytes for the key last searched for, with what it was
+  // built for: each repeat would build the same tables again.
+  std::optional<KeyBytes> keyBytes_;
+  String80 keyBytesKey_;
+  bool keyBytesPhrased_ = false;
 };
