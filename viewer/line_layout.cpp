@@ -21,6 +21,44 @@ constexpr std::array<TextByteKind, 256> kUnphrasedKinds = [] {
   return kinds;
 }();
 
+// What a byte of a text line puts on the row when it is a character or a
+// phrase: its characters (a form feed shows a blank), blanks after them to
+// the phrase capacity, and how many there are. Tabs and emphasis codes are
+// left to the walk. The table is built once from the constant phrase table,
+// for lines whose phrases are coded or not.
+struct ByteCells {
+  char chars[kPhraseCapacity];  // the characters, then blanks
+  std::uint8_t length;          // characters in use
+  bool special;                 // a tab or an emphasis code: not drawn from here
+};
+using ByteCellsTable = std::array<ByteCells, 256>;
+
+ByteCellsTable MakeByteCells(const std::array<TextByteKind, 256>& kinds) {
+  const PhraseTable& phrases = ThePhraseTable();
+  ByteCellsTable table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    ByteCells& cells = table[b];
+    std::fill(std::begin(cells.chars), std::end(cells.chars), static_cast<char>(kBlank));
+    switch (kinds[b]) {
+      case TextByteKind::kCharacter:
+        cells.chars[0] = static_cast<char>(b == kFormFeed ? kBlank : b);
+        cells.length = 1;
+        break;
+      case TextByteKind::kPhrase: {
+        const Phrase& phrase = phrases[b - kFirstPhraseCode];
+        std::copy_n(phrase.chars, phrase.length, cells.chars);
+        cells.length = phrase.length;
+        break;
+      }
+      case TextByteKind::kEmphasis:
+      case TextByteKind::kTab:
+        cells.special = true;
+        break;
+    }
+  }
+  return table;
+}
+
 // The colour an emphasis code switches to.
 CellAttr EmphasisColour(std::uint8_t code, const ColourSet& colours, CellAttr current) {
   switch (code) {
@@ -227,8 +265,22 @@ class LineLayout {
       col_ = col;
       more_ = i < end;
     };
+    // Away from the right edge a character and a phrase are the same step,
+    // taken without a branch on which it is: the row takes the whole entry
+    // (what follows is drawn over the blanks after it) and the column moves
+    // on by its length, none for the hidden character.
+    const ByteCellsTable& table = ByteCellsOf();
+    const int hiddenCharacter = kinds[hidden] == TextByteKind::kCharacter ? hidden : -1;
     while (i < end) {
-      const std::uint8_t b = bytes[i++];
+      const std::uint8_t b = bytes[i];
+      const ByteCells& cells = table[b];
+      if (!cells.special && col + static_cast<int>(kPhraseCapacity) <= kScreenColumns + 1) {
+        std::memcpy(row_.CharsAt(col), cells.chars, kPhraseCapacity);
+        col += b == hiddenCharacter ? 0 : cells.length;
+        ++i;
+        continue;
+      }
+      ++i;
       switch (kinds[b]) {
         case TextByteKind::kCharacter:
           if (col > kScreenColumns) return stop();
@@ -283,6 +335,11 @@ class LineLayout {
   // Phrase codes are characters in a line whose phrases are not coded.
   const TextByteKind* Kinds() const { return phrases_ ? kTextByteKinds.data() : kUnphrasedKinds.data(); }
   TextByteKind KindOf(std::uint8_t b) const { return Kinds()[b]; }
+  const ByteCellsTable& ByteCellsOf() const {
+    static const ByteCellsTable phrased = MakeByteCells(kTextByteKinds);
+    static const ByteCellsTable unphrased = MakeByteCells(kUnphrasedKinds);
+    return phrases_ ? phrased : unphrased;
+  }
   // Lines in the block ignore the runs' own colours.
   CellAttr RunColour() const { return inBlock_ ? lineColour_ : ds_.runAttr; }
 
