@@ -230,6 +230,21 @@ TEST(FindTest, TheSearchTextIsKeptAndOfferedAtTheNextPrompt) {
   EXPECT_EQ(rig.view().topLine, 20);  // a new find starts at the range's start again
 }
 
+TEST(FindTest, ANewTextIsWhatTheFindAndItsRepeatsLookFor) {
+  SearchRig rig(LinesWith(1000, {{300, "a pin"}, {500, "needle"}, {600, "needle again"}, {700, "pin"}}));
+  rig.Start();
+  rig.Find("needle", "g");
+  EXPECT_EQ(rig.view().topLine, 490);
+  rig.Find("pin", "g");
+  EXPECT_EQ(rig.search().searchText, "pin");
+  EXPECT_EQ(rig.view().topLine, 290);
+  EXPECT_EQ(rig.FoundColumns(12), Columns(3, 3));
+  rig.Press().Type("r");
+  rig.HandleKeys();
+  EXPECT_EQ(rig.view().topLine, 690);  // past the lines of the text before
+  EXPECT_EQ(rig.FoundColumns(12), Columns(1, 3));
+}
+
 // --- The range and its progress ----------------------------------------------
 
 TEST(FindRangeTest, TheQuestionOffersTheModeOfTheLastFind) {
