@@ -7,8 +7,9 @@
 # program runs on a pty of its own (TERM=xterm-256color, UTF-8).
 #
 # Per key, at 80x25 and at 80x50, the three programs driven at once, a key to
-# each in turn, so that a change in the machine's load falls on all of them
-# alike (bench/key_costs.py):
+# each in turn and in a rotating order, so that a change in the machine's load
+# falls on all of them alike and none always follows the same one
+# (bench/key_costs.py):
 #   - bytes: what the program writes for the key, the mean;
 #   - CPU: the kernel's run time of the process over the key, from
 #     /proc/PID/schedstat, the median (and for sideways keys the 90th

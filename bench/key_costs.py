@@ -2,8 +2,9 @@
 # it writes, the CPU it takes (the kernel's run time of the process, from
 # /proc/PID/schedstat, in nanoseconds) and the time from the key's bytes to
 # the last byte the program writes for it. Several programs are driven at once,
-# a key to each in turn, so that a change in the machine's load falls on all
-# of them alike. Used by compare_less.sh.
+# a key to each in turn, in an order that rotates from one press to the next,
+# so that a change in the machine's load falls on all of them alike. Used by
+# compare_less.sh.
 import fcntl, os, pty, select, statistics, struct, termios, time
 
 # What an xterm sends for each key; cursor keys as ESC O x once the program
@@ -107,8 +108,14 @@ def measure(programs, plan, work, rows, quiet=0.03):
             for name, keys in setup.items():
                 for k in keys:
                     running[name].press(k, 0.1)
+            # The programs take turns in a rotating order: the one pressed just
+            # after another pays for what that one left in the caches and the
+            # scheduler, so no program may always follow the same one.
+            names = list(sequences)
             for i in range(max(len(s) for s in sequences.values())):
-                for name, sequence in sequences.items():
+                turn = i % len(names)
+                for name in names[turn:] + names[:turn]:
+                    sequence = sequences[name]
                     if i < len(sequence):
                         label, key = sequence[i]
                         samples[name].setdefault(label, []).append(running[name].press(key, quiet))
