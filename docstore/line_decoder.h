@@ -27,6 +27,8 @@ inline constexpr std::uint8_t kRunEscapeDigitFirst = '1';
 inline constexpr std::uint8_t kRunEscapeValues[5] = {9, 10, 13, 26, 27};
 inline constexpr std::size_t kMaxLineText = 255;  // characters LineText gives at most
 inline constexpr std::size_t kTabWidth = 8;       // blanks a TAB stands for
+inline constexpr std::string_view kTabBlanks = "        ";  // what a TAB stands for
+static_assert(kTabBlanks.size() == kTabWidth);
 
 // Whether LineText gives the emphasis switch codes with the characters
 // (output marks emphasis) or leaves them out (find compares plain text).
@@ -46,6 +48,15 @@ inline constexpr std::array<TextByteKind, 256> kTextByteKinds = [] {
     kinds[b] = TextByteKind::kEmphasis;
   kinds[kTab] = TextByteKind::kTab;
   for (unsigned b = kFirstPhraseCode; b <= kLastPhraseCode; ++b) kinds[b] = TextByteKind::kPhrase;
+  return kinds;
+}();
+
+// The same where a line's phrases are not coded (a literal line, a document
+// without phrase coding): the phrase codes are characters.
+inline constexpr std::array<TextByteKind, 256> kUnphrasedTextByteKinds = [] {
+  std::array<TextByteKind, 256> kinds = kTextByteKinds;
+  for (TextByteKind& kind : kinds)
+    if (kind == TextByteKind::kPhrase) kind = TextByteKind::kCharacter;
   return kinds;
 }();
 

@@ -79,8 +79,6 @@ constexpr std::array<bool, 256> MakeEmphasisTable() {
   return table;
 }
 constexpr std::array<bool, 256> kIsEmphasis = MakeEmphasisTable();
-constexpr std::string_view kTabBlanks = "        ";
-static_assert(kTabBlanks.size() == kTabWidth);
 
 // What bytes 7Fh to FEh are to MakeByteCosts: phrase codes that stand for
 // their phrase, or characters of their own (a literal line, a document

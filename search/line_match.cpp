@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char kTabBlanks[] = "        ";  // what a tab gives
-static_assert(sizeof kTabBlanks - 1 == kTabWidth);
 constexpr int kFirstColumn = 1, kLastColumn = 80;
 
 constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
@@ -80,13 +78,13 @@ KeyBytes::KeyBytes(std::string_view key, bool phrasesCoded) {
   for (unsigned b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
     Gives& g = gives_[b];
-    const TextByteKind kind = kTextByteKinds[byte];
-    if (kind == TextByteKind::kCharacter || (kind == TextByteKind::kPhrase && !phrasesCoded)) {
+    const TextByteKind kind = (phrasesCoded ? kTextByteKinds : kUnphrasedTextByteKinds)[byte];
+    if (kind == TextByteKind::kCharacter) {
       g = {isKeyChar[byte], endsPair[byte], startsPair[byte], 0};  // the byte itself
       characters_[b] = isKeyChar[byte];
       continue;
     }
-    const std::string_view chars = kind == TextByteKind::kTab ? std::string_view(kTabBlanks, kTabWidth)
+    const std::string_view chars = kind == TextByteKind::kTab ? kTabBlanks
                                    : kind == TextByteKind::kPhrase ? phrases[b - kFirstPhraseCode].view()
                                                                    : std::string_view();
     if (chars.empty()) {  // an emphasis code

@@ -13,14 +13,6 @@ namespace {
 constexpr std::uint8_t kBlank = ' ';
 constexpr int kTabColumns = static_cast<int>(kTabWidth);
 
-// The kinds of a line's bytes where its phrases are not coded: the phrase codes are characters.
-constexpr std::array<TextByteKind, 256> kUnphrasedKinds = [] {
-  std::array<TextByteKind, 256> kinds = kTextByteKinds;
-  for (TextByteKind& kind : kinds)
-    if (kind == TextByteKind::kPhrase) kind = TextByteKind::kCharacter;
-  return kinds;
-}();
-
 // What a byte of a text line puts on the row when it is a character or a
 // phrase: its characters (a form feed shows a blank), blanks after them to
 // the phrase capacity, and how many there are. Tabs and emphasis codes are
@@ -333,11 +325,11 @@ class LineLayout {
     if (!inBlock_) colour_ = EmphasisColour(code, colours_, colour_);
   }
   // Phrase codes are characters in a line whose phrases are not coded.
-  const TextByteKind* Kinds() const { return phrases_ ? kTextByteKinds.data() : kUnphrasedKinds.data(); }
+  const TextByteKind* Kinds() const { return phrases_ ? kTextByteKinds.data() : kUnphrasedTextByteKinds.data(); }
   TextByteKind KindOf(std::uint8_t b) const { return Kinds()[b]; }
   const ByteCellsTable& ByteCellsOf() const {
     static const ByteCellsTable phrased = MakeByteCells(kTextByteKinds);
-    static const ByteCellsTable unphrased = MakeByteCells(kUnphrasedKinds);
+    static const ByteCellsTable unphrased = MakeByteCells(kUnphrasedTextByteKinds);
     return phrases_ ? phrased : unphrased;
   }
   // Lines in the block ignore the runs' own colours.
