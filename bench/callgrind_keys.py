@@ -9,7 +9,10 @@
 # Used by callgrind_keys.sh, which builds the documents.
 #
 #   python3 callgrind_keys.py OUT_DIR ROWS COUNT NAME PROGRAM WORD [FIRST_KEY...]
-import fcntl, os, pty, re, select, struct, subprocess, sys, termios, time
+import os, re, subprocess, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from key_costs import Program
 
 out_dir, rows, count, name, program, word = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6].encode()
 first_keys = [k.encode() for k in sys.argv[7:]]
@@ -23,46 +26,20 @@ KINDS = [
     ("find hit", [HOME, b"f", word, b"\r", b"g"], [b"r"] * count),
 ]
 
-environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
 stem = os.path.join(out_dir, "callgrind.%s.%d" % (re.sub(r"\W+", "_", name), rows))
-argv = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + stem, program]
-pid, fd = pty.fork()
-if pid == 0:
-    os.execvpe(argv[0], argv, environment)
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
-
-
-def pump(quiet, limit=30.0):
-    """Reads output until none has come for `quiet` seconds."""
-    total, deadline = 0, time.monotonic() + limit
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            break
-        try:
-            data = os.read(fd, 65536)
-        except OSError:
-            data = b""
-        if not data:
-            break
-        total += len(data)
-    return total
+viewer = Program(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + stem, program], out_dir, rows)
 
 
 def control(option):
-    subprocess.run(["callgrind_control", option, str(pid)], check=True, capture_output=True)
+    subprocess.run(["callgrind_control", option, str(viewer.pid)], check=True, capture_output=True)
 
 
 def press(keys, quiet=0.5):
     """Sends each key in turn, reading the output after each; returns the bytes read."""
-    written = 0
-    for k in keys:
-        os.write(fd, k)
-        written += pump(quiet)
-    return written
+    return sum(viewer.press(k, quiet)[0] for k in keys)
 
 
-pump(3.0, 60.0)
+viewer.pump(3.0, 60.0)  # valgrind is slow to start
 press(first_keys, 1.0)
 parts = []
 for kind, setup, keys in KINDS:
@@ -72,9 +49,10 @@ for kind, setup, keys in KINDS:
     control("-d")
     parts.append((kind, len(keys), written))
 for k in (b"\x1b", b"q", b"y"):
-    press([k], 1.0)
-pump(1.0, 20.0)
-os.waitpid(pid, 0)
+    os.write(viewer.fd, k)
+    viewer.pump(1.0)
+viewer.pump(1.0, 20.0)
+os.waitpid(viewer.pid, 0)
 
 
 def figures(path):

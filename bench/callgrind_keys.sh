@@ -16,6 +16,7 @@ build=$(cd "${1:-$source_dir/build}" && pwd)
 count=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export PYTHONDONTWRITEBYTECODE=1  # callgrind_keys.py imports key_costs.py
 command -v valgrind >/dev/null || { echo "callgrind_keys: valgrind is not installed" >&2; exit 1; }
 c++ -std=c++20 -O2 -I"$source_dir" "$here/real_text_source.cpp" -o "$work/real_text_source"
 "$work/real_text_source" > "$work/realtext.src"
